@@ -1,0 +1,30 @@
+// One breathing gas: its fractions and name, the 16-compartment model's a and
+// b coefficients weighted for its inert gases, and the gas volume and CNS
+// oxygen dose breathed from it so far.
+#pragma once
+
+class mix {
+public:
+    float cuft;           // gas breathed so far, cubic feet at surface pressure
+    float sac;            // surface consumption rate, cubic feet per minute
+    float cnsdose;        // CNS oxygen dose so far, fraction of the limit
+    float cnstable[62];   // dose per minute for PO2 band k, 0.60 + 0.02 k atm up
+    float n2;             // fractions, 0..1
+    float he;
+    float o2;
+    float fa[16];         // a coefficients (atm) for this gas's nitrogen : helium
+    float fb[16];         // b coefficients
+    char mixname[17];
+
+    void setup(float ppn2, float pphe, float ppo2, float sacrate, const char* name);
+    // Adds the volume and the oxygen dose of breathing this gas at `depth` feet
+    // for `time` minutes; returns the new volume.
+    float use(int depth, float time);
+    float totalcuft();
+    void resetcuft();
+    // Weighs fa and fb by the current nitrogen and helium fractions; a gas with
+    // neither gets the nitrogen coefficients.
+    void weigh();
+    // Sets mixname, cut to the 16 characters it holds.
+    void rename(const char* name);
+};

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Checks that the Debian packages a make target needs are present. As root on
+# Debian it installs the missing ones with apt-get; otherwise it names them.
+# Usage: tools/deps.sh run|test|bench|fuzz
+set -eu
+
+need=""
+missing() { need="$need $1"; }
+have_header() { [ -f "/usr/include/$1" ]; }
+
+command -v g++ >/dev/null 2>&1 || missing g++
+command -v cmake >/dev/null 2>&1 || missing cmake
+have_header curses.h || missing libncurses-dev
+case "${1:-run}" in
+  test)
+    have_header gtest/gtest.h || missing libgtest-dev
+    command -v tmux >/dev/null 2>&1 || missing tmux
+    ;;
+  bench)
+    have_header benchmark/benchmark.h || missing libbenchmark-dev
+    ;;
+  fuzz)
+    command -v clang++ >/dev/null 2>&1 || missing clang
+    ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing libclang-rt-dev
+    ;;
+esac
+
+[ -z "$need" ] && exit 0
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+  echo "Installing:$need"
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $need
+  exit 0
+fi
+echo "Missing packages; install them first: sudo apt-get install$need" >&2
+exit 1
