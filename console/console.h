@@ -37,6 +37,10 @@ int readkeyecho();
 // output past the last row scrolls the whole screen.
 void plainprint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A typed line holds at most token_capacity - 1 characters, so a field of
+// this capacity always receives a whole token.
+constexpr std::size_t token_capacity = 256;
+
 enum class token { ok, too_long };
 // Reads the next whitespace-delimited field of the typed input, asking for a
 // new echoed, editable line when none is pending; the rest of the line stays

@@ -11,7 +11,7 @@ namespace console {
 
 namespace {
 
-constexpr std::size_t line_capacity = 256;
+constexpr std::size_t line_capacity = token_capacity;
 // The typed line's characters not yet handed out, from `next` on.
 char pending[line_capacity];
 std::size_t next = 0;
