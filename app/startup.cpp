@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/gaslist.h"
+
 #include "console/console.h"
 #include "console/numbers.h"
 #include "gas/mixzhl.h"
@@ -12,21 +14,6 @@ struct biaschoice {
 };
 
 constexpr biaschoice biases[4] = {{1.0f, 1.6f}, {0.95f, 1.6f}, {0.9f, 1.5f}, {0.8f, 1.4f}};
-
-struct defaultgas {
-    const char* name;
-    float o2, he, n2;
-};
-
-// The oxygen gas carries a trace of nitrogen: its coefficients are weighted
-// by the inert fractions, which must not add up to 0.
-constexpr defaultgas defaultgases[9] = {
-    {"Air", 0.21f, 0.0f, 0.79f},        {"Nitrox 27", 0.27f, 0.0f, 0.73f},
-    {"Nitrox 32", 0.32f, 0.0f, 0.68f},  {"Nitrox 36", 0.36f, 0.0f, 0.64f},
-    {"Nitrox 40", 0.4f, 0.0f, 0.6f},    {"Nitrox 50", 0.5f, 0.0f, 0.5f},
-    {"Nitrox 60", 0.6f, 0.0f, 0.4f},    {"TMX 17%O2/17%He", 0.17f, 0.17f, 0.66f},
-    {"100% O2", 1.0f, 0.0f, 0.001f},
-};
 
 // Waits for a lower-case key from 'a' to `last`; every other key is ignored.
 int choose(char last)
@@ -106,10 +93,7 @@ int teskplan_main()
         maxo2 = reenter_maxo2();
     }
 
-    for (int i = 0; i < 9; ++i) {
-        const defaultgas& g = defaultgases[i];
-        m[i].setup(g.n2, g.he, g.o2, sacrate, g.name);
-    }
+    defaultgases(m, sacrate);
 
     (void)name;
     (void)bias;
