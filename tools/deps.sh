@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks that the Debian packages a make target needs are present. As root on
 # Debian it installs the missing ones with apt-get; otherwise it names them.
-# Usage: tools/deps.sh run|test|bench|fuzz
+# Usage: tools/deps.sh run|test|bench|deb|fuzz
 set -eu
 
 need=""
@@ -18,6 +18,9 @@ case "${1:-run}" in
     ;;
   bench)
     have_header benchmark/benchmark.h || missing libbenchmark-dev
+    ;;
+  deb)
+    command -v dpkg-shlibdeps >/dev/null 2>&1 || missing dpkg-dev
     ;;
   fuzz)
     command -v clang++ >/dev/null 2>&1 || missing clang
