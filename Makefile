@@ -4,7 +4,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-sanitize bench install deb clean
+.PHONY: run build test test-sanitize bench install deb fuzz-build fuzz fuzz-ci clean
 
 run: build
 	./$(BUILD)/teskplan
@@ -32,6 +32,27 @@ bench:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 	for b in $(BUILD)/bench/bench_*; do $$b; done
+
+# The whole program fed with arbitrary keystrokes (libFuzzer, clang), seeded
+# with realistic sessions; `make fuzz FUZZ_SECONDS=3600` for a long run.
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 600
+fuzz-build:
+	@tools/deps.sh fuzz
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTESKPLAN_FUZZ=ON -DTESKPLAN_TESTS=OFF -DTESKPLAN_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_session
+
+fuzz: fuzz-build
+	mkdir -p fuzz-corpus
+	./$(FUZZ_BUILD)/fuzz/fuzz_session -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=4096 \
+	  -print_final_stats=1 fuzz-corpus fuzz/seeds
+
+# A bounded run for CI, on a corpus of its own that is thrown away.
+fuzz-ci: fuzz-build
+	rm -rf $(FUZZ_BUILD)/corpus && mkdir -p $(FUZZ_BUILD)/corpus
+	./$(FUZZ_BUILD)/fuzz/fuzz_session -max_total_time=60 -timeout=10 -max_len=4096 \
+	  -print_final_stats=1 $(FUZZ_BUILD)/corpus fuzz/seeds
 
 PREFIX ?= /usr/local
 install: build
