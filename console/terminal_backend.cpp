@@ -12,32 +12,42 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 #include "backend.h"
 
 namespace {
 
+constexpr int key_escape = 27;
+constexpr int no_key = -1;
+// How long the rest of an escape sequence may take to arrive. Generous, so
+// that a sequence split by a slow link is still drained whole rather than
+// read as letters; the only cost is that a key typed this soon after a lone
+// Esc is taken for part of it.
+constexpr int sequence_wait_ms = 100;
+
 SCREEN* terminal = nullptr;
 bool colours = false;
-bool full_redraw = true;
+bool bright_colours = false;
+bool repaint = true;
 bool too_small = false;
+bool resized = false;
 screencell shown[cellscreen::height][cellscreen::width];
 
 // What a signal handler needs to give the terminal back, prepared in advance
 // because a handler may only call async-signal-safe functions.
+constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 termios original_modes;
 bool have_original_modes = false;
-char restore_sequence[256];
+char restore_sequence[128];
 std::size_t restore_length = 0;
 
 void add_restore(const char* capability)
 {
-    char* value = tigetstr(capability);
+    const char* value = tigetstr(capability);
     if (value == nullptr || value == reinterpret_cast<char*>(-1))
         return;
     const std::size_t length = std::strlen(value);
-    if (restore_length + length >= sizeof restore_sequence)
+    if (restore_length + length > sizeof restore_sequence)
         return;
     std::memcpy(restore_sequence + restore_length, value, length);
     restore_length += length;
@@ -50,30 +60,57 @@ extern "C" void on_fatal_signal(int signal_number)
         (void)ignored;
     }
     if (have_original_modes)
-        tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
+        tcsetattr(STDOUT_FILENO, TCSANOW, &original_modes);
     _exit(128 + signal_number);
+}
+
+sigset_t fatal_signal_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal_number : fatal_signals)
+        sigaddset(&set, signal_number);
+    return set;
 }
 
 void catch_fatal_signals()
 {
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
-    sigemptyset(&action.sa_mask);
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(signal_number, &action, nullptr);
+    action.sa_mask = fatal_signal_set();
+    for (const int signal_number : fatal_signals) {
+        struct sigaction previous {};
+        sigaction(signal_number, nullptr, &previous);
+        // A signal the caller chose to ignore (nohup, a background job)
+        // stays ignored.
+        if (previous.sa_handler != SIG_IGN)
+            sigaction(signal_number, &action, nullptr);
+    }
+}
+
+// Once the program has decided how it ends, a late signal must neither
+// change the status nor write the restore sequence a second time.
+void hold_fatal_signals()
+{
+    const sigset_t set = fatal_signal_set();
+    sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
 short pair_for(int fg, int bg)
 {
     // Pairs are made on first use: the system uses only a few combinations.
-    static short pairs[8][8];
+    static short pairs[16][8];
     static short allocated = 0;
-    short& pair = pairs[fg & 7][bg & 7];
+    static const short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                           COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+    const int foreground = bright_colours ? fg & 15 : fg & 7;
+    short& pair = pairs[foreground][bg & 7];
     if (pair == 0 && allocated + 1 < COLOR_PAIRS) {
-        static const short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                               COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
         pair = ++allocated;
-        init_pair(pair, curses_colour[fg & 7], curses_colour[bg & 7]);
+        // The PC palette puts the bright colours eight above the dark ones, as
+        // a 16-colour terminal does.
+        init_pair(pair, static_cast<short>(curses_colour[foreground & 7] + (foreground & 8)),
+                  curses_colour[bg & 7]);
     }
     return pair;
 }
@@ -83,59 +120,130 @@ chtype rendition(const screencell& cell)
     if (!colours)
         return cell.bg != 0 ? A_REVERSE : A_NORMAL;
     chtype attributes = COLOR_PAIR(pair_for(cell.fg, cell.bg));
-    if (cell.fg >= 8)
+    if (cell.fg >= 8 && !bright_colours)
         attributes |= A_BOLD;
     return attributes;
+}
+
+void ask_for_larger_terminal()
+{
+    char size[64];
+    std::snprintf(size, sizeof size, "This one is %dx%d: please make it larger.", COLS, LINES);
+    erase();
+    mvaddnstr(0, 0, "Tesk Plan needs a terminal of at least 80x25.", COLS);
+    mvaddnstr(1, 0, size, COLS);
+    refresh();
 }
 
 void present(const cellscreen& screen)
 {
     too_small = LINES < cellscreen::height || COLS < cellscreen::width;
     if (too_small) {
-        erase();
-        mvaddstr(0, 0, "Tesk Plan needs a terminal of at least 80x25.");
-        mvaddstr(1, 0, "Please enlarge this one.");
-        full_redraw = true;
-        refresh();
+        repaint = true;
+        ask_for_larger_terminal();
         return;
     }
-    if (full_redraw)
+    if (repaint) {
+        // After a resize the terminal may hold anything: clear it for real
+        // and send every cell.
+        clearok(curscr, TRUE);
         erase();
+    }
     for (int row = 0; row < cellscreen::height; ++row) {
         for (int col = 0; col < cellscreen::width; ++col) {
             const screencell& cell = screen.cells[row][col];
-            if (!full_redraw && cell == shown[row][col])
+            if (!repaint && cell == shown[row][col])
                 continue;
             const unsigned char ch = static_cast<unsigned char>(cell.ch);
             mvaddch(row, col, (ch >= ' ' && ch <= '~' ? ch : ' ') | rendition(cell));
             shown[row][col] = cell;
         }
     }
-    full_redraw = false;
+    repaint = false;
     move(screen.top + screen.cury - 2, screen.left + screen.curx - 2);
     refresh();
 }
 
-[[noreturn]] void input_lost(const cellscreen& screen)
+[[noreturn]] void input_lost()
 {
-    backend::end(2, screen, "");
+    const int cause = errno;
+    hold_fatal_signals();
+    endwin();
+    if (cause == 0)
+        std::fputs("teskplan: the keyboard input has ended\n", stderr);
+    else
+        std::fprintf(stderr, "teskplan: cannot read the keyboard: %s\n", std::strerror(cause));
+    std::exit(2);
 }
 
-// After ESC, drains the rest of a sequence that terminfo did not decode, so
-// that none of its bytes is taken for a key.
-void drain_escape_sequence()
+// The next key, waiting as long as it takes; an input that has ended or
+// failed ends the program rather than being asked again.
+int nextkey()
 {
-    timeout(30);
-    int next = getch();
-    if (next == '[') {
-        // Control sequence: parameters, then a final byte from '@' to '~'.
-        do
-            next = getch();
-        while (next != ERR && !(next >= '@' && next <= '~'));
-    } else if (next == 'O') {
-        getch();
+    for (;;) {
+        errno = 0;
+        const int key = getch();
+        if (key != ERR)
+            return key;
+        if (errno != EINTR)
+            input_lost();
     }
+}
+
+// The next byte of an escape sequence, or no_key when none follows in time.
+int sequencebyte()
+{
+    timeout(sequence_wait_ms);
+    const int key = getch();
     timeout(-1);
+    if (key == KEY_RESIZE) {
+        resized = true;
+        return no_key;
+    }
+    return key == ERR ? no_key : key;
+}
+
+bool parameter_byte(int key) { return key >= 0x20 && key <= 0x3f; }
+
+// The application keypad (ESC O and a letter) stands for the keypad's own
+// characters; it is what a terminal left in that mode sends for them.
+int keypad_key(int final_byte)
+{
+    static constexpr char finals[] = "pqrstuvwxynkmjoM";
+    static constexpr char keys[] = "0123456789.+-*/\r";
+    for (std::size_t i = 0; finals[i] != '\0'; ++i)
+        if (finals[i] == final_byte)
+            return keys[i];
+    return no_key;
+}
+
+// Reads the rest of a sequence that began with ESC: a control sequence
+// (ESC [ parameters final), a single shift (ESC O parameters final), the
+// Linux console's function keys (ESC [ [ letter), or ESC and one key as Alt
+// sends it. Only a keypad key comes out of it; arrows, function keys, Home,
+// PgUp and the rest are drained whole, and Esc alone gives nothing.
+int decode_escape()
+{
+    int key = sequencebyte();
+    while (key == key_escape)
+        key = sequencebyte();
+    if (key == '[') {
+        key = sequencebyte();
+        if (key == '[') {
+            sequencebyte();
+            return no_key;
+        }
+        while (parameter_byte(key))
+            key = sequencebyte();
+        return no_key;
+    }
+    if (key == 'O') {
+        key = sequencebyte();
+        while (parameter_byte(key))
+            key = sequencebyte();
+        return keypad_key(key);
+    }
+    return no_key;
 }
 
 }  // namespace
@@ -144,26 +252,40 @@ namespace backend {
 
 void start()
 {
-    if (tcgetattr(STDIN_FILENO, &original_modes) == 0)
-        have_original_modes = true;
+    if (isatty(STDOUT_FILENO) == 0) {
+        std::fputs("teskplan: standard output is not a terminal\n", stderr);
+        std::exit(2);
+    }
+    have_original_modes = tcgetattr(STDOUT_FILENO, &original_modes) == 0;
     terminal = newterm(nullptr, stdout, stdin);
     if (terminal == nullptr) {
-        std::fputs("teskplan: cannot use this terminal (is TERM set?)\n", stderr);
+        const char* type = std::getenv("TERM");
+        if (type == nullptr || type[0] == '\0')
+            std::fputs("teskplan: TERM is not set, so the terminal type is unknown\n", stderr);
+        else
+            std::fprintf(stderr, "teskplan: unknown terminal type \"%.64s\"\n", type);
+        std::exit(2);
+    }
+    if (tigetstr("cup") == nullptr || tigetstr("cup") == reinterpret_cast<char*>(-1)) {
+        endwin();
+        std::fputs("teskplan: this terminal cannot place the cursor\n", stderr);
         std::exit(2);
     }
     cbreak();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    set_escdelay(30);
+    // Escape sequences are decoded here, not by curses: the terminal stays in
+    // its normal keypad mode, where the keypad sends digits and ENTER.
+    keypad(stdscr, FALSE);
     const char* no_colour = std::getenv("NO_COLOR");
     colours = has_colors() && (no_colour == nullptr || no_colour[0] == '\0');
-    if (colours)
+    if (colours) {
         start_color();
+        bright_colours = COLORS >= 16;
+    }
     add_restore("sgr0");
     add_restore("cnorm");
-    add_restore("rmkx");
     add_restore("rmcup");
     catch_fatal_signals();
 }
@@ -172,27 +294,21 @@ int readkey(const cellscreen& screen)
 {
     present(screen);
     for (;;) {
-        errno = 0;
-        const int key = getch();
-        if (key == ERR) {
-            if (errno == EINTR)
-                continue;
-            input_lost(screen);
-        }
-        if (key == KEY_RESIZE) {
-            full_redraw = true;
+        int key = nextkey();
+        if (key == key_escape)
+            key = decode_escape();
+        if (key == KEY_RESIZE || resized) {
+            resized = false;
+            repaint = true;
             present(screen);
             continue;
         }
+        // The diver cannot see what a key would answer.
         if (too_small)
             continue;
-        if (key == 27) {
-            drain_escape_sequence();
-            continue;
-        }
-        if (key == KEY_ENTER || key == '\n' || key == '\r')
+        if (key == '\r' || key == '\n')
             return 13;
-        if (key == KEY_BACKSPACE || key == 127 || key == 8)
+        if (key == 127)
             return 8;
         if (key < 0 || key > 255)
             continue;
@@ -204,11 +320,9 @@ void discardtypeahead() { flushinp(); }
 
 void end(int status, const cellscreen&, const char* message)
 {
-    if (terminal != nullptr) {
+    hold_fatal_signals();
+    if (terminal != nullptr)
         endwin();
-        if (status == 2)
-            std::fputs("teskplan: the terminal's input has ended\n", stderr);
-    }
     if (message[0] != '\0')
         std::printf("%s\n", message);
     std::fflush(stdout);
