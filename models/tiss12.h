@@ -1,0 +1,34 @@
+// The 12-compartment model: nitrogen and helium tensions in feet of sea
+// water absolute, each compartment tolerating its M-value plus one foot per
+// foot of depth, whatever gas was breathed.
+#pragma once
+
+#include <cstdint>
+
+#include "gas/mixzhl.h"
+
+class tiss12 {
+public:
+    float n2[12];    // nitrogen tension, ft absolute
+    float he[12];    // helium tension, ft absolute
+    float tht[12];   // nitrogen half-time, minutes; helium's is 2.65 times shorter
+    float mval[12];  // total tension tolerated at the surface, ft absolute
+    std::int16_t stopdepth;  // feet
+    std::int16_t stoptime;   // minutes
+
+    explicit tiss12(float bias);
+    int reset();
+    // Breathes the fractions of `pp` at `depth` feet for `time` minutes and
+    // charges the gas.
+    int load(int depth, float time, mix* pp);
+    // Deepest excess of a compartment over its M-value, feet; never negative.
+    float ceiling();
+    // Holds the next stop, minute by minute on `gas`, until the ceiling is
+    // 10 ft above it; ends the program when a stop outlasts its limit.
+    int stop(mix* gas);
+    int stagedepth();
+    int stagetime();
+    // Tension and M-value of compartment `tnumber` above a 26.42 ft baseline.
+    float read(int tnumber);
+    float getmval(int tnumber);
+};

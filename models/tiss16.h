@@ -1,0 +1,37 @@
+// The 16-compartment model: nitrogen and helium tensions in atmospheres
+// absolute, tolerated pressures from the a and b coefficients of the gas
+// breathed last, scaled by a conservatism factor.
+#pragma once
+
+#include <cstdint>
+
+#include "gas/mixzhl.h"
+
+class tiss16 {
+public:
+    float n2[16];     // nitrogen tension, atm absolute
+    float he[16];     // helium tension, atm absolute
+    float thtn2[16];  // nitrogen half-time, minutes
+    float ththe[16];  // helium half-time, minutes
+    float mval[16];   // tension tolerated at 1 atm ambient, atm absolute
+    std::int16_t stopdepth;  // feet
+    std::int16_t stoptime;   // minutes
+    mix* lastgas;     // gas of the most recent load; its coefficients set the ceiling
+    float bias;       // 1.0 neutral, smaller is more conservative
+
+    explicit tiss16(float biaspick);
+    // Starting tensions; the gas loaded last stays.
+    void reset();
+    // Breathes `gptr` at `depth` feet for `time` minutes and charges the gas.
+    int load(int depth, float time, mix* gptr);
+    // Shallowest depth the diver may reach now, feet; never negative.
+    float ceiling();
+    // Holds the next stop, minute by minute on `gas`, until the ceiling is
+    // 10 ft above it; ends the program when a stop outlasts its limit.
+    int stop(mix* gas);
+    int stagedepth();
+    int stagetime();
+    // Tension and M-value of compartment `tnumber` above a 0.8 atm baseline.
+    float read(int tnumber);
+    float getmval(int tnumber);
+};
