@@ -5,6 +5,8 @@
 #include "console/console.h"
 #include "console/numbers.h"
 #include "gas/mixzhl.h"
+#include "planner/plan12.h"
+#include "planner/plan16.h"
 
 namespace {
 
@@ -95,8 +97,14 @@ int teskplan_main()
 
     defaultgases(m, sacrate);
 
-    (void)name;
-    (void)bias;
-    (void)maxo2;
+    if (model == 'a') {
+        tiss12 body(bias);
+        plan12 tmp(&body, m, maxo2, name);
+        tmp.mainmenu();
+    } else {
+        tiss16 body(bias);
+        plan16 tmp(&body, m, maxo2, name);
+        tmp.mainmenu();
+    }
     return 0;
 }

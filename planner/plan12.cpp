@@ -1,0 +1,5 @@
+#include "planner/plan12.h"
+
+#include "planner/operations.h"
+
+template class planner<tiss12, 12>;
