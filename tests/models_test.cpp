@@ -1,0 +1,458 @@
+// The two tissue models: fresh state, worked dives with their ceilings and
+// stop schedules, the stop-time limit, and exposures the planner can pass
+// that must neither load nonsense nor leave the finite range.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "models/stopdepth.h"
+#include "models/tiss12.h"
+#include "models/tiss16.h"
+#include "tests/session.h"
+
+namespace {
+
+mix air()
+{
+    mix g;
+    g.setup(0.79f, 0.0f, 0.21f, 1.0f, "Air");
+    return g;
+}
+
+mix trimix()
+{
+    mix g;
+    g.setup(0.37f, 0.45f, 0.18f, 1.0f, "TMX 18%O2/45%He");
+    return g;
+}
+
+std::string twodecimals(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    return text;
+}
+
+struct stopline {
+    int depth;
+    int minutes;
+    bool operator==(const stopline&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const stopline& s)
+{
+    return out << s.minutes << " min at " << s.depth << " ft";
+}
+
+// Every stop the model asks for, all on `gas`, until the ceiling reaches the
+// surface; the session catches a stop that ends the program.
+template <class Model>
+std::vector<stopline> ascend(Model& model, mix* gas)
+{
+    std::vector<stopline> stops;
+    const int status = runsession("", [&] {
+        while (model.ceiling() > 0.0f && stops.size() < 100) {
+            model.stop(gas);
+            stops.push_back({model.stagedepth(), model.stagetime()});
+        }
+    });
+    EXPECT_EQ(status, -1) << "the ascent ended the program";
+    return stops;
+}
+
+// One stop as its steps read, one load(depth, 1 minute) after another.
+template <class Model>
+stopline literalstop(Model& model, mix* gas)
+{
+    const std::int16_t depth = stopdepth_for(model.ceiling());
+    int minutes = 0;
+    while (depth < static_cast<double>(model.ceiling()) + 10.0) {
+        ++minutes;
+        model.load(depth, 1.0f, gas);
+    }
+    return {depth, minutes};
+}
+
+template <class Model>
+void expect_same_tensions(const Model& got, const Model& want)
+{
+    for (std::size_t i = 0; i < std::size(got.n2); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got.n2[i]), std::bit_cast<std::uint32_t>(want.n2[i])) << "n2 " << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got.he[i]), std::bit_cast<std::uint32_t>(want.he[i])) << "he " << i;
+    }
+}
+
+// The stops may reuse one minute's factors; the result must be the one of
+// loading each stop minute by minute, to the bit, gas totals included.
+template <class Model>
+void expect_stops_as_minute_loads(float bias, int depth, float time, const mix& bottomgas, const mix& stopgas)
+{
+    mix fastbottom = bottomgas;
+    mix fastdeco = stopgas;
+    mix literalbottom = bottomgas;
+    mix literaldeco = stopgas;
+    Model fast(bias);
+    Model literal(bias);
+    fast.load(depth, time, &fastbottom);
+    literal.load(depth, time, &literalbottom);
+    runsession("", [&] {
+        while (literal.ceiling() > 0.0f) {
+            const stopline want = literalstop(literal, &literaldeco);
+            fast.stop(&fastdeco);
+            ASSERT_EQ((stopline{fast.stagedepth(), fast.stagetime()}), want);
+            expect_same_tensions(fast, literal);
+        }
+    });
+    EXPECT_EQ(fast.ceiling(), 0.0f);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(fastdeco.cuft), std::bit_cast<std::uint32_t>(literaldeco.cuft));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(fastdeco.cnsdose), std::bit_cast<std::uint32_t>(literaldeco.cnsdose));
+    if constexpr (requires { fast.lastgas; }) {
+        EXPECT_EQ(fast.lastgas, &fastdeco);
+    }
+}
+
+enum class gaskind { air, trimix };
+
+struct dive {
+    int compartments;
+    float bias;
+    gaskind gas;
+    int depth;
+    float time;
+    const char* ceiling;
+    std::vector<stopline> stops;
+};
+
+std::ostream& operator<<(std::ostream& out, const dive& d)
+{
+    return out << "tiss" << d.compartments << " bias " << d.bias << (d.gas == gaskind::air ? " air " : " trimix ")
+               << d.depth << " ft " << d.time << " min";
+}
+
+const dive worked_dives[] = {
+    {16, 1.0f, gaskind::air, 100, 20.0f, "2.46", {{10, 3}}},
+    {16, 1.0f, gaskind::air, 150, 30.0f, "38.34", {{40, 3}, {30, 4}, {20, 8}, {10, 31}}},
+    {16, 0.8f, gaskind::air, 150, 30.0f, "45.33", {{50, 2}, {40, 4}, {30, 6}, {20, 13}, {10, 41}}},
+    {16, 1.0f, gaskind::trimix, 200, 20.0f, "74.19",
+     {{80, 1}, {70, 2}, {60, 2}, {50, 3}, {40, 6}, {30, 11}, {20, 19}, {10, 58}}},
+    {12, 1.0f, gaskind::air, 100, 20.0f, "0.74", {{10, 1}}},
+    {12, 0.8f, gaskind::air, 100, 20.0f, "15.09", {{20, 1}, {10, 5}}},
+    {12, 1.0f, gaskind::air, 150, 30.0f, "44.97", {{50, 2}, {40, 3}, {30, 6}, {20, 13}, {10, 28}}},
+    {12, 1.0f, gaskind::air, 100, 60.0f, "27.46", {{30, 7}, {20, 19}, {10, 72}}},
+};
+
+class worked_dive : public ::testing::TestWithParam<dive> {
+protected:
+    mix gas = GetParam().gas == gaskind::air ? air() : trimix();
+
+    template <class Model>
+    void schedule()
+    {
+        Model model(GetParam().bias);
+        model.load(GetParam().depth, GetParam().time, &gas);
+        EXPECT_EQ(twodecimals(model.ceiling()), GetParam().ceiling);
+        EXPECT_EQ(ascend(model, &gas), GetParam().stops);
+        // A cleared ascent is exactly at the surface, never a hair above it.
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(model.ceiling()), 0u);
+        EXPECT_EQ(twodecimals(model.ceiling()), "0.00");
+    }
+
+};
+
+TEST_P(worked_dive, CeilingAndStopSchedule)
+{
+    if (GetParam().compartments == 16)
+        schedule<tiss16>();
+    else
+        schedule<tiss12>();
+}
+
+TEST_P(worked_dive, StopIsBitIdenticalToMinuteByMinuteLoads)
+{
+    if (GetParam().compartments == 16)
+        expect_stops_as_minute_loads<tiss16>(GetParam().bias, GetParam().depth, GetParam().time, gas, gas);
+    else
+        expect_stops_as_minute_loads<tiss12>(GetParam().bias, GetParam().depth, GetParam().time, gas, gas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, worked_dive, ::testing::ValuesIn(worked_dives));
+
+// Stops on a decompression gas of other fractions: from its first minute the
+// stop breathes that gas's nitrogen and helium, and the 16-compartment
+// ceiling uses its coefficients.
+TEST(StopOnAnotherGas, IsBitIdenticalToMinuteByMinuteLoads)
+{
+    mix deco;
+    deco.setup(0.3f, 0.2f, 0.5f, 1.0f, "TMX 50%O2/20%He");
+    expect_stops_as_minute_loads<tiss16>(1.0f, 200, 20.0f, trimix(), deco);
+    expect_stops_as_minute_loads<tiss12>(1.0f, 200, 20.0f, trimix(), deco);
+}
+
+TEST(FreshModel, CeilingZeroTensionsAtStartAndMValuesByBias)
+{
+    struct fresh {
+        int compartments;
+        float bias;
+        double reading;  // read(i) of every compartment at its starting tension
+        double firstmval;
+        double lastmval;
+    };
+    const fresh cases[] = {
+        {16, 1.0f, -0.05, 2.6195, 0.4945},
+        {16, 0.8f, -0.05, 2.1795, 0.4435},
+        {12, 1.0f, -1.67, 73.58, 6.58},
+        {12, 0.8f, -1.67, 58.864, 5.264},
+    };
+    for (const fresh& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tiss" << c.compartments << " bias " << c.bias);
+        const auto check = [&](auto&& model) {
+            EXPECT_EQ(model.ceiling(), 0.0f);
+            for (int i = 0; i < c.compartments; ++i)
+                EXPECT_NEAR(model.read(i), c.reading, 1e-5) << "compartment " << i;
+            EXPECT_NEAR(model.getmval(0), c.firstmval, 1e-4);
+            EXPECT_NEAR(model.getmval(c.compartments - 1), c.lastmval, 1e-4);
+        };
+        if (c.compartments == 16)
+            check(tiss16(c.bias));
+        else
+            check(tiss12(c.bias));
+    }
+}
+
+TEST(FreshModel, NothingLoadedYetAndHeliumHalfTimes)
+{
+    const tiss16 model(1.0f);
+    EXPECT_EQ(model.lastgas, nullptr);
+    EXPECT_FLOAT_EQ(model.ththe[0], 1.0f);
+    EXPECT_NEAR(model.ththe[15], 239.62, 1e-2);
+}
+
+TEST(StopDepth, CeilingRoundedUpToTheTenFootGrid)
+{
+    struct rounding {
+        float ceiling;
+        std::int16_t depth;
+    };
+    const rounding cases[] = {
+        {0.0f, 0},
+        {3.0f, 10},
+        {1.672f, 10},
+        {10.0f, 10},
+        {20.0f, 20},
+        {20.01f, 30},
+        {9999.5f, 10000},
+        {-3.0f, 0},
+        // Beyond any depth a stop can have: the conversion stays defined.
+        {1e9f, std::numeric_limits<std::int16_t>::max()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<std::int16_t>::max()},
+        {-std::numeric_limits<float>::max(), std::numeric_limits<std::int16_t>::min()},
+    };
+    for (const rounding& c : cases)
+        EXPECT_EQ(stopdepth_for(c.ceiling), c.depth) << "ceiling " << c.ceiling;
+}
+
+// Loading for no time, or for a negative time, must leave every tension and
+// the gas's totals alone; the gas still becomes the one breathed last.
+TEST(ExposureWithoutDuration, LoadsAndChargesNothing)
+{
+    const float times[] = {0.0f, -0.0f, -0.5f, -1.0f, -9999.0f};
+    for (const float time : times) {
+        SCOPED_TRACE(testing::Message() << "time " << time);
+        mix bottom = air();
+        mix other = trimix();
+
+        tiss16 model16(1.0f);
+        model16.load(150, 30.0f, &bottom);
+        const tiss16 before16 = model16;
+        model16.load(150, time, &other);
+        expect_same_tensions(model16, before16);
+        EXPECT_EQ(model16.lastgas, &other);
+
+        tiss12 model12(1.0f);
+        model12.load(150, 30.0f, &bottom);
+        const tiss12 before12 = model12;
+        const float ceiling12 = model12.ceiling();
+        model12.load(150, time, &other);
+        expect_same_tensions(model12, before12);
+        EXPECT_EQ(model12.ceiling(), ceiling12);
+
+        EXPECT_EQ(other.cuft, 0.0f);
+        EXPECT_EQ(other.cnsdose, 0.0f);
+    }
+}
+
+// The 16-compartment ceiling takes the coefficients of the gas loaded last,
+// even when it was loaded for no time at all: the slow compartments that a
+// trimix ascent has cleared on helium's larger a are not clear on air's.
+TEST(Tiss16Ceiling, FollowsTheLastGasLoadedForNoTime)
+{
+    mix bottom = trimix();
+    mix other = air();
+    tiss16 model(1.0f);
+    model.load(200, 20.0f, &bottom);
+    ascend(model, &bottom);
+    ASSERT_EQ(model.ceiling(), 0.0f);
+    model.load(0, 0.0f, &other);
+    EXPECT_GT(model.ceiling(), 0.0f);
+    model.load(10, 0.0f, &bottom);
+    EXPECT_EQ(model.ceiling(), 0.0f);
+}
+
+TEST(Tiss16Ceiling, ExactlyZeroWhenEveryCompartmentToleratesTheSurfaceMargin)
+{
+    mix gas = air();
+    tiss16 model(1.0f);
+    model.load(0, 0.0f, &gas);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(model.ceiling()), 0u);
+    EXPECT_EQ(twodecimals(model.ceiling()), "0.00");
+}
+
+// A compartment at its M-value tolerates exactly 1 atm; the margin still asks
+// for a stop at 10 ft.
+TEST(Tiss16Ceiling, ToleratedPressureOfExactlyOneAtmosphere)
+{
+    mix gas = air();
+    tiss16 model(1.0f);
+    model.load(0, 0.0f, &gas);
+    model.n2[10] = model.mval[10];
+    EXPECT_NEAR(model.ceiling(), 1.672, 1e-5);
+    runsession("", [&] { model.stop(&gas); });
+    EXPECT_EQ(model.stagedepth(), 10);
+    EXPECT_GE(model.stagetime(), 1);
+}
+
+TEST(Tiss12Ceiling, ZeroAtTheMValueAndAboveZeroJustPastIt)
+{
+    for (int i = 0; i < 12; ++i) {
+        tiss12 model(1.0f);
+        model.n2[i] = model.mval[i];
+        EXPECT_EQ(model.ceiling(), 0.0f) << "compartment " << i;
+        model.n2[i] = std::nextafter(model.mval[i], 1000.0f);
+        EXPECT_GT(model.ceiling(), 0.0f) << "compartment " << i;
+    }
+}
+
+TEST(Reset, RestoresTheFreshCompartmentsAfterADive)
+{
+    mix gas = trimix();
+    tiss16 model16(1.0f);
+    model16.load(200, 20.0f, &gas);
+    model16.reset();
+    EXPECT_EQ(model16.ceiling(), 0.0f);
+    EXPECT_EQ(model16.lastgas, &gas);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(model16.read(i), -0.05, 1e-6) << "compartment " << i;
+    model16.load(200, 20.0f, &gas);
+    EXPECT_EQ(twodecimals(model16.ceiling()), "74.19");
+
+    tiss12 model12(1.0f);
+    model12.load(200, 20.0f, &gas);
+    EXPECT_EQ(model12.reset(), 1);
+    EXPECT_EQ(model12.ceiling(), 0.0f);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(model12.read(i), -1.67, 1e-5) << "compartment " << i;
+}
+
+// Only the inert fractions matter to the 12-compartment model, never the
+// coefficients that the other model takes from the gas.
+TEST(Tiss12Gas, SameFractionsGiveTheSameDiveWhateverTheCoefficients)
+{
+    mix plain = air();
+    mix recoded = air();
+    const mix other = trimix();
+    for (int i = 0; i < 16; ++i) {
+        recoded.fa[i] = other.fa[i];
+        recoded.fb[i] = other.fb[i];
+    }
+    tiss12 first(1.0f);
+    tiss12 second(1.0f);
+    first.load(150, 30.0f, &plain);
+    second.load(150, 30.0f, &recoded);
+    expect_same_tensions(second, first);
+    EXPECT_EQ(second.ceiling(), first.ceiling());
+    EXPECT_EQ(ascend(second, &recoded), ascend(first, &plain));
+    expect_same_tensions(second, first);
+}
+
+// At 10 ft on air the two slowest compartments tend to 34.3176 ft, above
+// their M-values: once past them the stop never clears.
+TEST(Tiss12StopLimit, EndsTheProgramAfterThe1001stMinute)
+{
+    mix gas = air();
+    tiss12 model(0.95f);
+    model.load(100, 60.0f, &gas);
+    EXPECT_EQ(twodecimals(model.ceiling()), "29.32");
+
+    std::vector<stopline> stops;
+    const int status = runsession("", [&] {
+        while (model.ceiling() > 0.0f) {
+            model.stop(&gas);
+            stops.push_back({model.stagedepth(), model.stagetime()});
+        }
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(script::lastmessage(), "16HR Decompression stop time limit exceeded");
+    EXPECT_EQ(stops, (std::vector<stopline>{{30, 10}, {20, 20}}));
+    EXPECT_EQ(model.stagedepth(), 10);
+    EXPECT_EQ(model.stagetime(), 1001);
+
+    mix literalgas = air();
+    tiss12 literal(0.95f);
+    literal.load(100, 60.0f, &literalgas);
+    for (const stopline& s : stops)
+        for (int minute = 0; minute < s.minutes; ++minute)
+            literal.load(s.depth, 1.0f, &literalgas);
+    for (int minute = 0; minute < 1001; ++minute)
+        literal.load(10, 1.0f, &literalgas);
+    expect_same_tensions(model, literal);
+    EXPECT_EQ(gas.cuft, literalgas.cuft);
+}
+
+// Depths and times the planner lets through, and a few far beyond them.
+TEST(ExtremeExposure, CeilingsAndTensionsStayFinite)
+{
+    struct exposure {
+        int depth;
+        float time;
+    };
+    const exposure cases[] = {
+        {9999, 9999.0f},
+        {9999, 0.01f},
+        {0, 9999.0f},
+        {-9999, 9999.0f},
+        {9999, 1e30f},
+        {std::numeric_limits<int>::max(), 9999.0f},
+        {std::numeric_limits<int>::min(), 1.0f},
+    };
+    const auto finite = [](auto& model) {
+        const float ceiling = model.ceiling();
+        EXPECT_TRUE(std::isfinite(ceiling));
+        EXPECT_GE(ceiling, 0.0f);
+        for (std::size_t i = 0; i < std::size(model.n2); ++i)
+            EXPECT_TRUE(std::isfinite(model.read(static_cast<int>(i)))) << "compartment " << i;
+    };
+    for (const exposure& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " ft for " << c.time << " min");
+        mix gas = trimix();
+        tiss16 model16(0.8f);
+        tiss12 model12(0.8f);
+        model16.load(c.depth, c.time, &gas);
+        model12.load(c.depth, c.time, &gas);
+        finite(model16);
+        finite(model12);
+        runsession("", [&] { model16.stop(&gas); });
+        runsession("", [&] { model12.stop(&gas); });
+        finite(model16);
+        finite(model12);
+    }
+}
+
+}  // namespace
