@@ -1,0 +1,187 @@
+// One breathing gas: coefficients weighted by its inert gases, the constant
+// tables, gas volume and CNS oxygen dose, and its name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "gas/mixzhl.h"
+
+namespace {
+
+// The published nitrogen and helium coefficients, transcribed independently
+// of the unit under test.
+const float fan2[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
+                        0.455f, 0.455f, 0.455f, 0.38f, 0.255f, 0.255f, 0.255f, 0.255f};
+const float fahe[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
+                        0.455f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f};
+const float fbn2[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
+                        0.934f, 0.934f, 0.944f, 0.962f, 0.962f, 0.962f, 0.962f, 0.962f};
+const float fbhe[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
+                        0.934f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f};
+const float cnsrate[62] = {
+    0.0014f, 0.0014f, 0.0015f, 0.0016f, 0.0017f, 0.0018f, 0.0018f, 0.0019f, 0.002f,  0.0021f,
+    0.0022f, 0.0023f, 0.0024f, 0.0025f, 0.0026f, 0.0028f, 0.0029f, 0.003f,  0.0031f, 0.0032f,
+    0.0033f, 0.0035f, 0.0036f, 0.0038f, 0.004f,  0.0042f, 0.0043f, 0.0043f, 0.0044f, 0.0046f,
+    0.0047f, 0.0048f, 0.0051f, 0.0052f, 0.0054f, 0.0056f, 0.0057f, 0.006f,  0.0062f, 0.0063f,
+    0.0065f, 0.0068f, 0.0071f, 0.0074f, 0.0078f, 0.0083f, 0.0093f, 0.0104f, 0.0119f, 0.0147f,
+    0.0222f, 0.05f,   0.058f,  0.07f,   0.085f,  0.1f,    0.125f,  0.2f,    0.26f,   0.3125f,
+    0.5f,    1.0f};
+
+mix gas(float n2, float he, float o2, float sac = 0.5f, const char* name = "Test")
+{
+    mix m;
+    m.setup(n2, he, o2, sac, name);
+    return m;
+}
+
+TEST(Mix, SetupFillsFractionsRateTableAndZeroTotals)
+{
+    const mix m = gas(0.66f, 0.17f, 0.17f, 0.7f, "TMX 17%O2/17%He");
+    EXPECT_EQ(m.n2, 0.66f);
+    EXPECT_EQ(m.he, 0.17f);
+    EXPECT_EQ(m.o2, 0.17f);
+    EXPECT_EQ(m.sac, 0.7f);
+    EXPECT_EQ(m.cuft, 0.0f);
+    EXPECT_EQ(m.cnsdose, 0.0f);
+    EXPECT_STREQ(m.mixname, "TMX 17%O2/17%He");
+    for (int k = 0; k < 62; ++k)
+        EXPECT_EQ(m.cnstable[k], cnsrate[k]) << "band " << k;
+}
+
+struct weighting {
+    const char* what;
+    float n2, he;
+    double nitrogenshare;  // of the inert part of the gas
+};
+
+const weighting weightings[] = {
+    {"air", 0.79f, 0.0f, 1.0},
+    {"oxygen with a trace of nitrogen", 0.001f, 0.0f, 1.0},
+    {"equal nitrogen and helium", 0.4f, 0.4f, 0.5},
+    {"default trimix", 0.66f, 0.17f, 0.66 / (0.66 + 0.17)},
+    {"heliox", 0.0f, 0.79f, 0.0},
+    {"no inert gas at all", 0.0f, 0.0f, 1.0},
+};
+
+TEST(Mix, CoefficientsAreWeightedByTheInertFractions)
+{
+    for (const weighting& w : weightings) {
+        SCOPED_TRACE(w.what);
+        const mix m = gas(w.n2, w.he, 1.0f - w.n2 - w.he);
+        for (int i = 0; i < 16; ++i) {
+            SCOPED_TRACE(testing::Message() << "compartment index " << i);
+            const double share = w.nitrogenshare;
+            EXPECT_FLOAT_EQ(m.fa[i], static_cast<float>(fan2[i] * share + fahe[i] * (1.0 - share)));
+            EXPECT_FLOAT_EQ(m.fb[i], static_cast<float>(fbn2[i] * share + fbhe[i] * (1.0 - share)));
+        }
+    }
+}
+
+TEST(Mix, OxygenGasCarriesExactlyTheNitrogenCoefficients)
+{
+    const mix m = gas(0.001f, 0.0f, 1.0f);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(m.fa[i], fan2[i]) << "compartment index " << i;
+        EXPECT_EQ(m.fb[i], fbn2[i]) << "compartment index " << i;
+    }
+}
+
+struct band {
+    const char* what;
+    float o2;
+    int depth;
+    float doseperminute;
+};
+
+// PO2 = (1 + depth / 33) x o2; band k starts at 0.60 + 0.02 k atm.
+const band bands[] = {
+    {"air at the surface", 0.21f, 0, 0.0f},
+    {"air at 61 ft, PO2 0.598", 0.21f, 61, 0.0f},
+    {"air at 62 ft, PO2 0.605", 0.21f, 62, 0.0014f},
+    {"air at 63 ft", 0.21f, 63, 0.0014f},
+    {"air at 64 ft, PO2 0.614", 0.21f, 64, 0.0014f},
+    {"0.32 at 66 ft, PO2 just under 0.96", 0.32f, 66, 0.003f},
+    {"0.6 at the surface, stored just above 0.6", 0.6f, 0, 0.0014f},
+    {"oxygen at 20 ft, band 50", 1.0f, 20, 0.0222f},
+    {"oxygen at 26 ft, band 59", 1.0f, 26, 0.3125f},
+    {"oxygen at 27 ft, band 60", 1.0f, 27, 0.5f},
+    {"0.7 at 53 ft, band 61, the table's last", 0.7f, 53, 1.0f},
+    {"oxygen at 28 ft, band 62, beyond the table", 1.0f, 28, 2.0f},
+    {"oxygen at 300 ft", 1.0f, 300, 2.0f},
+};
+
+TEST(Mix, OneMinuteAddsTheDoseOfItsOxygenBand)
+{
+    for (const band& b : bands) {
+        SCOPED_TRACE(b.what);
+        mix m = gas(1.0f - b.o2, 0.0f, b.o2);
+        m.use(b.depth, 1.0f);
+        EXPECT_EQ(m.cnsdose, b.doseperminute);
+    }
+}
+
+TEST(Mix, DoseGrowsWithTimeAndAcrossUses)
+{
+    mix m = gas(0.001f, 0.0f, 1.0f);
+    m.use(20, 10.0f);
+    EXPECT_FLOAT_EQ(m.cnsdose, 0.222f);
+    m.use(30, 2.0f);
+    EXPECT_FLOAT_EQ(m.cnsdose, 4.222f);
+}
+
+TEST(Mix, VolumeIsTheRateAtAmbientPressureOf33FeetPerAtmosphere)
+{
+    struct exposure {
+        int depth;
+        float time;
+        float total;
+    };
+    // sac 0.5: 1 min at the surface, 2 min at 2 atm, 10 min at 3 atm, 4 min at 5 atm.
+    const exposure exposures[] = {{0, 1.0f, 0.5f}, {33, 2.0f, 2.5f}, {66, 10.0f, 17.5f}, {132, 4.0f, 27.5f}};
+    mix m = gas(0.79f, 0.0f, 0.21f, 0.5f);
+    for (const exposure& e : exposures) {
+        SCOPED_TRACE(testing::Message() << e.depth << " ft for " << e.time << " min");
+        EXPECT_EQ(m.use(e.depth, e.time), e.total);
+        EXPECT_EQ(m.totalcuft(), e.total);
+    }
+}
+
+TEST(Mix, ResetStartsBothTotalsAgainAndKeepsTheGas)
+{
+    mix m = gas(0.64f, 0.0f, 0.36f, 0.75f, "Nitrox 36");
+    m.use(100, 20.0f);
+    ASSERT_GT(m.cnsdose, 0.0f);
+    m.resetcuft();
+    EXPECT_EQ(m.totalcuft(), 0.0f);
+    EXPECT_EQ(m.cnsdose, 0.0f);
+
+    const mix fresh = gas(0.64f, 0.0f, 0.36f, 0.75f, "Nitrox 36");
+    EXPECT_EQ(m.n2, fresh.n2);
+    EXPECT_EQ(m.he, fresh.he);
+    EXPECT_EQ(m.o2, fresh.o2);
+    EXPECT_EQ(m.sac, fresh.sac);
+    EXPECT_STREQ(m.mixname, fresh.mixname);
+    EXPECT_EQ(std::memcmp(m.fa, fresh.fa, sizeof m.fa), 0);
+    EXPECT_EQ(std::memcmp(m.fb, fresh.fb, sizeof m.fb), 0);
+    EXPECT_EQ(std::memcmp(m.cnstable, fresh.cnstable, sizeof m.cnstable), 0);
+    EXPECT_EQ(m.use(33, 1.0f), 1.5f);
+}
+
+TEST(Mix, NameIsCutToSixteenCharacters)
+{
+    struct naming {
+        const char* given;
+        const char* kept;
+    };
+    const naming names[] = {{"Air", "Air"},
+                            {"TMX 17%O2/17%He", "TMX 17%O2/17%He"},
+                            {"TMX 10%O2/70%He!", "TMX 10%O2/70%He!"},
+                            {"TMX 10%O2/70%He extra", "TMX 10%O2/70%He "}};
+    for (const naming& n : names) {
+        SCOPED_TRACE(n.given);
+        const mix m = gas(0.79f, 0.0f, 0.21f, 0.5f, n.given);
+        EXPECT_STREQ(m.mixname, n.kept);
+    }
+}
+
+}  // namespace
