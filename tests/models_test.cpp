@@ -68,13 +68,14 @@ std::vector<stopline> ascend(Model& model, mix* gas)
     return stops;
 }
 
-// One stop as its steps read, one load(depth, 1 minute) after another.
+// One stop as its steps read, one load(depth, 1 minute) after another; a
+// stop that outlasts the model's limit ends there rather than hang the test.
 template <class Model>
 stopline literalstop(Model& model, mix* gas)
 {
     const std::int16_t depth = stopdepth_for(model.ceiling());
     int minutes = 0;
-    while (depth < static_cast<double>(model.ceiling()) + 10.0) {
+    while (minutes < 1001 && depth < static_cast<double>(model.ceiling()) + 10.0) {
         ++minutes;
         model.load(depth, 1.0f, gas);
     }
@@ -164,7 +165,6 @@ protected:
         EXPECT_EQ(std::bit_cast<std::uint32_t>(model.ceiling()), 0u);
         EXPECT_EQ(twodecimals(model.ceiling()), "0.00");
     }
-
 };
 
 TEST_P(worked_dive, CeilingAndStopSchedule)
