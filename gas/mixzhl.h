@@ -3,6 +3,13 @@
 // oxygen dose breathed from it so far.
 #pragma once
 
+// Nitrogen and helium a (atm) and b coefficients by compartment; the
+// 16-compartment model takes its M-values from the nitrogen ones too.
+extern const float fan2[16];
+extern const float fahe[16];
+extern const float fbn2[16];
+extern const float fbhe[16];
+
 class mix {
 public:
     float cuft;           // gas breathed so far, cubic feet at surface pressure

@@ -10,12 +10,6 @@ namespace {
 
 constexpr float halftimes[16] = {2.65f, 7.94f, 12.2f, 18.5f, 26.5f, 37.0f, 53.0f, 79.0f,
                                  114.0f, 146.0f, 185.0f, 238.0f, 304.0f, 397.0f, 503.0f, 635.0f};
-// Nitrogen a (atm) and b coefficients: they fix the M-values shown on the graph.
-constexpr float a_n2[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
-                            0.455f, 0.455f, 0.455f, 0.38f, 0.255f, 0.255f, 0.255f, 0.255f};
-constexpr float b_n2[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
-                            0.934f, 0.934f, 0.944f, 0.962f, 0.962f, 0.962f, 0.962f, 0.962f};
-
 constexpr double feet_per_atm = 33.44;
 // Helium diffuses faster: its half-times are the nitrogen ones divided by this.
 constexpr double helium_speedup = 2.65;
@@ -51,8 +45,8 @@ tiss16::tiss16(float biaspick) : stopdepth(0), stoptime(0), lastgas(nullptr), bi
     for (int i = 0; i < 16; ++i) {
         thtn2[i] = halftimes[i];
         ththe[i] = static_cast<float>(static_cast<double>(halftimes[i]) / helium_speedup);
-        mval[i] = static_cast<float>(1.0 / static_cast<double>(b_n2[i]) +
-                                     static_cast<double>(a_n2[i]) * static_cast<double>(bias));
+        mval[i] = static_cast<float>(1.0 / static_cast<double>(fbn2[i]) +
+                                     static_cast<double>(fan2[i]) * static_cast<double>(bias));
     }
     reset();
 }
