@@ -1,0 +1,430 @@
+// Closing a plan from the main menu's Print entry: the refusal while a stop
+// is owed, the summary lines, paging through the plan window, the printed
+// table, and the new plan that leaving the Print menu starts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/gaslist.h"
+#include "models/tiss16.h"
+#include "planner/operations.h"
+#include "planner/plan16.h"
+#include "tests/session.h"
+
+namespace {
+
+// A model whose ceiling the test sets. It charges every gas it loads, as
+// the real models do, so that volumes and doses reach the summary.
+class fixturemodel {
+public:
+    float ceilingft;
+    int resets;
+
+    void reset() { ++resets; }
+    int load(int depth, float time, mix* gas)
+    {
+        gas->use(depth, time);
+        return 1;
+    }
+    float ceiling() { return ceilingft; }
+    int stop(mix*)
+    {
+        ceilingft = 0.0f;
+        return 1;
+    }
+    int stagedepth() { return 10; }
+    int stagetime() { return 1; }
+    float read(int) { return 0.0f; }
+    float getmval(int) { return 1.0f; }
+};
+
+// The nine default gases at 1 cuft/min, a model and the planner over them,
+// all kept after the session so the test can read them.
+template <class Model>
+struct plannersession {
+    mix m[9];
+    Model body;
+    std::optional<planner<Model, 16>> p;
+
+    explicit plannersession(Model model) : body(model) { defaultgases(m, 1.0f); }
+    int run(std::string_view keys)
+    {
+        return runsession(keys, [this] {
+            p.emplace(&body, m, 1.6f, "Freeware Version");
+            p->mainmenu();
+        });
+    }
+};
+
+using fixtureplan = plannersession<fixturemodel>;
+using realplan = plannersession<tiss16>;
+
+fixturemodel clearmodel() { return fixturemodel{0.0f, 0}; }
+
+std::string segment(char gas, int depth, int time)
+{
+    return "l" + std::string(1, gas) + std::to_string(depth) + "\r" + std::to_string(time) + "\r";
+}
+
+std::string segments(int count)
+{
+    std::string keys;
+    for (int i = 0; i < count; ++i)
+        keys += segment('a', 0, 1);
+    return keys;
+}
+
+std::string padded(std::string text, std::size_t width)
+{
+    text.resize(width, ' ');
+    return text;
+}
+
+std::string planrow(int row) { return script::rowtext(row, 49, 80); }
+std::string menurow(int row) { return script::rowtext(row, 1, 21); }
+
+std::string wholescreen()
+{
+    std::string text;
+    for (int row = 1; row <= cellscreen::height; ++row)
+        text += script::rowtext(row) + "\n";
+    return text;
+}
+
+template <class Model>
+void expectstore(const planner<Model, 16>& p, std::initializer_list<const char*> lines)
+{
+    ASSERT_EQ(p.tableplace, static_cast<int>(lines.size()));
+    int i = 0;
+    for (const char* line : lines) {
+        EXPECT_STREQ(p.output[i], line) << "line " << i;
+        ++i;
+    }
+}
+
+// The plan window shows stored lines `from` to `to` - 1 from its first row
+// on, white on black, and nothing below them.
+template <class Model>
+void expectpage(const planner<Model, 16>& p, int from, int to)
+{
+    for (int row = 1; row <= cellscreen::height; ++row) {
+        const int line = from + row - 1;
+        const std::string expected = line < to ? padded(p.output[line], 32) : std::string(32, ' ');
+        EXPECT_EQ(planrow(row), expected) << "plan window row " << row;
+        for (int col = 49; col <= 80; ++col) {
+            const screencell& cell = console::screen().at(col, row);
+            ASSERT_EQ(cell.fg, 15) << "column " << col << ", row " << row;
+            ASSERT_EQ(cell.bg, 0) << "column " << col << ", row " << row;
+        }
+    }
+}
+
+void expectprintmenu()
+{
+    const char* rows[] = {"Print", "----------", "", "(P)rint", "(T)op", "(D)own", "(Q)uit"};
+    for (int row = 1; row <= cellscreen::height; ++row) {
+        const std::string expected = row <= 7 ? padded(rows[row - 1], 21) : std::string(21, ' ');
+        EXPECT_EQ(menurow(row), expected) << "menu window row " << row;
+    }
+}
+
+struct ceilingcase {
+    const char* name;
+    float ceilingft;
+    bool accepted;
+};
+
+class CeilingDecides : public ::testing::TestWithParam<ceilingcase> {};
+
+TEST_P(CeilingDecides, SummaryOnlyWhenNoStopIsOwed)
+{
+    const ceilingcase& c = GetParam();
+    const std::string dive = segment('a', 100, 10);
+    fixtureplan before(fixturemodel{c.ceilingft, 0});
+    before.run(dive);
+    const std::string screenbefore = wholescreen();
+
+    fixtureplan after(fixturemodel{c.ceilingft, 0});
+    EXPECT_EQ(after.run(dive + "P"), 2);
+    if (c.accepted) {
+        EXPECT_EQ(after.p->tableplace, 7);
+        expectprintmenu();
+        return;
+    }
+    EXPECT_EQ(wholescreen(), screenbefore);
+    EXPECT_EQ(menurow(1), padded("Main Menu", 21));
+    expectstore(*after.p, {"Dive plan", "--------------------", "100ft / 10min Air"});
+    EXPECT_EQ(after.p->runtime, 10);
+    EXPECT_FLOAT_EQ(after.m[0].totalcuft(), before.m[0].totalcuft());
+    EXPECT_EQ(after.body.resets, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, CeilingDecides,
+                         ::testing::Values(ceilingcase{"JustBelowTheSurface", 0.001f, false},
+                                           ceilingcase{"StopOwed", 30.0f, false},
+                                           ceilingcase{"AtTheSurface", 0.0f, true},
+                                           ceilingcase{"AboveTheSurface", -20.0f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Totals, EmptyPlanGetsRateAndZeroDoseOnly)
+{
+    fixtureplan s(clearmodel());
+    EXPECT_EQ(s.run("P"), 2);
+    expectstore(*s.p, {"Dive plan", "--------------------", "", "         Sac Rate = 1.0", "  CNS Oxygen Dose = 0%"});
+    expectpage(*s.p, 0, 5);
+    expectprintmenu();
+}
+
+TEST(Totals, GasLinesInListOrderForGasesWithVolume)
+{
+    // Nitrox 32 at 50 ft for 20 min: 2.52 atm, 50.3 cuft, PO2 0.80 (0.0022/min);
+    // air at 100 ft for 10 min: 4.03 atm, 40.3 cuft, PO2 0.85 (0.0024/min).
+    fixtureplan s(clearmodel());
+    s.run(segment('c', 50, 20) + segment('a', 100, 10) + "P");
+    expectstore(*s.p, {"Dive plan", "--------------------", " 50ft / 20min Nitrox 32", "100ft / 30min Air", "",
+                       "         Sac Rate = 1.0", "              Air -  40cuft", "        Nitrox 32 -  50cuft",
+                       "  CNS Oxygen Dose = 7%"});
+    expectpage(*s.p, 0, 9);
+}
+
+struct dosecase {
+    const char* name;
+    float cuft[3];  // gases a, b and c
+    float dose[3];
+    int gaslines;
+    const char* doseline;
+};
+
+class DoseSum : public ::testing::TestWithParam<dosecase> {};
+
+TEST_P(DoseSum, OnlyGasesWithVolumeCountAsAWholePercentage)
+{
+    const dosecase& c = GetParam();
+    fixtureplan s(clearmodel());
+    for (int i = 0; i < 3; ++i) {
+        s.m[i].cuft = c.cuft[i];
+        s.m[i].cnsdose = c.dose[i];
+    }
+    s.run("P");
+    ASSERT_EQ(s.p->tableplace, 5 + c.gaslines);
+    EXPECT_STREQ(s.p->output[s.p->tableplace - 1], c.doseline);
+    EXPECT_EQ(planrow(s.p->tableplace), padded(c.doseline, 32));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, DoseSum,
+    ::testing::Values(dosecase{"TwoGasesSum", {10.0f, 5.0f, 0.0f}, {0.7f, 0.5f, 0.0f}, 2, "  CNS Oxygen Dose = 120%"},
+                      dosecase{"RoundsToWhole", {10.0f, 0.0f, 0.0f}, {0.35f, 0.0f, 0.0f}, 1, "  CNS Oxygen Dose = 35%"},
+                      dosecase{"UnusedGasDoseLeftOut", {0.0f, 8.0f, 0.0f}, {0.4f, 0.1f, 0.9f}, 1,
+                               "  CNS Oxygen Dose = 10%"},
+                      dosecase{"NegativeVolumeLeftOut", {-3.0f, 0.0f, 2.0f}, {0.4f, 0.0f, 0.02f}, 1,
+                               "  CNS Oxygen Dose = 2%"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Totals, OverlongGasLineIsCutToTheLineWidth)
+{
+    fixtureplan s(clearmodel());
+    s.m[0].cuft = 12345678.0f;
+    s.run("P");
+    EXPECT_STREQ(s.p->output[4], "              Air - 12345678cuf");
+    EXPECT_EQ(planrow(5), padded("              Air - 12345678cuf", 32));
+}
+
+TEST(Totals, SummaryIsCompleteAfterAnOverlongPlan)
+{
+    // 95 one-minute segments at the surface, cycling through all nine gases:
+    // more plan lines than the store keeps, and a gas line for every gas.
+    std::string keys;
+    for (int i = 0; i < 95; ++i)
+        keys += segment(static_cast<char>('a' + i % 9), 0, 1);
+    fixtureplan s(clearmodel());
+    s.run(keys + "PDDDD");
+    ASSERT_EQ(s.p->tableplace, 100);
+    const char* summary[] = {"",
+                             "         Sac Rate = 1.0",
+                             "              Air -  11cuft",
+                             "        Nitrox 27 -  11cuft",
+                             "        Nitrox 32 -  11cuft",
+                             "        Nitrox 36 -  11cuft",
+                             "        Nitrox 40 -  11cuft",
+                             "        Nitrox 50 -  10cuft",
+                             "        Nitrox 60 -  10cuft",
+                             "  TMX 17%O2/17%He -  10cuft",
+                             "          100% O2 -  10cuft",
+                             // Ten minutes each of PO2 1.0 (0.0033/min) and 0.6 (0.0014/min).
+                             "  CNS Oxygen Dose = 5%"};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_STREQ(s.p->output[88 + i], summary[i]) << "line " << 88 + i;
+    expectpage(*s.p, 76, 100);
+}
+
+struct pagingcase {
+    const char* name;
+    int stored;  // lines in the store with the summary of one gas
+    const char* keys;
+    int from, to;
+};
+
+class Paging : public ::testing::TestWithParam<pagingcase> {};
+
+TEST_P(Paging, PageEndsAtTheLastLineReached)
+{
+    const pagingcase& c = GetParam();
+    fixtureplan s(clearmodel());
+    EXPECT_EQ(s.run(segments(c.stored - 6) + "P" + c.keys), 2);
+    ASSERT_EQ(s.p->tableplace, c.stored);
+    expectpage(*s.p, c.from, c.to);
+    expectprintmenu();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, Paging,
+    ::testing::Values(pagingcase{"FullFirstPage", 24, "", 0, 24}, pagingcase{"FullFirstPageDown", 24, "D", 0, 24},
+                      pagingcase{"OneOverFirstPage", 25, "", 0, 24}, pagingcase{"OneOverDown", 25, "D", 1, 25},
+                      pagingcase{"OneOverDownTwice", 25, "DD", 1, 25}, pagingcase{"SixtyFirstPage", 60, "", 0, 24},
+                      pagingcase{"SixtyDown", 60, "D", 24, 48}, pagingcase{"SixtyLastPage", 60, "DD", 36, 60},
+                      pagingcase{"SixtyPastLastPage", 60, "DDD", 36, 60}, pagingcase{"SixtyTop", 60, "DDT", 0, 24},
+                      pagingcase{"SixtyTopThenDown", 60, "DDTD", 24, 48},
+                      pagingcase{"LowerCaseKeys", 60, "ddtdd", 36, 60},
+                      pagingcase{"ShortPlanTop", 7, "T", 0, 7}, pagingcase{"ShortPlanTopThenDown", 7, "TD", 0, 7},
+                      pagingcase{"TopThenDownOneOver", 25, "TD", 1, 25},
+                      pagingcase{"OtherKeysOnlyRedraw", 60, "DxLrGg\r 1", 24, 48}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Leaving : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Leaving, QuitStartsAnEmptyPlan)
+{
+    realplan s(tiss16(1.0f));
+    EXPECT_EQ(s.run(segment('a', 100, 10) + "p" + GetParam()), 2);
+    expectstore(*s.p, {"Dive plan", "--------------------"});
+    EXPECT_EQ(s.p->runtime, 0);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(s.body.n2[i], 0.75f) << "compartment " << i + 1;
+        EXPECT_EQ(s.body.he[i], 0.0f) << "compartment " << i + 1;
+    }
+    for (const mix& gas : s.m) {
+        EXPECT_EQ(gas.cuft, 0.0f) << gas.mixname;
+        EXPECT_EQ(gas.cnsdose, 0.0f) << gas.mixname;
+    }
+    EXPECT_EQ(planrow(1), padded("Dive plan", 32));
+    EXPECT_EQ(planrow(2), padded("--------------------", 32));
+    for (int row = 3; row <= cellscreen::height; ++row)
+        EXPECT_EQ(planrow(row), std::string(32, ' ')) << "plan window row " << row;
+    EXPECT_EQ(menurow(1), padded("Main Menu", 21));
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, Leaving, ::testing::Values("Q", "q", "TDQ"));
+
+TEST(Totals, MainMenuTakesBothCases)
+{
+    for (const char* key : {"P", "p"}) {
+        fixtureplan s(clearmodel());
+        EXPECT_EQ(s.run(key), 2) << key;
+        EXPECT_EQ(s.p->tableplace, 5) << key;
+        expectprintmenu();
+    }
+}
+
+TEST(Totals, FinishedAscentIsSummedPerGasUsed)
+{
+    // Air at 150 ft owes stops; with Nitrox 50 marked every stop shallower
+    // than 70 ft is breathed on it.
+    const std::string dive = segment('a', 150, 30);
+    realplan owed(tiss16(1.0f));
+    owed.run(dive + "P");
+    ASSERT_EQ(owed.p->tableplace, 3) << "a stop is owed";
+    realplan s(tiss16(1.0f));
+    EXPECT_EQ(s.run(dive + "df\rP"), 2);
+    ASSERT_GT(s.p->tableplace, 3 + 5);
+    EXPECT_LE(s.body.ceiling(), 0.0f);
+    const int dose = s.p->tableplace - 1;
+    EXPECT_STREQ(s.p->output[dose - 4], "");
+    EXPECT_STREQ(s.p->output[dose - 3], "         Sac Rate = 1.0");
+    // The bottom segment alone: 5.55 atm for 30 min.
+    EXPECT_STREQ(s.p->output[dose - 2], "              Air - 166cuft");
+    EXPECT_EQ(std::string_view(s.p->output[dose - 1]).substr(0, 20), "        Nitrox 50 - ");
+    EXPECT_EQ(std::string_view(s.p->output[dose]).substr(0, 20), "  CNS Oxygen Dose = ");
+}
+
+// The printer file named for the session, removed again afterwards.
+class Printing : public ::testing::Test {
+protected:
+    std::string path;
+
+    void SetUp() override { useprinter(::testing::TempDir() + "teskplan_totals_printer"); }
+    void TearDown() override
+    {
+        std::remove(path.c_str());
+        unsetenv("TESKPLAN_PRINTER");
+    }
+    void useprinter(const std::string& file)
+    {
+        path = file;
+        std::remove(path.c_str());
+        setenv("TESKPLAN_PRINTER", path.c_str(), 1);
+    }
+    std::string printed() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+constexpr const char* warning = "This dive table is experimental\r\nand potentially unsafe\r\n\r\n";
+
+TEST_F(Printing, EmptyPlanPrintsWarningLinesAndFormFeed)
+{
+    fixtureplan s(clearmodel());
+    s.run("PP");
+    EXPECT_EQ(printed(), std::string(warning) +
+                             "Dive plan\r\n--------------------\r\n\r\n"
+                             "         Sac Rate = 1.0\r\n  CNS Oxygen Dose = 0%\r\n\f");
+}
+
+TEST_F(Printing, EveryPrintSendsTheWholePlanOnce)
+{
+    const std::string table = std::string(warning) +
+                              "Dive plan\r\n--------------------\r\n100ft / 10min Air\r\n\r\n"
+                              "         Sac Rate = 1.0\r\n              Air -  40cuft\r\n"
+                              "  CNS Oxygen Dose = 2%\r\n\f";
+    for (const char* keys : {"P", "pp", "PDTp"}) {
+        fixtureplan s(clearmodel());
+        s.run(segment('a', 100, 10) + "P" + keys);
+        EXPECT_EQ(printed(), table) << keys;
+        expectpage(*s.p, 0, 7);
+        expectprintmenu();
+    }
+}
+
+TEST_F(Printing, PrintingLeavesTheScreenAsItWas)
+{
+    fixtureplan shown(clearmodel());
+    shown.run(segment('a', 100, 10) + "P");
+    const std::string before = wholescreen();
+    fixtureplan s(clearmodel());
+    s.run(segment('a', 100, 10) + "PP");
+    EXPECT_EQ(wholescreen(), before);
+}
+
+TEST_F(Printing, PrinterThatCannotBeOpenedDoesNothing)
+{
+    useprinter(::testing::TempDir() + "teskplan_no_such_directory/lpt");
+    fixtureplan shown(clearmodel());
+    shown.run(segment('a', 100, 10) + "P");
+    const std::string before = wholescreen();
+    fixtureplan s(clearmodel());
+    EXPECT_EQ(s.run(segment('a', 100, 10) + "PPp"), 2);
+    EXPECT_EQ(wholescreen(), before);
+    EXPECT_EQ(s.p->tableplace, 7);
+    EXPECT_FALSE(std::ifstream(path).is_open());
+}
+
+}  // namespace
