@@ -113,16 +113,20 @@ TEST_F(Screen, PrintingPastTheLastRowScrollsOnlyThatWindow)
 TEST_F(Screen, WritingTheLastCellOfAWindowScrollsItAtOnce)
 {
     fillrows();
-    console::setwindow(menu_left, 1, menu_right, 25);
-    console::gotoxy(menu_right, 25);
+    console::setwindow(menu_left, 3, menu_right, 6);
+    console::gotoxy(menu_right, 4);
     console::print("X");
 
-    EXPECT_EQ(script::rowtext(1, menu_left, menu_right), rowletters(2, menu_left, menu_right));
-    EXPECT_EQ(script::rowtext(24, menu_left, menu_right), rowletters(25, menu_left, menu_right - 1) + "X");
-    EXPECT_EQ(script::rowtext(25, menu_left, menu_right), std::string(menu_right, ' '));
-    EXPECT_EQ(script::rowtext(25, graph_left, cellscreen::width), rowletters(25, graph_left, cellscreen::width));
+    const std::string menurows[] = {rowletters(1, menu_left, menu_right), rowletters(2, menu_left, menu_right),
+                                    rowletters(4, menu_left, menu_right), rowletters(5, menu_left, menu_right),
+                                    rowletters(6, menu_left, menu_right - 1) + "X", std::string(menu_right, ' '),
+                                    rowletters(7, menu_left, menu_right)};
+    for (int row = 1; row <= 7; ++row) {
+        EXPECT_EQ(script::rowtext(row, menu_left, menu_right), menurows[row - 1]) << "row " << row;
+        EXPECT_EQ(script::rowtext(row, graph_left, cellscreen::width), rowletters(row, graph_left, cellscreen::width)) << "row " << row;
+    }
     EXPECT_EQ(console::wherex(), 1);
-    EXPECT_EQ(console::wherey(), 25);
+    EXPECT_EQ(console::wherey(), 4);
 }
 
 TEST_F(Screen, ClearingBlanksTheWindowInTheCurrentColours)
