@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,25 @@ TEST(TypedNumber, TakesAPointWhateverTheUsersLocale)
     const bool pointok = console::parsefloat("1.45", &point);
     const bool commaok = console::parsefloat("1,45", &comma);
     std::setlocale(LC_ALL, "C");
+    EXPECT_TRUE(pointok);
+    EXPECT_EQ(point, 1.45f);
+    EXPECT_TRUE(commaok);
+    EXPECT_EQ(comma, 1.0f);
+}
+
+// A stream locale that writes and reads decimal commas, as a German user's
+// would; no installed locale is needed for it.
+struct decimalcomma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+TEST(TypedNumber, TakesAPointWhateverTheGlobalStreamLocale)
+{
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new decimalcomma));
+    float point = 0.0f, comma = 0.0f;
+    const bool pointok = console::parsefloat("1.45", &point);
+    const bool commaok = console::parsefloat("1,45", &comma);
+    std::locale::global(previous);
     EXPECT_TRUE(pointok);
     EXPECT_EQ(point, 1.45f);
     EXPECT_TRUE(commaok);
