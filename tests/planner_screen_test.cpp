@@ -1,0 +1,286 @@
+// The planner's screen as the diver sees it: the three windows after
+// construction, the main menu's keys, reset, the plan window's scrolling and
+// the plan store's bound, and one run of the 12-compartment planner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "models/tiss12.h"
+#include "models/tiss16.h"
+#include "planner/plan12.h"
+#include "planner/plan16.h"
+#include "tests/plansession.h"
+
+namespace {
+
+using session16 = plansession<tiss16, 16>;
+
+struct screenshot {
+    screencell cells[cellscreen::height][cellscreen::width];
+};
+
+screenshot takescreen()
+{
+    screenshot shot;
+    std::memcpy(shot.cells, console::screen().cells, sizeof shot.cells);
+    return shot;
+}
+
+void expectsamescreen(const screenshot& want)
+{
+    for (int row = 0; row < cellscreen::height; ++row)
+        for (int col = 0; col < cellscreen::width; ++col)
+            ASSERT_EQ(console::screen().cells[row][col], want.cells[row][col])
+                << "column " << col + 1 << " row " << row + 1;
+}
+
+// The plan line the default list's first gas gives: "%3dft / %2dmin Air".
+std::string airline(int depth, int runtime)
+{
+    char line[40];
+    std::snprintf(line, sizeof line, "%3dft / %2dmin Air", depth, runtime);
+    return line;
+}
+
+}  // namespace
+
+TEST(PlannerScreen, ConstructionWipesTheDialogueAndDrawsHeaderAndEmptyGraphInWhiteOnBlack)
+{
+    session16 s(tiss16(1.0f));
+    const int status = runsession("", [&] {
+        // The dialogue's leftovers, in other colours, on every cell.
+        console::textcolor(0);
+        console::textbackground(7);
+        for (int row = 1; row <= 25; ++row) {
+            console::gotoxy(1, row);
+            console::print("%s", std::string(row == 25 ? 79 : 80, '#').c_str());
+        }
+        console::textcolor(15);
+        console::textbackground(0);
+        s.plan.emplace(&s.body, s.m, 1.6f, "Freeware Version");
+    });
+    EXPECT_EQ(status, -1);
+    expectscreen({}, emptygraph(16), planrows());
+    EXPECT_EQ(offcolour(), "");
+
+    const plan16& p = *s.plan;
+    EXPECT_EQ(p.tableplace, 2);
+    EXPECT_EQ(p.runtime, 0);
+    EXPECT_EQ(p.holdx, 1);
+    EXPECT_EQ(p.holdy, 3);
+    EXPECT_STREQ(p.output[0], "Dive plan");
+    EXPECT_STREQ(p.output[1], "--------------------");
+    // Before any segment the ascent falls back on the first gas.
+    EXPECT_EQ(p.lastmixpick, 0);
+    EXPECT_STREQ(p.name, "Freeware Version");
+    // Between operations the menu window is current: text lands at its top left.
+    console::print("X");
+    EXPECT_EQ(console::screen().at(1, 1).ch, 'X');
+}
+
+struct menukey {
+    char key;
+    const char* title;  // first row of the dialogue the key opens
+};
+
+class MainMenuKey : public ::testing::TestWithParam<menukey> {};
+
+TEST_P(MainMenuKey, OpensItsDialogueInEitherCase)
+{
+    session16 s(tiss16(1.0f));
+    EXPECT_EQ(s.run(std::string(1, GetParam().key)), 2) << "the dialogue waits for a key";
+    EXPECT_EQ(script::rowtext(1, 1, menu_width), padded(GetParam().title, menu_width));
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, MainMenuKey,
+                         ::testing::Values(menukey{'l', "Choose Mix"}, menukey{'L', "Choose Mix"},
+                                           menukey{'d', "Choose Deco Mixes"}, menukey{'D', "Choose Deco Mixes"},
+                                           menukey{'p', "Print"}, menukey{'P', "Print"},
+                                           menukey{'g', "Gas Setup"}, menukey{'G', "Gas Setup"}));
+
+TEST(MainMenu, DrawsItsNineRowsInTheMenuWindow)
+{
+    fixtureplan s;
+    EXPECT_EQ(s.run(""), 2);
+    expectscreen(mainmenurows(), emptygraph(16), planrows());
+    EXPECT_EQ(offcolour(), "");
+}
+
+TEST(MainMenu, UnknownKeysRedrawTheMenuAndChangeNothing)
+{
+    const std::string dive = "la60\r20\r";
+    session16 before(tiss16(1.0f));
+    ASSERT_EQ(before.run(dive), 2);
+    const screenshot want = takescreen();
+
+    for (const char* keys : {"x", "Z", "1", "\r", " ", "\x1b", "jk", "\x7f"}) {
+        SCOPED_TRACE(testing::Message() << "keys " << testing::PrintToString(std::string(keys)));
+        session16 s(tiss16(1.0f));
+        EXPECT_EQ(s.run(dive + keys), 2);
+        EXPECT_EQ(script::keysleft(), 0u);
+        expectsamescreen(want);
+        EXPECT_EQ(s.plan->tableplace, before.plan->tableplace);
+        EXPECT_EQ(s.plan->runtime, before.plan->runtime);
+        EXPECT_EQ(s.plan->lastmixpick, before.plan->lastmixpick);
+        EXPECT_EQ(s.body.ceiling(), before.body.ceiling());
+    }
+}
+
+TEST(MainMenu, QuitReturnsAtOnceInEitherCaseAndLeavesTheScreen)
+{
+    const std::string dive = "la60\r20\r";
+    session16 before(tiss16(1.0f));
+    ASSERT_EQ(before.run(dive), 2);
+    const screenshot want = takescreen();
+
+    for (const char* quit : {"q", "Q"}) {
+        SCOPED_TRACE(quit);
+        session16 s(tiss16(1.0f));
+        EXPECT_EQ(s.run(dive + quit + "lb"), -1) << "mainmenu returned";
+        EXPECT_EQ(script::keysleft(), 2u) << "no key is read after Q";
+        expectsamescreen(want);
+    }
+}
+
+TEST(PlanReset, OnAnEmptyPlanGivesTheSameScreenAndFields)
+{
+    for (const char* key : {"r", "R"}) {
+        SCOPED_TRACE(key);
+        session16 s(tiss16(1.0f));
+        EXPECT_EQ(s.run(key), 2);
+        expectscreen(mainmenurows(), emptygraph(16), planrows());
+        EXPECT_EQ(s.plan->tableplace, 2);
+        EXPECT_EQ(s.plan->runtime, 0);
+        EXPECT_EQ(s.plan->holdy, 3);
+        EXPECT_EQ(s.plan->lastmixpick, 0);
+    }
+}
+
+TEST(PlanReset, EmptiesALoadedPlanModelAndGasesButKeepsTheBottomGas)
+{
+    const std::string dive = "la150\r30\rlf100\r10\r";
+    session16 loaded(tiss16(1.0f));
+    ASSERT_EQ(loaded.run(dive), 2);
+    ASSERT_GT(loaded.body.ceiling(), 0.0f) << "the dive must leave something to reset";
+    ASSERT_GT(loaded.m[0].cuft, 0.0f);
+    ASSERT_GT(loaded.m[5].cnsdose, 0.0f);
+
+    session16 s(tiss16(1.0f));
+    EXPECT_EQ(s.run(dive + "r"), 2);
+    expectscreen(mainmenurows(), emptygraph(16), planrows());
+    EXPECT_EQ(s.plan->tableplace, 2);
+    EXPECT_EQ(s.plan->runtime, 0);
+    EXPECT_EQ(s.plan->holdx, 1);
+    EXPECT_EQ(s.plan->holdy, 3);
+    EXPECT_EQ(s.plan->lastmixpick, 5);
+    EXPECT_EQ(s.body.ceiling(), 0.0f);
+    const tiss16 fresh(1.0f);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(s.body.n2[i], fresh.n2[i]) << "compartment " << i + 1;
+        EXPECT_EQ(s.body.he[i], fresh.he[i]) << "compartment " << i + 1;
+    }
+    for (const mix& gas : s.m) {
+        EXPECT_EQ(gas.cuft, 0.0f) << gas.mixname;
+        EXPECT_EQ(gas.cnsdose, 0.0f) << gas.mixname;
+    }
+
+    // The next segment opens the new plan on row 3 with its own time as run time.
+    session16 next(tiss16(1.0f));
+    EXPECT_EQ(next.run(dive + "rla30\r10\r"), 2);
+    EXPECT_EQ(script::rowtext(3, 49, 80), padded(airline(30, 10), plan_window_width));
+    EXPECT_EQ(script::rowtext(4, 49, 80), std::string(plan_window_width, ' '));
+    EXPECT_STREQ(next.plan->output[2], airline(30, 10).c_str());
+}
+
+TEST(PlanReset, TheNextAscentStillMarksTheLastSegmentsGas)
+{
+    session16 s(tiss16(1.0f));
+    EXPECT_EQ(s.run("la100\r20\rlf60\r20\rrd"), 2);
+    for (int i = 0; i < 9; ++i) {
+        const int row = 4 + i;
+        EXPECT_EQ(console::screen().at(1, row).bg, i == 5 ? 7 : 0) << "entry " << static_cast<char>('a' + i);
+    }
+    EXPECT_EQ(script::rowtext(9, 1, 12), "f. Nitrox 50");
+}
+
+class PlanWindowScroll : public ::testing::TestWithParam<int> {};
+
+// From the 23rd plan line on, each line end scrolls the plan window by one
+// row; the store keeps the header.
+TEST_P(PlanWindowScroll, ShowsTheLast24LinesOfHeaderAndPlan)
+{
+    const int segments = GetParam();
+    std::string keys;
+    std::vector<std::string> all{"Dive plan", "--------------------"};
+    for (int k = 1; k <= segments; ++k) {
+        keys += "la10\r1\r";
+        all.push_back(airline(10, k));
+    }
+    fixtureplan s;
+    EXPECT_EQ(s.run(keys), 2);
+
+    windowrows plan{};
+    const std::size_t first = all.size() > 24 ? all.size() - 24 : 0;
+    for (std::size_t i = first; i < all.size(); ++i)
+        plan[i - first] = all[i];
+    expectscreen(mainmenurows(), emptygraph(16), plan);
+    EXPECT_EQ(s.plan->holdx, 1);
+    EXPECT_EQ(s.plan->holdy, segments >= 22 ? 25 : segments + 3);
+    EXPECT_STREQ(s.plan->output[0], "Dive plan");
+    EXPECT_EQ(s.plan->tableplace, segments + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PlanWindowScroll, ::testing::Values(21, 22, 23, 24, 30));
+
+TEST(PlanStore, LinesPastTheStoreAreShownAndTimedWithACutMarkerStored)
+{
+    constexpr int segments = 90;
+    std::string keys;
+    std::vector<std::string> all{"Dive plan", "--------------------"};
+    for (int k = 1; k <= segments; ++k) {
+        keys += "la10\r1\r";
+        all.push_back(airline(10, k));
+    }
+    fixtureplan s;
+    EXPECT_EQ(s.run(keys), 2);
+
+    const auto& p = *s.plan;
+    EXPECT_EQ(p.runtime, segments);
+    EXPECT_EQ(p.tableplace, 88) << "the last 12 lines stay free for the summary";
+    for (int i = 0; i < 87; ++i)
+        EXPECT_STREQ(p.output[i], all[static_cast<std::size_t>(i)].c_str()) << "line " << i;
+    EXPECT_STREQ(p.output[87], "*** plan cut: too many lines");
+
+    windowrows plan{};
+    for (std::size_t i = 0; i < 24; ++i)
+        plan[i] = all[all.size() - 24 + i];
+    expectscreen(mainmenurows(), emptygraph(16), plan);
+}
+
+TEST(Plan12Session, SegmentAndClearingAscentShowTwelveCompartments)
+{
+    plansession<tiss12, 12> s(tiss12(1.0f));
+    EXPECT_EQ(s.run("la100\r20\rd\r"), 2);
+
+    const auto& p = *s.plan;
+    ASSERT_EQ(planstops(p), (std::vector<stopgas>{{100, "Air"}, {10, "Air"}}));
+    EXPECT_EQ(p.runtime, 20 + s.body.stagetime());
+    EXPECT_EQ(s.body.ceiling(), 0.0f);
+
+    std::vector<std::string> bars;
+    for (int i = 0; i < 12; ++i) {
+        const double tenths = std::ceil(static_cast<double>(s.body.read(i)) / s.body.getmval(i) * 10.0);
+        ASSERT_TRUE(tenths >= 0.0 && tenths <= 18.0) << "a cleared dive leaves compartment " << i + 1 << " near 190 %";
+        const int length = static_cast<int>(tenths);
+        bars.push_back(std::string(static_cast<std::size_t>(std::min(length, 10)), '*') +
+                       std::string(static_cast<std::size_t>(std::max(length - 10, 0)), '#'));
+    }
+    EXPECT_FALSE(bars[0].empty()) << "the fastest compartment is loaded after the dive";
+    expectscreen(mainmenurows(), graphrows(bars, "0.00"), planrows({p.output[2], p.output[3]}));
+    EXPECT_EQ(offcolour(), "");
+}
