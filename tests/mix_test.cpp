@@ -10,13 +10,13 @@ namespace {
 
 // The published nitrogen and helium coefficients, transcribed independently
 // of the unit under test.
-const float fan2[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
+const float nitrogen_a[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
                         0.455f, 0.455f, 0.455f, 0.38f, 0.255f, 0.255f, 0.255f, 0.255f};
-const float fahe[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
+const float helium_a[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
                         0.455f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f};
-const float fbn2[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
+const float nitrogen_b[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
                         0.934f, 0.934f, 0.944f, 0.962f, 0.962f, 0.962f, 0.962f, 0.962f};
-const float fbhe[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
+const float helium_b[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
                         0.934f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f};
 const float cnsrate[62] = {
     0.0014f, 0.0014f, 0.0015f, 0.0016f, 0.0017f, 0.0018f, 0.0018f, 0.0019f, 0.002f,  0.0021f,
@@ -71,8 +71,8 @@ TEST(Mix, CoefficientsAreWeightedByTheInertFractions)
         for (int i = 0; i < 16; ++i) {
             SCOPED_TRACE(testing::Message() << "compartment index " << i);
             const double share = w.nitrogenshare;
-            EXPECT_FLOAT_EQ(m.fa[i], static_cast<float>(fan2[i] * share + fahe[i] * (1.0 - share)));
-            EXPECT_FLOAT_EQ(m.fb[i], static_cast<float>(fbn2[i] * share + fbhe[i] * (1.0 - share)));
+            EXPECT_FLOAT_EQ(m.fa[i], static_cast<float>(nitrogen_a[i] * share + helium_a[i] * (1.0 - share)));
+            EXPECT_FLOAT_EQ(m.fb[i], static_cast<float>(nitrogen_b[i] * share + helium_b[i] * (1.0 - share)));
         }
     }
 }
@@ -81,8 +81,8 @@ TEST(Mix, OxygenGasCarriesExactlyTheNitrogenCoefficients)
 {
     const mix m = gas(0.001f, 0.0f, 1.0f);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(m.fa[i], fan2[i]) << "compartment index " << i;
-        EXPECT_EQ(m.fb[i], fbn2[i]) << "compartment index " << i;
+        EXPECT_EQ(m.fa[i], nitrogen_a[i]) << "compartment index " << i;
+        EXPECT_EQ(m.fb[i], nitrogen_b[i]) << "compartment index " << i;
     }
 }
 
