@@ -34,9 +34,14 @@ bench:
 	for b in $(BUILD)/bench/bench_*; do $$b; done
 
 # The whole program fed with arbitrary keystrokes (libFuzzer, clang), seeded
-# with realistic sessions; `make fuzz FUZZ_SECONDS=3600` for a long run.
+# with realistic sessions; `make fuzz FUZZ_SECONDS=3600` for a long run. Any
+# crash, sanitizer report or input running past FUZZ_TIMEOUT seconds stops
+# the run with a failure and leaves the input in $(FUZZ_BUILD)/.
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
+FUZZ_TIMEOUT ?= 10
+FUZZ_FLAGS = -timeout=$(FUZZ_TIMEOUT) -max_len=4096 -dict=fuzz/session.dict \
+  -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1
 fuzz-build:
 	@tools/deps.sh fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -45,14 +50,12 @@ fuzz-build:
 
 fuzz: fuzz-build
 	mkdir -p fuzz-corpus
-	./$(FUZZ_BUILD)/fuzz/fuzz_session -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=4096 \
-	  -print_final_stats=1 fuzz-corpus fuzz/seeds
+	./$(FUZZ_BUILD)/fuzz/fuzz_session $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS) fuzz-corpus fuzz/seeds
 
 # A bounded run for CI, on a corpus of its own that is thrown away.
 fuzz-ci: fuzz-build
 	rm -rf $(FUZZ_BUILD)/corpus && mkdir -p $(FUZZ_BUILD)/corpus
-	./$(FUZZ_BUILD)/fuzz/fuzz_session -max_total_time=60 -timeout=10 -max_len=4096 \
-	  -print_final_stats=1 $(FUZZ_BUILD)/corpus fuzz/seeds
+	./$(FUZZ_BUILD)/fuzz/fuzz_session $(FUZZ_FLAGS) -max_total_time=60 $(FUZZ_BUILD)/corpus fuzz/seeds
 
 PREFIX ?= /usr/local
 install: build
