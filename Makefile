@@ -4,7 +4,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-sanitize bench install deb fuzz-build fuzz fuzz-ci clean
+.PHONY: run build test test-sanitize bench install deb fuzz-build fuzz fuzz-ci cppcheck tidy clean
 
 run: build
 	./$(BUILD)/teskplan
@@ -56,6 +56,23 @@ fuzz: fuzz-build
 fuzz-ci: fuzz-build
 	rm -rf $(FUZZ_BUILD)/corpus && mkdir -p $(FUZZ_BUILD)/corpus
 	./$(FUZZ_BUILD)/fuzz/fuzz_session $(FUZZ_FLAGS) -max_total_time=60 $(FUZZ_BUILD)/corpus fuzz/seeds
+
+# Static checks of the system's code. CI runs cppcheck; a suppression is kept
+# only for a finding that is no fault, with its reason, in .cppcheck-suppressions.
+SYSTEM_DIRS := app gas models planner console
+cppcheck:
+	@tools/deps.sh cppcheck
+	cppcheck --enable=warning,performance,portability --error-exitcode=1 --inline-suppr --std=c++20 \
+	  --suppressions-list=.cppcheck-suppressions -I . -q $(SYSTEM_DIRS)
+
+# clang-tidy with the checks of .clang-tidy over the system, the fuzz target
+# and the benchmarks, from the compile commands of a build of its own.
+TIDY_BUILD := build-tidy
+tidy:
+	@tools/deps.sh tidy
+	CXX=clang++ cmake -S . -B $(TIDY_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+	  -DTESKPLAN_TESTS=OFF
+	run-clang-tidy -quiet -p $(TIDY_BUILD) '/(app|gas|models|planner|console|fuzz|bench)/[^/]*\.cpp$$'
 
 PREFIX ?= /usr/local
 install: build

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks that the Debian packages a make target needs are present. As root on
 # Debian it installs the missing ones with apt-get; otherwise it names them.
-# Usage: tools/deps.sh run|test|bench|deb|fuzz
+# Usage: tools/deps.sh run|test|bench|deb|fuzz|cppcheck|tidy
 set -eu
 
 need=""
@@ -25,6 +25,12 @@ case "${1:-run}" in
   fuzz)
     command -v clang++ >/dev/null 2>&1 || missing clang
     ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing libclang-rt-dev
+    ;;
+  cppcheck)
+    command -v cppcheck >/dev/null 2>&1 || missing cppcheck
+    ;;
+  tidy)
+    command -v clang-tidy >/dev/null 2>&1 || missing clang-tidy
     ;;
 esac
 
