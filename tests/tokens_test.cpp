@@ -31,16 +31,17 @@ struct editcase {
     const char* keys;
     const char* field;
     const char* echo;  // row 1 after the prompt "Gas: "
+    int nextrow;       // where ENTER leaves the cursor, at column 1
 };
 
 const editcase edits[] = {
-    {"plain digits", "120\r", "120", "Gas: 120"},
-    {"backspace takes back the last keys", "1.55\b\b45\r", "1.45", "Gas: 1.45"},
-    {"delete works as backspace", "12\x7f" "3\r", "13", "Gas: 13"},
-    {"backspace never erases the prompt", "ab\b\b\b\bc\r", "c", "Gas: c"},
-    {"keys that are no characters are not taken", "1\x01\x1b\t2\r", "12", "Gas: 12"},
-    {"an empty line waits for another", "\r\r7\r", "7", "Gas: "},
-    {"blanks before the field are skipped", "   7\r", "7", "Gas:    7"},
+    {"plain digits", "120\r", "120", "Gas: 120", 2},
+    {"backspace takes back the last keys", "1.55\b\b45\r", "1.45", "Gas: 1.45", 2},
+    {"delete works as backspace", "12\x7f" "3\r", "13", "Gas: 13", 2},
+    {"backspace never erases the prompt", "ab\b\b\b\bc\r", "c", "Gas: c", 2},
+    {"keys that are no characters are not taken", "1\x01\x1b\t2\r", "12", "Gas: 12", 2},
+    {"an empty line waits for another", "\r\r7\r", "7", "Gas: ", 4},
+    {"blanks before the field are skipped", "   7\r", "7", "Gas:    7", 2},
 };
 
 TEST(TypedLine, IsEchoedAndEditedUntilEnter)
@@ -58,9 +59,8 @@ TEST(TypedLine, IsEchoedAndEditedUntilEnter)
         EXPECT_EQ(status, -1);
         EXPECT_EQ(field, c.field);
         EXPECT_EQ(script::rowtext(1), padded(c.echo));
-        // ENTER leaves the cursor at column 1 of the row below the typed line.
         EXPECT_EQ(x, 1);
-        EXPECT_GE(y, 2);
+        EXPECT_EQ(y, c.nextrow);
         EXPECT_EQ(script::rowtext(y), std::string(cellscreen::width, ' '));
     }
 }
