@@ -33,16 +33,22 @@ inline bool typedwhole(const char* in, std::int16_t* value)
     return true;
 }
 
-// Prints `prompt` and reads a value until one is accepted.
+// Prints `prompt` and reads a value until one is accepted. The rest of a
+// line holding a refused value is no answer to the repeated prompt, which
+// starts a row of its own when the refused value was already pending.
 inline std::int16_t askwhole(const char* prompt)
 {
     char in[console::token_capacity];
     std::int16_t value = 0;
-    do {
+    for (;;) {
         console::print("%s", prompt);
         console::readtoken(in, sizeof in);
-    } while (!typedwhole(in, &value));
-    return value;
+        if (typedwhole(in, &value))
+            return value;
+        console::discardinput();
+        if (console::wherex() != 1)
+            console::print("\r\n");
+    }
 }
 
 template <class Model, int N>
