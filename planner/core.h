@@ -71,9 +71,12 @@ void planner<Model, N>::table(int depth, int time, mix* mixptr)
     const std::int64_t total = static_cast<std::int64_t>(runtime) + time;
     runtime = total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
                                                                  : static_cast<std::int32_t>(total);
-    // Screen and store get the same text, cut to the 31 characters a line holds.
+    // Room for any two numbers and a whole gas name; screen and store then get
+    // the same text, cut to the 31 characters a line holds.
+    char full[64];
+    std::snprintf(full, sizeof full, "%3dft / %2dmin %s", depth, static_cast<int>(runtime), mixptr->mixname);
     char line[plan_width];
-    std::snprintf(line, sizeof line, "%3dft / %2dmin %s", depth, static_cast<int>(runtime), mixptr->mixname);
+    storeline(line, full);
     console::print("%s\r\n", line);
     if (tableplace < plan_slots) {
         storeline(output[tableplace], line);
