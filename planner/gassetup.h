@@ -89,7 +89,8 @@ inline void enterpercentages(gaspercent* result)
 
 inline void redefine(mix* gas, const gaspercent& p)
 {
-    const double o2 = p.ppo2, he = p.pphe;
+    // Adding zero makes a typed -0 plain 0, which no name may show as "-0".
+    const double o2 = static_cast<double>(p.ppo2) + 0.0, he = static_cast<double>(p.pphe) + 0.0;
     gas->o2 = static_cast<float>(o2 / 100.0);
     gas->he = static_cast<float>(he / 100.0);
     gas->n2 = static_cast<float>((100.0 - o2 - he) / 100.0);
