@@ -26,6 +26,8 @@ class fixturemodel {
 public:
     float ceilingft;
     int resets;
+    int stopft;
+    int stopmin;
 
     void reset() { ++resets; }
     int load(int depth, float time, mix* gas)
@@ -39,8 +41,8 @@ public:
         ceilingft = 0.0f;
         return 1;
     }
-    int stagedepth() { return 10; }
-    int stagetime() { return 1; }
+    int stagedepth() { return stopft; }
+    int stagetime() { return stopmin; }
     float read(int) { return 0.0f; }
     float getmval(int) { return 1.0f; }
 };
@@ -66,11 +68,15 @@ struct plannersession {
 using fixtureplan = plannersession<fixturemodel>;
 using realplan = plannersession<tiss16>;
 
-fixturemodel clearmodel() { return fixturemodel{0.0f, 0}; }
+fixturemodel withceiling(float ceilingft) { return fixturemodel{ceilingft, 0, 10, 1}; }
+fixturemodel clearmodel() { return withceiling(0.0f); }
 
 std::string segment(char gas, int depth, int time)
 {
-    return "l" + std::string(1, gas) + std::to_string(depth) + "\r" + std::to_string(time) + "\r";
+    std::string keys = "l";
+    keys += gas;
+    keys += std::to_string(depth) + "\r" + std::to_string(time) + "\r";
+    return keys;
 }
 
 std::string segments(int count)
@@ -147,11 +153,11 @@ TEST_P(CeilingDecides, SummaryOnlyWhenNoStopIsOwed)
 {
     const ceilingcase& c = GetParam();
     const std::string dive = segment('a', 100, 10);
-    fixtureplan before(fixturemodel{c.ceilingft, 0});
+    fixtureplan before(withceiling(c.ceilingft));
     before.run(dive);
     const std::string screenbefore = wholescreen();
 
-    fixtureplan after(fixturemodel{c.ceilingft, 0});
+    fixtureplan after(withceiling(c.ceilingft));
     EXPECT_EQ(after.run(dive + "P"), 2);
     if (c.accepted) {
         EXPECT_EQ(after.p->tableplace, 7);
