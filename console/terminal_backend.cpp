@@ -257,6 +257,11 @@ void start()
         std::exit(2);
     }
     have_original_modes = tcgetattr(STDOUT_FILENO, &original_modes) == 0;
+    // LINES and COLUMNS left in the environment by a shell that ran in
+    // another window would override the size the terminal reports, at start
+    // and after every resize.
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
     terminal = newterm(nullptr, stdout, stdin);
     if (terminal == nullptr) {
         const char* type = std::getenv("TERM");
