@@ -27,11 +27,15 @@ test-sanitize:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The benchmarks, never part of the tests: the models' ascent, and whole
+# sessions through the real program in a pseudo-terminal and on the scripted
+# console.
+BENCH_BUILD := build-bench
 bench:
 	@tools/deps.sh bench
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS)
-	for b in $(BUILD)/bench/bench_*; do $$b; done
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESKPLAN_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	for b in $(BENCH_BUILD)/bench/bench_*; do $$b || exit 1; done
 
 # The whole program fed with arbitrary keystrokes (libFuzzer, clang), seeded
 # with realistic sessions; `make fuzz FUZZ_SECONDS=3600` for a long run. Any

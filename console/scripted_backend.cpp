@@ -1,5 +1,8 @@
 #include "scripted_backend.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "backend.h"
 #include "console.h"
 
@@ -9,6 +12,22 @@ namespace {
 std::string keys;
 std::size_t position = 0;
 std::string message;
+screencell shown[cellscreen::height][cellscreen::width];
+std::size_t changed = 0;
+
+// Rows are compared whole first: most key reads change a few rows only.
+static_assert(std::has_unique_object_representations_v<screencell>);
+void countchanges(const cellscreen& screen)
+{
+    for (int row = 0; row < cellscreen::height; ++row) {
+        if (std::memcmp(shown[row], screen.cells[row], sizeof shown[row]) == 0)
+            continue;
+        for (int col = 0; col < cellscreen::width; ++col)
+            if (!(shown[row][col] == screen.cells[row][col]))
+                ++changed;
+        std::memcpy(shown[row], screen.cells[row], sizeof shown[row]);
+    }
+}
 }  // namespace
 
 void setkeys(std::string_view k)
@@ -20,6 +39,8 @@ void setkeys(std::string_view k)
 std::size_t keysleft() { return keys.size() - position; }
 
 const std::string& lastmessage() { return message; }
+
+std::size_t changedcells() { return changed; }
 
 std::string rowtext(int row, int from, int to)
 {
@@ -34,10 +55,18 @@ std::string rowtext(int row, int from, int to)
 
 namespace backend {
 
-void start() { script::message.clear(); }
+void start()
+{
+    script::message.clear();
+    for (auto& row : script::shown)
+        for (auto& cell : row)
+            cell = screencell{' ', 15, 0};
+    script::changed = 0;
+}
 
 int readkey(const cellscreen& screen)
 {
+    script::countchanges(screen);
     if (script::position >= script::keys.size())
         end(2, screen, "");
     return static_cast<unsigned char>(script::keys[script::position++]);

@@ -21,6 +21,10 @@ void setkeys(std::string_view keys);
 std::size_t keysleft();
 // Text left behind by the last end of program.
 const std::string& lastmessage();
+// Screen cells that differed from the screen at the previous key read (the
+// first read compares with the blank screen), summed over the key reads since
+// console::start(): what a terminal updated only where needed must be sent.
+std::size_t changedcells();
 
 // Text of screen row `row` (1-based), columns `from` to `to` inclusive.
 std::string rowtext(int row, int from = 1, int to = cellscreen::width);
