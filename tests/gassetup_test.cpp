@@ -175,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                       mixcase{"OnOneLine", "y200 100 1.4\r", 20.05, 35.30, "TMX 20%O2/35%He"},
                       mixcase{"UpperCaseYes", "Y200\r100\r1.4\r", 20.05, 35.30, "TMX 20%O2/35%He"},
                       mixcase{"NarcoticDepthBelowTarget", "y100\r130\r1.4\r", 35.08, 0.0, "Nitrox 35"},
+                      // Nitrogen for 65.32 % beside 35.08 % oxygen: cut to the rest.
+                      mixcase{"NitrogenJustOverTheRest", "y100\r78\r1.4\r", 35.08, 0.0, "Nitrox 35"},
                       mixcase{"NarcoticDepthAtTarget", "y150\r150\r1.4\r", 25.52, 0.0, "Nitrox 26"},
                       mixcase{"OxygenCapped", "y60\r100\r1.4\r", 40.0, 0.0, "Nitrox 40"},
                       mixcase{"Air", "y0\r0\r0.21\r", 21.0, 0.0, "Air"},
@@ -185,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     Typed, NewMix,
     ::testing::Values(mixcase{"Air", "n21\r0\r", 21.0, 0.0, "Air"},
                       mixcase{"NearlyAirIsNitrox", "n21.4\r0\r", 21.4, 0.0, "Nitrox 21"},
+                      mixcase{"AirsNitrogenWithHelium", "n11\r10\r", 11.0, 10.0, "TMX 11%O2/10%He"},
                       mixcase{"Oxygen", "n100\r0\r", 100.0, 0.0, "100% O2"},
                       mixcase{"Nitrox", "n32\r0\r", 32.0, 0.0, "Nitrox 32"},
                       mixcase{"OneDigitOxygen", "n8\r0\r", 8.0, 0.0, "Nitrox  8"},

@@ -182,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(Totals, CeilingDecides,
 TEST(Totals, EmptyPlanGetsRateAndZeroDoseOnly)
 {
     fixtureplan s(clearmodel());
+    // The rate shown is the first gas's.
+    for (int i = 1; i < 9; ++i)
+        s.m[i].sac = 2.5f;
     EXPECT_EQ(s.run("P"), 2);
     expectstore(*s.p, {"Dive plan", "--------------------", "", "         Sac Rate = 1.0", "  CNS Oxygen Dose = 0%"});
     expectpage(*s.p, 0, 5);
@@ -298,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       pagingcase{"SixtyDown", 60, "D", 24, 48}, pagingcase{"SixtyLastPage", 60, "DD", 36, 60},
                       pagingcase{"SixtyPastLastPage", 60, "DDD", 36, 60}, pagingcase{"SixtyTop", 60, "DDT", 0, 24},
                       pagingcase{"SixtyTopThenDown", 60, "DDTD", 24, 48},
-                      pagingcase{"LowerCaseKeys", 60, "ddtdd", 36, 60},
+                      pagingcase{"LowerCaseKeys", 60, "ddtd", 24, 48},
                       pagingcase{"ShortPlanTop", 7, "T", 0, 7}, pagingcase{"ShortPlanTopThenDown", 7, "TD", 0, 7},
                       pagingcase{"TopThenDownOneOver", 25, "TD", 1, 25},
                       pagingcase{"OtherKeysOnlyRedraw", 60, "DxLrGg\r 1", 24, 48}),
