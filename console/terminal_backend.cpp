@@ -41,10 +41,17 @@ bool have_original_modes = false;
 char restore_sequence[128];
 std::size_t restore_length = 0;
 
-void add_restore(const char* capability)
+// A string capability of the terminal, or nullptr when it has none.
+const char* capability(const char* name)
 {
-    const char* value = tigetstr(capability);
-    if (value == nullptr || value == reinterpret_cast<char*>(-1))
+    const char* value = tigetstr(name);
+    return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+void add_restore(const char* name)
+{
+    const char* value = capability(name);
+    if (value == nullptr)
         return;
     const std::size_t length = std::strlen(value);
     if (restore_length + length > sizeof restore_sequence)
@@ -271,7 +278,7 @@ void start()
             std::fprintf(stderr, "teskplan: unknown terminal type \"%.64s\"\n", type);
         std::exit(2);
     }
-    if (tigetstr("cup") == nullptr || tigetstr("cup") == reinterpret_cast<char*>(-1)) {
+    if (capability("cup") == nullptr) {
         endwin();
         std::fputs("teskplan: this terminal cannot place the cursor\n", stderr);
         std::exit(2);
