@@ -170,23 +170,26 @@ TEST(PlanReset, EmptiesALoadedPlanModelAndGasesButKeepsTheBottomGas)
     ASSERT_GT(loaded.m[0].cuft, 0.0f);
     ASSERT_GT(loaded.m[5].cnsdose, 0.0f);
 
-    session16 s(tiss16(1.0f));
-    EXPECT_EQ(s.run(dive + "r"), 2);
-    expectscreen(mainmenurows(), emptygraph(16), planrows());
-    EXPECT_EQ(s.plan->tableplace, 2);
-    EXPECT_EQ(s.plan->runtime, 0);
-    EXPECT_EQ(s.plan->holdx, 1);
-    EXPECT_EQ(s.plan->holdy, 3);
-    EXPECT_EQ(s.plan->lastmixpick, 5);
-    EXPECT_EQ(s.body.ceiling(), 0.0f);
-    const tiss16 fresh(1.0f);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(s.body.n2[i], fresh.n2[i]) << "compartment " << i + 1;
-        EXPECT_EQ(s.body.he[i], fresh.he[i]) << "compartment " << i + 1;
-    }
-    for (const mix& gas : s.m) {
-        EXPECT_EQ(gas.cuft, 0.0f) << gas.mixname;
-        EXPECT_EQ(gas.cnsdose, 0.0f) << gas.mixname;
+    for (const char* key : {"r", "R"}) {
+        SCOPED_TRACE(key);
+        session16 s(tiss16(1.0f));
+        EXPECT_EQ(s.run(dive + key), 2);
+        expectscreen(mainmenurows(), emptygraph(16), planrows());
+        EXPECT_EQ(s.plan->tableplace, 2);
+        EXPECT_EQ(s.plan->runtime, 0);
+        EXPECT_EQ(s.plan->holdx, 1);
+        EXPECT_EQ(s.plan->holdy, 3);
+        EXPECT_EQ(s.plan->lastmixpick, 5);
+        EXPECT_EQ(s.body.ceiling(), 0.0f);
+        const tiss16 fresh(1.0f);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(s.body.n2[i], fresh.n2[i]) << "compartment " << i + 1;
+            EXPECT_EQ(s.body.he[i], fresh.he[i]) << "compartment " << i + 1;
+        }
+        for (const mix& gas : s.m) {
+            EXPECT_EQ(gas.cuft, 0.0f) << gas.mixname;
+            EXPECT_EQ(gas.cnsdose, 0.0f) << gas.mixname;
+        }
     }
 
     // The next segment opens the new plan on row 3 with its own time as run time.

@@ -1,0 +1,294 @@
+// The decompression ascent: the marked gases as the diver sees them, and the
+// gas breathed at every stop, on the 16-compartment model and on stops the
+// test places itself.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "planner/plan16.h"
+#include "tests/plansession.h"
+
+namespace {
+
+const char* const gasnames[9] = {"Air",       "Nitrox 27", "Nitrox 32",       "Nitrox 36", "Nitrox 40",
+                                 "Nitrox 50", "Nitrox 60", "TMX 17%O2/17%He", "100% O2"};
+
+std::string entry(int i) { return std::string(1, static_cast<char>('a' + i)) + ". " + gasnames[i]; }
+
+windowrows decorows()
+{
+    windowrows rows{"Choose Deco Mixes", "-----------", ""};
+    for (int i = 0; i < 9; ++i)
+        rows[3 + static_cast<std::size_t>(i)] = entry(i);
+    rows[14] = "(ENTER) when done";
+    return rows;
+}
+
+// Ambient pressure at a stop, atm, as the gas choice holds it.
+float ambient(int depth) { return static_cast<float>(depth / 33.44 + 1.0); }
+
+// The smallest oxygen fraction whose PO2 at `depth`, taken in double, is
+// at least 0.16 atm.
+float leastoxygen(int depth)
+{
+    const double amb = ambient(depth);
+    float o2 = static_cast<float>(0.16 / amb);
+    while (static_cast<double>(o2) * amb < 0.16)
+        o2 = std::nextafter(o2, 1.0f);
+    while (static_cast<double>(std::nextafter(o2, 0.0f)) * amb >= 0.16)
+        o2 = std::nextafter(o2, 0.0f);
+    return o2;
+}
+
+}  // namespace
+
+struct selectioncase {
+    const char* keys;
+    std::vector<std::string> lines;
+    std::string marked;
+};
+
+void PrintTo(const selectioncase& c, std::ostream* out) { *out << testing::PrintToString(std::string(c.keys)); }
+
+class DecoSelection : public ::testing::TestWithParam<selectioncase> {};
+
+// Only the characters of a marked entry are black on light grey; every other
+// cell of the screen stays white on black.
+TEST_P(DecoSelection, HighlightsExactlyTheMarkedEntries)
+{
+    const selectioncase& c = GetParam();
+    fixtureplan s;
+    EXPECT_EQ(s.run(c.keys), 2) << "the selection waits for ENTER";
+    expectscreen(decorows(), emptygraph(16), planrows(c.lines));
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col) {
+            const int i = row - 4;
+            const bool lit = i >= 0 && i < 9 && c.marked.find(static_cast<char>('a' + i)) != std::string::npos &&
+                             col <= static_cast<int>(entry(i).size());
+            const screencell& cell = console::screen().at(col, row);
+            ASSERT_EQ(cell.fg, lit ? 0 : 15) << "column " << col << " row " << row;
+            ASSERT_EQ(cell.bg, lit ? 7 : 0) << "column " << col << " row " << row;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DecoSelection,
+    ::testing::Values(
+        // Before any segment the first gas stands for the bottom gas.
+        selectioncase{"d", {}, "a"}, selectioncase{"dfi", {}, "afi"}, selectioncase{"dff", {}, "a"},
+        selectioncase{"da", {}, ""}, selectioncase{"dabcdefghi", {}, "bcdefghi"},
+        selectioncase{"dAFIjz1 \x1b", {}, "a"},
+        selectioncase{"lc10\r1\rd", {" 10ft /  1min Nitrox 32"}, "c"},
+        selectioncase{"la10\r1\rlc10\r1\rdi", {" 10ft /  1min Air", " 10ft /  2min Nitrox 32"}, "ci"}));
+
+TEST(DecoWithoutStops, EnterAddsNoLineBeforeAnySegment)
+{
+    for (const char* keys : {"d\r", "dfi\r", "dAj\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(keys)));
+        plansession<tiss16, 16> s(tiss16(1.0f));
+        EXPECT_EQ(s.run(keys), 2);
+        expectscreen(mainmenurows(), emptygraph(16), planrows());
+        EXPECT_EQ(s.plan->tableplace, 2);
+        EXPECT_EQ(s.plan->runtime, 0);
+    }
+}
+
+// Air at the bottom, Nitrox 50 and oxygen marked, PO2 at most 1.6: Nitrox 50
+// is past 1.6 from 80 ft down and oxygen from 30 ft down.
+TEST(DecoGasChoice, DeepAirDiveOnTheSixteenCompartmentModel)
+{
+    plansession<tiss16, 16> s(tiss16(1.0f));
+    EXPECT_EQ(s.run("la250\r40\rdfi\r"), 2);
+    const auto& p = *s.plan;
+    ASSERT_GE(p.tableplace, 4);
+    EXPECT_STREQ(p.output[2], "250ft / 40min Air");
+
+    std::set<int> depths;
+    int previous = 250;
+    for (const stopgas& stop : planstops(p, 3)) {
+        SCOPED_TRACE(testing::PrintToString(stop));
+        const char* want = stop.depth >= 80 ? "Air" : stop.depth >= 30 ? "Nitrox 50" : "100% O2";
+        EXPECT_EQ(stop.gas, want);
+        EXPECT_EQ(stop.depth % 10, 0);
+        EXPECT_LE(stop.depth, previous - 10);
+        previous = stop.depth;
+        depths.insert(stop.depth);
+    }
+    for (const int depth : {80, 70, 30, 20, 10})
+        EXPECT_EQ(depths.count(depth), 1u) << "a stop at " << depth << " ft is needed to show the choice there";
+    EXPECT_EQ(s.body.ceiling(), 0.0f);
+
+    windowrows plan{};
+    for (int i = 0; i < p.tableplace; ++i)
+        plan[static_cast<std::size_t>(i)] = p.output[i];
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(script::rowtext(row, 49, 80), padded(plan[static_cast<std::size_t>(row - 1)], plan_window_width))
+            << "screen row " << row;
+    EXPECT_EQ(script::rowtext(20, 22, 47), padded("Ceiling=0.00ft", graph_width)) << "the graph is redrawn";
+}
+
+struct gasedit {
+    int slot;
+    float n2, he, o2;
+    const char* name;
+};
+
+struct choicecase {
+    const char* what;
+    std::vector<gasedit> gases;
+    char bottom;
+    const char* marks;  // keys that flip marks after the bottom gas is marked
+    float ceiling;
+    float maxo2;
+    std::vector<stopgas> stops;
+};
+
+void PrintTo(const choicecase& c, std::ostream* out) { *out << c.what; }
+
+class DecoGasChoice : public ::testing::TestWithParam<choicecase> {};
+
+TEST_P(DecoGasChoice, BreathesTheBestPermittedGasAtEachStop)
+{
+    const choicecase& c = GetParam();
+    fixtureplan s;
+    s.maxo2 = c.maxo2;
+    for (const gasedit& g : c.gases)
+        s.m[g.slot].setup(g.n2, g.he, g.o2, 1.0f, g.name);
+    s.body.ceil = c.ceiling;
+    const std::string keys = std::string("l") + c.bottom + "0\r0\rd" + c.marks + "\r";
+    EXPECT_EQ(s.run(keys), 2);
+    EXPECT_EQ(planstops(*s.plan, 3), c.stops);
+
+    std::vector<std::string> lines;
+    for (int i = 2; i < s.plan->tableplace; ++i)
+        lines.push_back(s.plan->output[i]);
+    expectscreen(mainmenurows(), emptygraph(16), planrows(lines));
+}
+
+const gasedit heliox50 = {1, 0.3f, 0.2f, 0.5f, "TMX 50%O2/20%He"};
+const gasedit hypoxic12 = {1, 0.48f, 0.4f, 0.12f, "TMX 12%O2/40%He"};
+const gasedit hypoxic10 = {0, 0.4f, 0.5f, 0.1f, "TMX 10%O2/50%He"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, DecoGasChoice,
+    ::testing::Values(
+        choicecase{"air nitrox oxygen",
+                   {},
+                   'a',
+                   "fi",
+                   90.0f,
+                   1.6f,
+                   {{90, "Air"},
+                    {80, "Air"},
+                    {70, "Nitrox 50"},
+                    {60, "Nitrox 50"},
+                    {50, "Nitrox 50"},
+                    {40, "Nitrox 50"},
+                    {30, "Nitrox 50"},
+                    {20, "100% O2"},
+                    {10, "100% O2"}}},
+        choicecase{"ceiling exactly 20 ft", {}, 'a', "fi", 20.0f, 1.6f, {{20, "100% O2"}, {10, "100% O2"}}},
+        choicecase{"ceiling just past 20 ft",
+                   {},
+                   'a',
+                   "fi",
+                   20.01f,
+                   1.6f,
+                   {{30, "Nitrox 50"}, {20, "100% O2"}, {10, "100% O2"}}},
+        choicecase{"ceiling 3 ft", {}, 'a', "fi", 3.0f, 1.6f, {{10, "100% O2"}}},
+        choicecase{"helium gas listed first loses the tie",
+                   {heliox50},
+                   'a',
+                   "bf",
+                   30.0f,
+                   1.6f,
+                   {{30, "Nitrox 50"}, {20, "Nitrox 50"}, {10, "Nitrox 50"}}},
+        choicecase{"helium gas listed later loses the tie",
+                   {{6, 0.3f, 0.2f, 0.5f, "TMX 50%O2/20%He"}},
+                   'a',
+                   "fg",
+                   30.0f,
+                   1.6f,
+                   {{30, "Nitrox 50"}, {20, "Nitrox 50"}, {10, "Nitrox 50"}}},
+        choicecase{"full tie goes to the earlier gas",
+                   {{1, 0.5f, 0.0f, 0.5f, "Nitrox 50 (b)"}},
+                   'a',
+                   "fb",
+                   30.0f,
+                   1.6f,
+                   {{30, "Nitrox 50 (b)"}, {20, "Nitrox 50 (b)"}, {10, "Nitrox 50 (b)"}}},
+        choicecase{"full tie keeps the bottom gas",
+                   {{1, 0.5f, 0.0f, 0.5f, "Nitrox 50 (b)"}},
+                   'f',
+                   "b",
+                   30.0f,
+                   1.6f,
+                   {{30, "Nitrox 50"}, {20, "Nitrox 50"}, {10, "Nitrox 50"}}},
+        choicecase{"hypoxic gas never beats richer bottom gas",
+                   {hypoxic12},
+                   'a',
+                   "b",
+                   30.0f,
+                   1.6f,
+                   {{30, "Air"}, {20, "Air"}, {10, "Air"}}},
+        choicecase{"hypoxic gas not permitted at 10 ft",
+                   {hypoxic10, hypoxic12},
+                   'a',
+                   "b",
+                   30.0f,
+                   1.6f,
+                   {{30, "TMX 12%O2/40%He"}, {20, "TMX 12%O2/40%He"}, {10, "TMX 10%O2/50%He"}}},
+        choicecase{"lowest PO2 itself permitted",
+                   {hypoxic10, {1, 0.375f, 0.5f, leastoxygen(10), "Edge"}},
+                   'a',
+                   "b",
+                   10.0f,
+                   1.6f,
+                   {{10, "Edge"}}},
+        choicecase{"just short of the lowest PO2",
+                   {hypoxic10, {1, 0.375f, 0.5f, std::nextafter(leastoxygen(10), 0.0f), "Edge"}},
+                   'a',
+                   "b",
+                   10.0f,
+                   1.6f,
+                   {{10, "TMX 10%O2/50%He"}}},
+        choicecase{"unmarked bottom gas is still the fall-back",
+                   {},
+                   'a',
+                   "a",
+                   30.0f,
+                   1.6f,
+                   {{30, "Air"}, {20, "Air"}, {10, "Air"}}},
+        choicecase{"bottom gas is never held to the limits",
+                   {},
+                   'i',
+                   "f",
+                   30.0f,
+                   1.6f,
+                   {{30, "100% O2"}, {20, "100% O2"}, {10, "100% O2"}}},
+        choicecase{"highest PO2 itself permitted",
+                   {},
+                   'a',
+                   "i",
+                   20.0f,
+                   ambient(20),
+                   {{20, "100% O2"}, {10, "100% O2"}}},
+        choicecase{"just past the highest PO2",
+                   {},
+                   'a',
+                   "i",
+                   20.0f,
+                   std::nextafter(ambient(20), 0.0f),
+                   {{20, "Air"}, {10, "100% O2"}}}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c != '\0'; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
