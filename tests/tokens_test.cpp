@@ -2,7 +2,11 @@
 // time, and the conversion of a field to a number.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <locale>
 #include <string>
@@ -210,21 +214,38 @@ TEST(TypedNumber, IsTheFieldsLeadingNumberWhenItIsAFiniteFloat)
     }
 }
 
+// A German locale, compiled into the test's own folder when the machine has
+// the locale sources but no such locale installed.
+const char* germanlocale(std::string* built)
+{
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+        if (std::setlocale(LC_ALL, name) != nullptr)
+            return name;
+    const std::string folder = ::testing::TempDir() + "teskplan-locales-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    *built = folder;
+    // localedef may warn (and say so in its status) yet write a usable locale.
+    const std::string build = "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(build.c_str()) == -1)
+        return nullptr;
+    setenv("LOCPATH", folder.c_str(), 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr ? "de_DE.UTF-8" : nullptr;
+}
+
 TEST(TypedNumber, TakesAPointWhateverTheUsersLocale)
 {
-    const char* german = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-        if (std::setlocale(LC_ALL, name) != nullptr) {
-            german = name;
-            break;
-        }
-    }
-    if (german == nullptr)
-        GTEST_SKIP() << "no German locale installed";
+    std::string built;
+    const bool german = germanlocale(&built) != nullptr;
+    const bool commas = german && std::strcmp(std::localeconv()->decimal_point, ",") == 0;
     float point = 0.0f, comma = 0.0f;
     const bool pointok = console::parsefloat("1.45", &point);
     const bool commaok = console::parsefloat("1,45", &comma);
     std::setlocale(LC_ALL, "C");
+    if (!built.empty())
+        std::filesystem::remove_all(built);
+    if (!german)
+        GTEST_SKIP() << "no German locale installed, and none could be built with localedef";
+    ASSERT_TRUE(commas) << "the German locale should write decimal commas";
     EXPECT_TRUE(pointok);
     EXPECT_EQ(point, 1.45f);
     EXPECT_TRUE(commaok);
