@@ -328,7 +328,10 @@ void BM_TerminalSession(benchmark::State& state)
     setenv("TESKPLAN_PRINTER", printer_file().c_str(), 1);
     const std::string keys = session_keys();
     std::remove(printer_file().c_str());
-    if (run_scripted_session(keys) != 0 || !plan_printed()) {
+    script::countchangedcells(true);
+    const int status = run_scripted_session(keys);
+    script::countchangedcells(false);
+    if (status != 0 || !plan_printed()) {
         state.SkipWithError("the scripted session did not print its plan and end with Quit");
         return;
     }
@@ -372,7 +375,6 @@ void BM_ScriptedSession(benchmark::State& state)
             return;
         }
     }
-    state.counters["cells_changed"] = static_cast<double>(script::changedcells());
     state.counters["sessions_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                           benchmark::Counter::kIsRate);
 }

@@ -12,6 +12,7 @@ namespace {
 std::string keys;
 std::size_t position = 0;
 std::string message;
+bool counting = false;
 screencell shown[cellscreen::height][cellscreen::width];
 std::size_t changed = 0;
 
@@ -40,6 +41,8 @@ std::size_t keysleft() { return keys.size() - position; }
 
 const std::string& lastmessage() { return message; }
 
+void countchangedcells(bool on) { counting = on; }
+
 std::size_t changedcells() { return changed; }
 
 std::string rowtext(int row, int from, int to)
@@ -66,7 +69,8 @@ void start()
 
 int readkey(const cellscreen& screen)
 {
-    script::countchanges(screen);
+    if (script::counting)
+        script::countchanges(screen);
     if (script::position >= script::keys.size())
         end(2, screen, "");
     return static_cast<unsigned char>(script::keys[script::position++]);

@@ -24,6 +24,8 @@ const std::string& lastmessage();
 // Screen cells that differed from the screen at the previous key read (the
 // first read compares with the blank screen), summed over the key reads since
 // console::start(): what a terminal updated only where needed must be sent.
+// Counted only once asked for, as it costs a screen comparison per key.
+void countchangedcells(bool on);
 std::size_t changedcells();
 
 // Text of screen row `row` (1-based), columns `from` to `to` inclusive.
