@@ -40,6 +40,14 @@ std::string padded(std::string text, std::size_t width)
 
 std::string menurow(int row) { return script::rowtext(row, 1, 21); }
 
+std::string menutext()
+{
+    std::string text;
+    for (int row = 1; row <= cellscreen::height; ++row)
+        text += menurow(row) + "\n";
+    return text;
+}
+
 // Everything right of the menu window: the graph and the plan.
 std::string besidemenu()
 {
@@ -100,10 +108,10 @@ TEST(GasSetup, OnlyLowerCaseGasLettersAndXAreTaken)
     const std::string ignored = "XABIjklmnopqrstuvwyz\r 1";
     gasbench listed;
     listed.run("g");
+    const std::string list = menutext();
     gasbench b;
     EXPECT_EQ(b.run("g" + ignored), 2);
-    EXPECT_EQ(menurow(16), std::string(21, ' ')) << "no gas was chosen";
-    EXPECT_STREQ(b.m[1].mixname, "Nitrox 27");
+    EXPECT_EQ(menutext(), list) << "still the list, no gas chosen";
 
     gasbench edited;
     EXPECT_EQ(edited.run("g" + ignored + "bn36\r0\rxq"), -1);
