@@ -2,6 +2,7 @@
 // is owed, the summary lines, paging through the plan window, the printed
 // table, and the new plan that leaving the Print menu starts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -363,12 +364,17 @@ TEST(Totals, FinishedAscentIsSummedPerGasUsed)
     EXPECT_EQ(std::string_view(s.p->output[dose]).substr(0, 20), "  CNS Oxygen Dose = ");
 }
 
-// The printer file named for the session, removed again afterwards.
+// The printer file named for the test and its process, so that tests run in
+// parallel never share one; removed again afterwards.
 class Printing : public ::testing::Test {
 protected:
     std::string path;
 
-    void SetUp() override { useprinter(::testing::TempDir() + "teskplan_totals_printer"); }
+    void SetUp() override
+    {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        useprinter(::testing::TempDir() + "teskplan_totals_printer_" + test + "_" + std::to_string(getpid()));
+    }
     void TearDown() override
     {
         std::remove(path.c_str());
