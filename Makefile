@@ -43,7 +43,10 @@ bench:
 # the run with a failure and leaves the input in $(FUZZ_BUILD)/.
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
-FUZZ_TIMEOUT ?= 10
+# The slowest honest input measured, 272 dives to 9999 ft for 9999 min each
+# with their ascents in 4 KB of keys, takes 11 s with the sanitizers; a hang
+# takes for ever, so 30 s tells them apart with room for a busy machine.
+FUZZ_TIMEOUT ?= 30
 FUZZ_FLAGS = -timeout=$(FUZZ_TIMEOUT) -max_len=4096 -dict=fuzz/session.dict \
   -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1
 fuzz-build:
