@@ -8,209 +8,10 @@
 #
 # Usage: run_terminal_tests.sh PROGRAM [CASE...]
 # Exit status: 0 all passed, 1 a case failed, 77 tmux is missing (skipped).
-set -u
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 path/to/teskplan [case...]" >&2
-    exit 2
-fi
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: the real-terminal tests are skipped" >&2
-    exit 77
-fi
-program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-shift
-
-# Run from inside a tmux session, tmux would otherwise refuse to start another.
-unset TMUX
-work="$(mktemp -d "${TMPDIR:-/tmp}/teskplan-terminal.XXXXXX")"
-# A server of our own, never the user's: its own socket and no configuration.
-socket="teskplan-test-$$-$RANDOM"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tmx kill-server >/dev/null 2>&1
-    # A program that failed to end when its terminal went away.
-    local pid
-    pid=$(program_pid) && kill -KILL "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-# Long enough for a loaded machine; a passing case never waits for it.
-patience=10
-prompt='shell> '
-
-# --- the terminal -------------------------------------------------------
-
-# The screen as text, one line per row, trailing blanks dropped.
-screen_text() { tmx capture-pane -p -t term; }
-# The screen with its colours and attributes as escape sequences.
-screen_attributes() { tmx capture-pane -p -e -t term; }
-# All rows run together, each padded to the width, so that a text the
-# terminal wrapped onto the next row is found whole.
-screen_flat() {
-    local width
-    width=$(tmx display -p -t term '#{pane_width}')
-    screen_text | while IFS= read -r row; do printf '%-*s' "$width" "$row"; done
-}
-# The cursor's row up to the cursor, trailing blanks dropped: where a
-# prompt stands while the program waits for its answer.
-before_cursor() {
-    local x y row
-    read -r x y <<<"$(tmx display -p -t term '#{cursor_x} #{cursor_y}')"
-    row=$(tmx capture-pane -p -t term -S "$y" -E "$y")
-    trim "${row:0:x}"
-}
-
-failure=""
-fail() {
-    failure="$1"
-    return 1
-}
-
-trim() {
-    local text="$1"
-    echo "${text%"${text##*[! ]}"}"
-}
-
-# Waits until `test_command` succeeds, polling the screen.
-await() {
-    local what="$1"
-    shift
-    local deadline=$((SECONDS + patience))
-    until "$@"; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            fail "waited in vain for $what"
-            return 1
-        fi
-        sleep 0.05
-    done
-}
-shows() { screen_flat | grep -qF -- "$1"; }
-# Runs of blanks count as one, so a prompt need not spell out where a tab
-# stop falls.
-squeeze() { tr -s ' ' <<<"$1"; }
-cursor_row_ends() { [[ "$(squeeze "$(before_cursor)")" == *"$(squeeze "$(trim "$1")")" ]]; }
-# Waits for a text anywhere on the screen.
-wait_for() { await "\"$1\"" shows "$1"; }
-# Waits for a prompt: the text just before the cursor.
-wait_prompt() { await "the prompt \"$1\"" cursor_row_ends "$1"; }
-
-# Key names as tmux knows them (Enter, F1, Left, C-c ...), one by one.
-press() {
-    local key
-    for key in "$@"; do tmx send-keys -t term "$key"; done
-}
-# Text typed character by character. A lone ";" would end the tmux command.
-type_text() {
-    local i char
-    for ((i = 0; i < ${#1}; i++)); do
-        char="${1:i:1}"
-        [ "$char" = ";" ] && char='\;'
-        tmx send-keys -t term -l "$char"
-    done
-}
-# Raw bytes, in hexadecimal, sent at once as a terminal sends a sequence.
-send_bytes() { tmx send-keys -t term -H "$@"; }
-
-# A fresh interactive shell (job control on) on a terminal of this size.
-open_terminal() {
-    local width="${1:-80}" height="${2:-25}"
-    tmx kill-session -t term >/dev/null 2>&1
-    rm -f "$work"/status "$work"/status.new "$work"/stty "$work"/stderr "$work"/runner.pid
-    tmx new-session -d -s term -x "$width" -y "$height" \
-        "env -u NO_COLOR HISTFILE= PS1='$prompt' bash --norc --noprofile -i"
-    wait_prompt "$prompt"
-}
-
-# Types the command that runs the program, with words in front of it
-# (variables, a redirection) when given; the runner records the exit status
-# and the terminal's modes once the program has gone.
-start_program() {
-    local prefix="${1:-}"
-    type_text "$prefix bash $work/run.sh"
-    press Enter
-}
-write_runner() {
-    cat >"$work/run.sh" <<EOF
-echo \$\$ >"$work/runner.pid"
-"$program" 2>"$work/stderr"
-status=\$?
-stty -a </dev/tty >"$work/stty" 2>&1
-echo "\$status" >"$work/status.new" && mv "$work/status.new" "$work/status"
-EOF
-}
-
-# The program's process: the child of the runner.
-program_pid() {
-    local runner stat pid ppid
-    runner=$(cat "$work/runner.pid" 2>/dev/null) || return 1
-    for stat in /proc/[0-9]*/stat; do
-        read -r pid _ _ ppid _ 2>/dev/null <"$stat" || continue
-        if [ "$ppid" = "$runner" ]; then
-            echo "$pid"
-            return 0
-        fi
-    done
-    return 1
-}
-
-has_ended() { [ -s "$work/status" ]; }
-expect_status() {
-    await "the program to end" has_ended || return 1
-    local status
-    status=$(cat "$work/status")
-    [ "$status" = "$1" ] || fail "exit status $status, expected $1"
-}
-# The terminal as the shell needs it: line editing and echo back, the
-# cursor visible, the normal screen with the shell's prompt under the
-# command that ran the program, and none of the program's screen left.
-expect_modes() {
-    grep -Eq '(^|[ ;])icanon([ ;]|$)' "$work/stty" || fail "canonical input not restored" || return 1
-    grep -Eq '(^|[ ;])echo([ ;]|$)' "$work/stty" || fail "echo not restored" || return 1
-    await "the shell's prompt" cursor_row_ends "$prompt"
-}
-expect_restored() {
-    expect_modes || return 1
-    [ "$(tmx display -p -t term '#{alternate_on}')" = 0 ] || fail "still on the alternate screen" || return 1
-    [ "$(tmx display -p -t term '#{cursor_flag}')" = 1 ] || fail "cursor left hidden" || return 1
-    shows "$work/" || fail "the shell's screen, with the command typed, is not back" || return 1
-    ! shows "Tesk Plan" || fail "the program's screen is still shown"
-}
-expect_quiet_stderr() {
-    [ ! -s "$work/stderr" ] || fail "unexpected standard error: $(head -c 200 "$work/stderr")"
-}
-expect_stderr_line() {
-    [ "$(wc -l <"$work/stderr")" = 1 ] && grep -qF -- "$1" "$work/stderr" ||
-        fail "standard error is not the one line \"$1\": $(head -c 200 "$work/stderr")"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/terminal_lib.sh"
 
 # --- the start-up dialogue ----------------------------------------------
-
-rate_menu_shown() {
-    wait_for "Tesk Plan - Version 1.02" &&
-        wait_for "generates with this program are experimental and potentially unsafe." &&
-        wait_for "certified technical divers." &&
-        wait_for "     a.  0.2" && wait_for "     i.  1.0"
-}
-
-# Rate c, the given model and bias; stops at the PO2 confirmation.
-answer_dialogue() {
-    local model="$1" bias="$2" maxo2="$3"
-    rate_menu_shown || return 1
-    press c
-    wait_for "Sac Rate=0.4" && wait_for "     b. 16-Compartment Parallel" || return 1
-    press "$model"
-    wait_for "Extra Conservative (-20%)" || return 1
-    press "$bias"
-    wait_prompt "Max PpO2 on decompression is: $maxo2      Is this correct? (Y or N)"
-}
-
-main_menu_shown() {
-    wait_for "Main Menu" && wait_for "(G)as Setup" && wait_for "(Q)uit" &&
-        wait_for "Dive plan" && wait_for "Ceiling="
-}
 
 case_dialogue() {
     open_terminal && start_program || return 1
@@ -250,14 +51,6 @@ case_reentry() {
     main_menu_shown || return 1
     press q
     expect_status 0 && expect_restored
-}
-
-# Keys as tmux names them, or raw bytes in hexadecimal after "raw".
-send() {
-    case "$1" in
-    raw*) send_bytes ${1#raw } ;;
-    *) press $1 ;;
-    esac
 }
 
 # ENTER ends a typed field however the terminal sends it; application keypad
@@ -331,22 +124,6 @@ case_escape_keys() {
     expect_status 130 && expect_restored
 }
 
-# One bottom segment, typed once each prompt is up: the planner drops keys
-# typed ahead of the depth.
-enter_segment() {
-    local gas="$1" depth="$2" time="$3" line="$4"
-    press L
-    wait_for "Choose Mix" || return 1
-    press "$gas"
-    wait_prompt "Depth=" || return 1
-    type_text "$depth"
-    press Enter
-    wait_prompt "Time=" || return 1
-    type_text "$time"
-    press Enter
-    wait_for "$line"
-}
-
 # At the main menu F1 ends in P (Print), F2 in Q (Quit), Left in D (Deco):
 # none of them may act, and the next real key still does.
 menu_escape_keys=(F1 F2 F3 F4 Left Right Up Down Home End PPage NPage IC DC)
@@ -390,13 +167,7 @@ case_stop_time_limit() {
 }
 
 # The marked deco gas is black on light grey in colour, reverse video
-# without colour. The parameters of the attributes in front of a list entry,
-# one per line.
-attributes_of() {
-    local row
-    row=$(screen_attributes | grep -F -- "$1" | head -n 1)
-    grep -oE $'\e\[[0-9;]*m' <<<"${row%%"$1"*}" | tr -d $'\e[m' | tr ';' '\n'
-}
+# without colour.
 colour_ways=(
     "colour terminal     ||black on grey"
     "NO_COLOR set        |NO_COLOR=1|reverse"
@@ -464,8 +235,6 @@ case_terminal_lost() {
 }
 
 # --- terminal size and suspension -----------------------------------------
-
-size_request() { wait_for "needs a terminal of at least 80x25" && wait_for "This one is $1"; }
 
 case_small_terminal() {
     open_terminal 80 24 && start_program || return 1
@@ -555,28 +324,5 @@ cases=(
     "suspend            |case_suspend"
 )
 
-# Sessions come and go; the server stays until the end.
-tmx start-server \; set-option -g exit-empty off
-write_runner
-passed=0
-failed=0
-for row in "${cases[@]}"; do
-    IFS='|' read -r name run <<<"$row"
-    name="${name%% *}"
-    if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then
-        continue
-    fi
-    failure=""
-    if $run; then
-        passed=$((passed + 1))
-        echo "ok    $name"
-    else
-        failed=$((failed + 1))
-        echo "FAIL  $name: ${failure:-failed}"
-        echo "----- screen at the failure"
-        screen_text 2>/dev/null
-        echo "-----"
-    fi
-done
-echo "terminal tests: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+suite="terminal tests"
+run_cases "$@"
