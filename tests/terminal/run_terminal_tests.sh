@@ -185,17 +185,133 @@ case_colours() {
         enter_segment a 30 10 " 30ft / 10min Air" || return 1
         press D
         wait_for "(ENTER) when done" || return 1
-        marked=$(attributes_of "a. Air" | sort -u | tr '\n' ' ')
-        plain=$(attributes_of "b. Nitrox 27" | sort -u | tr '\n' ' ')
-        case "$rendition" in
-        reverse) [[ " $marked " == *" 7 "* && " $marked " != *" 47 "* ]] ;;
-        *) [[ " $marked " == *" 30 "* && " $marked " == *" 47 "* && " $marked " != *" 7 "* ]] ;;
-        esac || fail "$name: the marked entry is not $rendition: attributes $marked" || return 1
-        [[ " $plain " != *" 7 "* && " $plain " != *" 47 "* ]] ||
-            fail "$name: an unmarked entry is highlighted: attributes $plain" || return 1
+        marked=$(rendition_of "a. Air")
+        plain=$(rendition_of "b. Nitrox 27")
+        [ "$marked" = "$rendition" ] || fail "$name: the marked entry is $marked, not $rendition" || return 1
+        [ "$plain" = plain ] || fail "$name: an unmarked entry is $plain" || return 1
         press C-c
         expect_status 130 && expect_modes || return 1
     done
+}
+
+# --- whole sessions -----------------------------------------------------
+
+main_menu_rows=("Main Menu" "----------" "" "(L)oad" "(D)eco" "(P)rint" "(R)eset" "(G)as Setup" "(Q)uit")
+print_menu_rows=("Print" "----------" "" "(P)rint" "(T)op" "(D)own" "(Q)uit")
+gas_entries=("a. Air" "b. Nitrox 27" "c. Nitrox 32" "d. Nitrox 36" "e. Nitrox 40" "f. Nitrox 50"
+    "g. Nitrox 60" "h. TMX 17%O2/17%He" "i. 100% O2")
+deco_menu_rows=("Choose Deco Mixes" "-----------" "" "${gas_entries[@]}" "" "" "(ENTER) when done")
+graph_scale=("   0%       100%     200%" "   |---------|---------|")
+
+# One dive per model from the start-up to the printed table: rate c (0.4),
+# bias a, one bottom segment on air, the ascent on the marked gases. The
+# screens and the table are those of the same keys on the scripted console.
+sixteen=(model=b depth=150 time=25 marks="f i")
+sixteen_loaded=("${graph_scale[@]}"
+    "  1|**********####" "  2|**********#######" "  3|**********########" "  4|**********#######"
+    "  5|**********#####" "  6|**********####" "  7|**********##" "  8|*********" "  9|*******"
+    " 10|*****" " 11|****" " 12|****" " 13|****" " 14|***" " 15|**" " 16|*" "" "Ceiling=33.18ft")
+sixteen_ascended=("${graph_scale[@]}"
+    "  1|" "  2|***" "  3|******" "  4|********" "  5|*********" "  6|**********" "  7|*********"
+    "  8|*******" "  9|******" " 10|*****" " 11|****" " 12|***" " 13|***" " 14|**" " 15|**" " 16|*"
+    "" "Ceiling=0.00ft")
+sixteen_table=("Dive plan" "--------------------" "150ft / 25min Air"
+    " 40ft / 26min Nitrox 50" " 30ft / 29min Nitrox 50" " 20ft / 32min 100% O2" " 10ft / 39min 100% O2"
+    "" "         Sac Rate = 0.4" "              Air -  55cuft" "        Nitrox 50 -   3cuft"
+    "          100% O2 -   6cuft" "  CNS Oxygen Dose = 23%")
+sixteen_stops=4
+
+twelve=(model=a depth=100 time=20 marks="")
+twelve_loaded=("${graph_scale[@]}"
+    "  1|**********#" "  2|**********#" "  3|**********" "  4|**********" "  5|********" "  6|*******"
+    "  7|******" "  8|*****" "  9|****" " 10|***" " 11|**" " 12|*" "" "Ceiling=0.74ft")
+twelve_ascended=("${graph_scale[@]}"
+    "  1|*********" "  2|**********" "  3|**********" "  4|*********" "  5|********" "  6|*******"
+    "  7|******" "  8|*****" "  9|****" " 10|***" " 11|**" " 12|*" "" "Ceiling=0.00ft")
+twelve_table=("Dive plan" "--------------------" "100ft / 20min Air" " 10ft / 21min Air"
+    "" "         Sac Rate = 0.4" "              Air -  33cuft" "  CNS Oxygen Dose = 5%")
+twelve_stops=1
+
+# The graph of a model at rest: numbers and scale only.
+empty_graph() {
+    local -n rows="$1"
+    local i
+    rows=("${graph_scale[@]}")
+    for ((i = 1; i <= $2; i++)); do rows+=("$(printf '%3d|' "$i")"); done
+    rows+=("" "Ceiling=0.00ft")
+}
+
+printed_whole() { [ "$(tail -c 1 "$work/printer" 2>/dev/null | od -An -tu1 | tr -d ' ')" = 12 ]; }
+
+# The marks of the deco gas list, entry by entry: the letters given in
+# `rendition`, every other entry plain. The first entry that differs is left
+# in `marks_mismatch`.
+marks_mismatch=""
+marks_are() {
+    local marked="$1" rendition="$2" entry letter want got
+    for entry in "${gas_entries[@]}"; do
+        letter="${entry%%.*}"
+        want=plain
+        [[ " $marked " == *" $letter "* ]] && want="$rendition"
+        got=$(rendition_of "$entry")
+        if [ "$got" != "$want" ]; then
+            marks_mismatch="\"$entry\" is $got, expected $want"
+            return 1
+        fi
+    done
+}
+wait_marks() {
+    await "the marked gases" marks_are "$@" || fail "$failure: $marks_mismatch"
+}
+
+case_session() {
+    local -n dive="$1"
+    local colour="${2:-}"
+    local -n loaded="${1}_loaded" ascended="${1}_ascended" table="${1}_table" stops="${1}_stops"
+    local model depth time marks setting
+    for setting in "${dive[@]}"; do local "$setting"; done
+    local rendition="black on grey"
+    [ -n "$colour" ] && rendition=reverse
+    local compartments=$(( ${#loaded[@]} - 4 ))
+    local rows_at_rest plan_heading=("${table[@]:0:2}") segment=("${table[@]:0:3}") ascent=("${table[@]:0:$((3 + stops))}")
+    empty_graph rows_at_rest "$compartments"
+
+    rm -f "$work/printer"
+    open_terminal && start_program "$colour TESKPLAN_PRINTER=$work/printer" || return 1
+    answer_dialogue "$model" a 1.6 && press y && main_menu_shown || return 1
+    wait_screen main_menu_rows rows_at_rest plan_heading || return 1
+    enter_segment a "$depth" "$time" "${table[2]}" || return 1
+    wait_screen main_menu_rows loaded segment || return 1
+
+    press D
+    wait_for "(ENTER) when done" || return 1
+    local letter
+    for letter in $marks; do press "$letter"; done
+    wait_marks "a $marks" "$rendition" || return 1
+    wait_screen deco_menu_rows loaded segment || return 1
+    press Enter
+    wait_for "${ascent[-1]}" && main_menu_shown || return 1
+    wait_screen main_menu_rows ascended ascent || return 1
+
+    press P
+    wait_for "(T)op" || return 1
+    wait_screen print_menu_rows ascended table || return 1
+    press P
+    await "the printed table" printed_whole || return 1
+    local expected
+    expected=$(printf 'This dive table is experimental\r\nand potentially unsafe\r\n\r\n'
+        printf '%s\r\n' "${table[@]}"
+        printf '\f.')
+    [ "$(cat "$work/printer"; echo .)" = "$expected" ] ||
+        fail "the printed table differs: $(diff <(printf '%s' "${expected%.}" | cat -A) <(cat -A "$work/printer"))" ||
+        return 1
+    wait_screen print_menu_rows ascended table || return 1
+
+    press Q
+    wait_gone "${table[2]}" && main_menu_shown || return 1
+    wait_screen main_menu_rows rows_at_rest plan_heading || return 1
+    press Q
+    expect_status 0 && expect_quiet_stderr && expect_restored
 }
 
 # --- every way out ------------------------------------------------------
@@ -311,6 +427,9 @@ cases=(
     "menu_keys          |case_menu_keys"
     "stop_time_limit    |case_stop_time_limit"
     "colours            |case_colours"
+    "session16          |case_session sixteen"
+    "session16_no_colour|case_session sixteen NO_COLOR=1"
+    "session12          |case_session twelve"
     "sigint             |case_signal key C-c 130"
     "sigquit            |case_signal key C-\\ 131"
     "sigterm            |case_signal kill TERM 143"

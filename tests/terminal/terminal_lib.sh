@@ -120,7 +120,9 @@ open_terminal() {
 
 # Types the command that runs the program, with words in front of it
 # (variables, a redirection) when given; the runner records the exit status
-# and the terminal's modes once the program has gone.
+# and the terminal's modes once the program has gone. A hangup reaches the
+# runner as well as the program; the runner's own trap lets it outlive the
+# hangup to record the status, while the program gets the default action.
 start_program() {
     local prefix="${1:-}"
     type_text "$prefix bash $work/run.sh"
@@ -128,6 +130,7 @@ start_program() {
 }
 write_runner() {
     cat >"$work/run.sh" <<EOF
+trap : HUP
 echo \$\$ >"$work/runner.pid"
 "$program" 2>"$work/stderr"
 status=\$?
@@ -237,6 +240,47 @@ attributes_of() {
     row=$(screen_attributes | grep -F -- "$1" | head -n 1)
     grep -oE $'\e\[[0-9;]*m' <<<"${row%%"$1"*}" | tr -d $'\e[m' | tr ';' '\n'
 }
+
+# The marking of a list entry: "black on grey", "reverse", "plain", or the
+# attributes found when they are none of these.
+rendition_of() {
+    local found
+    found=" $(attributes_of "$1" | sort -u | tr '\n' ' ')"
+    if [[ "$found" == *" 30 "* && "$found" == *" 47 "* && "$found" != *" 7 "* ]]; then
+        echo "black on grey"
+    elif [[ "$found" == *" 7 "* && "$found" != *" 47 "* ]]; then
+        echo "reverse"
+    elif [[ "$found" != *" 7 "* && "$found" != *" 47 "* ]]; then
+        echo "plain"
+    else
+        echo "attributes$found"
+    fi
+}
+
+# The screen as the program draws it: rows built from the menu, graph and
+# plan windows' texts (arrays named by the three arguments), column 48
+# blank. The first row that differs is left in `screen_mismatch`.
+screen_mismatch=""
+screen_is() {
+    local -n menu_rows="$1" graph_rows="$2" plan_rows="$3"
+    local shown want row
+    mapfile -t shown < <(screen_text)
+    for ((row = 0; row < 25; row++)); do
+        printf -v want '%-21s%-26s %s' "${menu_rows[row]:-}" "${graph_rows[row]:-}" "${plan_rows[row]:-}"
+        want=$(trim "$want")
+        if [ "${shown[row]:-}" != "$want" ]; then
+            screen_mismatch="row $((row + 1)) is \"${shown[row]:-}\", expected \"$want\""
+            return 1
+        fi
+    done
+}
+# Waits for the whole screen; a screen is drawn in one go, but the terminal
+# may show it before the last of it has arrived.
+wait_screen() {
+    await "the screen" screen_is "$@" || fail "$failure: $screen_mismatch"
+}
+hides() { ! shows "$1"; }
+wait_gone() { await "\"$1\" to go" hides "$1"; }
 
 size_request() { wait_for "needs a terminal of at least 80x25" && wait_for "This one is $1"; }
 
