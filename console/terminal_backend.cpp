@@ -40,6 +40,8 @@ termios original_modes;
 bool have_original_modes = false;
 char restore_sequence[128];
 std::size_t restore_length = 0;
+bool keyboard_is_terminal = false;
+bool hangup_caught = false;
 
 // A string capability of the terminal, or nullptr when it has none.
 const char* capability(const char* name)
@@ -60,7 +62,7 @@ void add_restore(const char* name)
     restore_length += length;
 }
 
-extern "C" void on_fatal_signal(int signal_number)
+[[noreturn]] void end_by_signal(int signal_number)
 {
     if (restore_length > 0) {
         const ssize_t ignored = write(STDOUT_FILENO, restore_sequence, restore_length);
@@ -70,6 +72,8 @@ extern "C" void on_fatal_signal(int signal_number)
         tcsetattr(STDOUT_FILENO, TCSANOW, &original_modes);
     _exit(128 + signal_number);
 }
+
+extern "C" void on_fatal_signal(int signal_number) { end_by_signal(signal_number); }
 
 sigset_t fatal_signal_set()
 {
@@ -90,8 +94,11 @@ void catch_fatal_signals()
         sigaction(signal_number, nullptr, &previous);
         // A signal the caller chose to ignore (nohup, a background job)
         // stays ignored.
-        if (previous.sa_handler != SIG_IGN)
+        if (previous.sa_handler != SIG_IGN) {
             sigaction(signal_number, &action, nullptr);
+            if (signal_number == SIGHUP)
+                hangup_caught = true;
+        }
     }
 }
 
@@ -175,6 +182,13 @@ void present(const cellscreen& screen)
 {
     const int cause = errno;
     hold_fatal_signals();
+    // A keyboard terminal that fails or ends has hung up. The kernel tells
+    // the shell that owns the terminal, which passes the hangup on to the
+    // program only after the failed read may already have woken it; ending
+    // as the hangup would makes closing the terminal end the program the
+    // same way every time.
+    if (keyboard_is_terminal && hangup_caught && (cause == EIO || cause == 0))
+        end_by_signal(SIGHUP);
     endwin();
     if (cause == 0)
         std::fputs("teskplan: the keyboard input has ended\n", stderr);
@@ -264,6 +278,7 @@ void start()
         std::exit(2);
     }
     have_original_modes = tcgetattr(STDOUT_FILENO, &original_modes) == 0;
+    keyboard_is_terminal = isatty(STDIN_FILENO) != 0;
     // LINES and COLUMNS left in the environment by a shell that ran in
     // another window would override the size the terminal reports, at start
     // and after every resize.
