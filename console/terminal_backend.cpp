@@ -3,6 +3,7 @@
 // keys that never reach the system. It alone touches terminal settings and
 // restores them on every way out.
 #include <curses.h>
+#include <poll.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -178,9 +179,8 @@ void present(const cellscreen& screen)
     refresh();
 }
 
-[[noreturn]] void input_lost()
+[[noreturn]] void input_lost(int cause)
 {
-    const int cause = errno;
     hold_fatal_signals();
     // A keyboard terminal that fails or ends has hung up. The kernel tells
     // the shell that owns the terminal, which passes the hangup on to the
@@ -197,17 +197,38 @@ void present(const cellscreen& screen)
     std::exit(2);
 }
 
+// Whether a key read that failed with no error means the input has ended.
+// curses keeps a read that a window-size signal cut short and may hand it
+// out later as such a failure; the keyboard then has nothing to read, or a
+// key waiting. An input that has ended reports a hangup, or stays readable
+// and fails again.
+bool input_ended(bool failed_before)
+{
+    pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&keyboard, 1, 0);
+    if (ready == 0)
+        return false;
+    if (ready > 0 && (keyboard.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        return true;
+    return failed_before;
+}
+
 // The next key, waiting as long as it takes; an input that has ended or
 // failed ends the program rather than being asked again.
 int nextkey()
 {
+    bool failed = false;
     for (;;) {
         errno = 0;
         const int key = getch();
         if (key != ERR)
             return key;
-        if (errno != EINTR)
-            input_lost();
+        const int cause = errno;
+        if (cause == EINTR)
+            continue;
+        if (cause != 0 || input_ended(failed))
+            input_lost(cause);
+        failed = true;
     }
 }
 
