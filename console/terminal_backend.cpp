@@ -111,6 +111,26 @@ void hold_fatal_signals()
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
+void (*curses_suspend)(int) = nullptr;
+
+extern "C" void on_suspend(int signal_number) { curses_suspend(signal_number); }
+
+// curses suspends the program on SIGTSTP and, resuming, learns the size the
+// terminal has now, but then goes back to the read it was waiting in: the
+// resize would wait for the next key. Its handler called from one that does
+// not restart the read hands the resize out at once.
+void suspend_without_restart()
+{
+    struct sigaction action {};
+    sigaction(SIGTSTP, nullptr, &action);
+    if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN || (action.sa_flags & SA_SIGINFO) != 0)
+        return;
+    curses_suspend = action.sa_handler;
+    action.sa_handler = on_suspend;
+    action.sa_flags &= ~SA_RESTART;
+    sigaction(SIGTSTP, &action, nullptr);
+}
+
 short pair_for(int fg, int bg)
 {
     // Pairs are made on first use: the system uses only a few combinations.
@@ -336,6 +356,7 @@ void start()
     add_restore("cnorm");
     add_restore("rmcup");
     catch_fatal_signals();
+    suspend_without_restart();
 }
 
 int readkey(const cellscreen& screen)
