@@ -198,8 +198,6 @@ case_colours() {
 
 main_menu_rows=("Main Menu" "----------" "" "(L)oad" "(D)eco" "(P)rint" "(R)eset" "(G)as Setup" "(Q)uit")
 print_menu_rows=("Print" "----------" "" "(P)rint" "(T)op" "(D)own" "(Q)uit")
-gas_entries=("a. Air" "b. Nitrox 27" "c. Nitrox 32" "d. Nitrox 36" "e. Nitrox 40" "f. Nitrox 50"
-    "g. Nitrox 60" "h. TMX 17%O2/17%He" "i. 100% O2")
 deco_menu_rows=("Choose Deco Mixes" "-----------" "" "${gas_entries[@]}" "" "" "(ENTER) when done")
 graph_scale=("   0%       100%     200%" "   |---------|---------|")
 
@@ -242,27 +240,6 @@ empty_graph() {
 }
 
 printed_whole() { [ "$(tail -c 1 "$work/printer" 2>/dev/null | od -An -tu1 | tr -d ' ')" = 12 ]; }
-
-# The marks of the deco gas list, entry by entry: the letters given in
-# `rendition`, every other entry plain. The first entry that differs is left
-# in `marks_mismatch`.
-marks_mismatch=""
-marks_are() {
-    local marked="$1" rendition="$2" entry letter want got
-    for entry in "${gas_entries[@]}"; do
-        letter="${entry%%.*}"
-        want=plain
-        [[ " $marked " == *" $letter "* ]] && want="$rendition"
-        got=$(rendition_of "$entry")
-        if [ "$got" != "$want" ]; then
-            marks_mismatch="\"$entry\" is $got, expected $want"
-            return 1
-        fi
-    done
-}
-wait_marks() {
-    await "the marked gases" marks_are "$@" || fail "$failure: $marks_mismatch"
-}
 
 case_session() {
     local -n dive="$1"

@@ -120,9 +120,10 @@ open_terminal() {
 
 # Types the command that runs the program, with words in front of it
 # (variables, a redirection) when given; the runner records the exit status
-# and the terminal's modes once the program has gone. A hangup reaches the
-# runner as well as the program; the runner's own trap lets it outlive the
-# hangup to record the status, while the program gets the default action.
+# and the terminal's modes once the program has gone. Closing the terminal
+# hangs up the runner as well as the program, and the shell ends a stopped
+# job with SIGTERM too; the runner's own traps let it outlive both to record
+# the status, while the program starts with the default actions.
 start_program() {
     local prefix="${1:-}"
     type_text "$prefix bash $work/run.sh"
@@ -130,7 +131,7 @@ start_program() {
 }
 write_runner() {
     cat >"$work/run.sh" <<EOF
-trap : HUP
+trap : HUP TERM
 echo \$\$ >"$work/runner.pid"
 "$program" 2>"$work/stderr"
 status=\$?
@@ -255,6 +256,29 @@ rendition_of() {
     else
         echo "attributes$found"
     fi
+}
+
+gas_entries=("a. Air" "b. Nitrox 27" "c. Nitrox 32" "d. Nitrox 36" "e. Nitrox 40" "f. Nitrox 50"
+    "g. Nitrox 60" "h. TMX 17%O2/17%He" "i. 100% O2")
+# The marks of the default deco gas list, entry by entry: the letters given
+# in `rendition`, every other entry plain. The first entry that differs is
+# left in `marks_mismatch`.
+marks_mismatch=""
+marks_are() {
+    local marked="$1" rendition="$2" entry letter want got
+    for entry in "${gas_entries[@]}"; do
+        letter="${entry%%.*}"
+        want=plain
+        [[ " $marked " == *" $letter "* ]] && want="$rendition"
+        got=$(rendition_of "$entry")
+        if [ "$got" != "$want" ]; then
+            marks_mismatch="\"$entry\" is $got, expected $want"
+            return 1
+        fi
+    done
+}
+wait_marks() {
+    await "the marked gases" marks_are "$@" || fail "$failure: $marks_mismatch"
 }
 
 # The screen as the program draws it: rows built from the menu, graph and
