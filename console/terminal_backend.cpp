@@ -325,7 +325,13 @@ void start()
     // and after every resize.
     unsetenv("LINES");
     unsetenv("COLUMNS");
-    terminal = newterm(nullptr, stdout, stdin);
+    // terminfo is asked first: a newterm that fails keeps what it had
+    // allocated, which a leak check at exit reports.
+    int lookup = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &lookup) == OK) {
+        del_curterm(cur_term);
+        terminal = newterm(nullptr, stdout, stdin);
+    }
     if (terminal == nullptr) {
         const char* type = std::getenv("TERM");
         if (type == nullptr || type[0] == '\0')
