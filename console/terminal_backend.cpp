@@ -281,8 +281,8 @@ int keypad_key(int final_byte)
 
 // Reads the rest of a sequence that began with ESC: a control sequence
 // (ESC [ parameters final), a single shift (ESC O parameters final), the
-// Linux console's function keys (ESC [ [ letter), or ESC and one key as Alt
-// sends it. Only a keypad key comes out of it; arrows, function keys, Home,
+// Linux console's function keys (ESC [ [ letter), a mouse report (ESC [ M
+// and three bytes), or ESC and one key as Alt sends it. Only a keypad key comes out of it; arrows, function keys, Home,
 // PgUp and the rest are drained whole, and Esc alone gives nothing.
 int decode_escape()
 {
@@ -293,6 +293,14 @@ int decode_escape()
         key = sequencebyte();
         if (key == '[') {
             sequencebyte();
+            return no_key;
+        }
+        // A mouse report in the classic encoding: three bytes of button and
+        // position, any of which may be a letter. A terminal sends it while
+        // mouse reporting is on, as another program may have left it.
+        if (key == 'M') {
+            for (int i = 0; i < 3; ++i)
+                sequencebyte();
             return no_key;
         }
         while (parameter_byte(key))
