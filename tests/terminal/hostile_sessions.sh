@@ -72,12 +72,15 @@ case_interrupt() {
 # Sequences a terminal sends for keys that are not characters. Each holds,
 # after its ESC, a letter that some prompt takes: F1 ends in P, F2 in Q,
 # Left in D, Shift+Tab in Z, rxvt's Ctrl+arrows in a to d, Alt+letter in the
-# letter itself; the rest are the Linux console's F4, xterm's Shift+F1 and
-# Ctrl+Left, application-mode Left and the numbered form of F1.
+# letter itself, a mouse click in columns 70 and 68 (reported while mouse
+# reporting is left on) in f and d; the rest are the Linux console's F4,
+# xterm's Shift+F1 and Ctrl+Left, application-mode Left and the numbered
+# form of F1.
 function_keys=(F1 F2 F3 F4 F10 Left Right Up Down Home End PPage NPage IC DC BTab)
 letter_sequences=(
     "1b 4f 61" "1b 4f 62" "1b 4f 63" "1b 4f 64"
     "1b 61" "1b 66" "1b 69" "1b 70" "1b 71" "1b 64" "1b 74" "1b 78" "1b 79" "1b 6e"
+    "1b 5b 4d 20 66 21" "1b 5b 4d 20 64 21"
     "1b 5b 5b 44" "1b 5b 31 3b 32 50" "1b 5b 31 3b 35 44" "1b 4f 44" "1b 5b 31 31 7e"
 )
 send_sequences() {
