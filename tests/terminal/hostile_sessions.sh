@@ -27,10 +27,12 @@ cpu_ticks() {
     echo $((fields[13] + fields[14]))
 }
 # A program waiting for a key sleeps. Half a second tells a wait from a
-# loop; a loop would use nearly all of it.
+# loop; a loop would use nearly all of it. The program is the runner's child,
+# or the shell's when it runs straight from the shell.
 expect_idle() {
     local pid before after
-    pid=$(program_pid) || fail "no program to watch" || return 1
+    pid=$(program_pid || child_of "$(tmx display -p -t term '#{pane_pid}')") ||
+        fail "no program to watch" || return 1
     before=$(cpu_ticks "$pid") || fail "the program has gone" || return 1
     sleep 0.5
     after=$(cpu_ticks "$pid") || fail "the program has gone" || return 1
@@ -437,7 +439,7 @@ case_suspend_at() {
     local before
     before=$(screen_attributes)
     suspend && bring_back || return 1
-    await "the plan to come back" same_screen "$before" || return 1
+    await "the plan to come back" same_screen "$before" && expect_idle || return 1
     "$resume" || return 1
     press C-c
     record_directly && expect_status 130 && expect_quiet_stderr && expect_restored

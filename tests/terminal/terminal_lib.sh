@@ -140,18 +140,23 @@ echo "\$status" >"$work/status.new" && mv "$work/status.new" "$work/status"
 EOF
 }
 
-# The program's process: the child of the runner.
-program_pid() {
-    local runner stat pid ppid
-    runner=$(cat "$work/runner.pid" 2>/dev/null) || return 1
+# The first child of a process.
+child_of() {
+    local stat pid ppid
     for stat in /proc/[0-9]*/stat; do
         read -r pid _ _ ppid _ 2>/dev/null <"$stat" || continue
-        if [ "$ppid" = "$runner" ]; then
+        if [ "$ppid" = "$1" ]; then
             echo "$pid"
             return 0
         fi
     done
     return 1
+}
+# The program's process: the child of the runner.
+program_pid() {
+    local runner
+    runner=$(cat "$work/runner.pid" 2>/dev/null) || return 1
+    child_of "$runner"
 }
 
 has_ended() { [ -s "$work/status" ]; }
