@@ -3,6 +3,7 @@
 // keys that never reach the system. It alone touches terminal settings and
 // restores them on every way out.
 #include <curses.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <term.h>
 #include <termios.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "backend.h"
 
@@ -328,6 +330,13 @@ void start()
     }
     have_original_modes = tcgetattr(STDOUT_FILENO, &original_modes) == 0;
     keyboard_is_terminal = isatty(STDIN_FILENO) != 0;
+    // A terminal left non-blocking by another program answers a read with
+    // no key at once, which would end the program as if the input had failed.
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags != -1 && (flags & O_NONBLOCK) != 0)
+            fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
     // LINES and COLUMNS left in the environment by a shell that ran in
     // another window would override the size the terminal reports, at start
     // and after every resize.
