@@ -499,6 +499,17 @@ case_hangup_stopped() {
     await "the program to go" has_gone "$pid"
 }
 
+# A terminal left non-blocking by another program answers a read at once
+# with no key; the program waits for its keys all the same.
+case_non_blocking() {
+    local nonblocking="perl -MFcntl -e 'fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK)';"
+    open_terminal && start_program "$nonblocking" && reach_main_menu || return 1
+    expect_idle || return 1
+    enter_segment a 100 10 "100ft / 10min Air" || return 1
+    press Q
+    expect_status 0 && expect_quiet_stderr && expect_restored
+}
+
 # A terminal type that is unknown, unset or cannot place the cursor: a
 # one-line message and status 2, with the terminal as it was.
 terminal_types=(
@@ -575,6 +586,7 @@ cases=(
     "hangup_stopped         |case_hangup_stopped"
     "input_unusable         |case_input_unusable"
     "unusable_terminal      |case_unusable_terminal"
+    "non_blocking           |case_non_blocking"
 )
 
 suite="hostile sessions"
