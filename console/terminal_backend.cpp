@@ -284,8 +284,9 @@ int keypad_key(int final_byte)
 // Reads the rest of a sequence that began with ESC: a control sequence
 // (ESC [ parameters final), a single shift (ESC O parameters final), the
 // Linux console's function keys (ESC [ [ letter), a mouse report (ESC [ M
-// and three bytes), or ESC and one key as Alt sends it. Only a keypad key comes out of it; arrows, function keys, Home,
-// PgUp and the rest are drained whole, and Esc alone gives nothing.
+// and three bytes), or ESC and one key as Alt sends it. Only a keypad key
+// comes out of it; arrows, function keys, Home, PgUp and the rest are
+// drained whole, and Esc alone gives nothing.
 int decode_escape()
 {
     int key = sequencebyte();
