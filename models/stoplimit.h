@@ -1,17 +1,13 @@
 // The limit on the minutes of one stop. A stop that can never clear (the
 // 12-compartment model's slowest compartments breathing air at 10 ft) would
-// otherwise hold the ascent for ever; the limit ends the program instead.
+// otherwise hold the ascent for ever; the model gives the stop up instead and
+// says so, and the caller decides what that ends.
 #pragma once
 
 #include <cstdint>
 
-#include "console/console.h"
-
 // Tested before each minute, so a stop may last one minute more than this.
 constexpr std::int16_t stoplimit_minutes = 1000;
 
-[[noreturn]] inline void stoplimit_exceeded()
-{
-    console::plainprint("16HR Decompression stop time limit exceeded");
-    console::end(1);
-}
+// What the program says when a stop outlasts the limit.
+constexpr const char* stoplimit_message = "16HR Decompression stop time limit exceeded";

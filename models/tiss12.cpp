@@ -105,7 +105,7 @@ int tiss12::stop(mix* gas)
     }
     while (static_cast<double>(stopdepth) < static_cast<double>(ceiling()) + 10.0) {
         if (stoptime > stoplimit_minutes)
-            stoplimit_exceeded();
+            return 0;
         stoptime = static_cast<std::int16_t>(stoptime + 1);
         for (int i = 0; i < 12; ++i) {
             n2[i] = approach(n2[i], ambn2, sharen2[i]);

@@ -112,7 +112,7 @@ int tiss16::stop(mix* gas)
     }
     while (static_cast<double>(stopdepth) < static_cast<double>(ceiling()) + 10.0) {
         if (stoptime > stoplimit_minutes)
-            stoplimit_exceeded();
+            return 0;
         stoptime = static_cast<std::int16_t>(stoptime + 1);
         lastgas = gas;
         for (int i = 0; i < 16; ++i) {

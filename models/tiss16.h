@@ -27,7 +27,8 @@ public:
     // Shallowest depth the diver may reach now, feet; never negative.
     float ceiling();
     // Holds the next stop, minute by minute on `gas`, until the ceiling is
-    // 10 ft above it; ends the program when a stop outlasts its limit.
+    // 10 ft above it. Returns 0, the stop given up, when it outlasts its
+    // limit (stoplimit_minutes); 1 otherwise.
     int stop(mix* gas);
     int stagedepth();
     int stagetime();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "models/stopdepth.h"
+#include "models/stoplimit.h"
 #include "planner/planner.h"
 #include "planner/windows.h"
 
@@ -51,7 +52,10 @@ void planner<Model, N>::deco()
             if (m[i]->o2 > mixchosen->o2 || (m[i]->o2 == mixchosen->o2 && m[i]->he < mixchosen->he))
                 mixchosen = m[i];
         }
-        tptr->stop(mixchosen);
+        if (tptr->stop(mixchosen) == 0) {
+            console::plainprint("%s", stoplimit_message);
+            console::end(1);
+        }
         table(tptr->stagedepth(), tptr->stagetime(), mixchosen);
     }
     tissuegraph();

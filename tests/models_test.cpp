@@ -16,7 +16,6 @@
 #include "models/stopdepth.h"
 #include "models/tiss12.h"
 #include "models/tiss16.h"
-#include "tests/session.h"
 
 namespace {
 
@@ -53,18 +52,18 @@ std::ostream& operator<<(std::ostream& out, const stopline& s)
 }
 
 // Every stop the model asks for, all on `gas`, until the ceiling reaches the
-// surface; the session catches a stop that ends the program.
+// surface or a stop outlasts the limit.
 template <class Model>
 std::vector<stopline> ascend(Model& model, mix* gas)
 {
     std::vector<stopline> stops;
-    const int status = runsession("", [&] {
-        while (model.ceiling() > 0.0f && stops.size() < 100) {
-            model.stop(gas);
-            stops.push_back({model.stagedepth(), model.stagetime()});
-        }
-    });
-    EXPECT_EQ(status, -1) << "the ascent ended the program";
+    while (model.ceiling() > 0.0f && stops.size() < 100) {
+        const int held = model.stop(gas);
+        EXPECT_EQ(held, 1) << "a stop outlasted the limit";
+        if (held == 0)
+            break;
+        stops.push_back({model.stagedepth(), model.stagetime()});
+    }
     return stops;
 }
 
@@ -104,14 +103,12 @@ void expect_stops_as_minute_loads(float bias, int depth, float time, const mix& 
     Model literal(bias);
     fast.load(depth, time, &fastbottom);
     literal.load(depth, time, &literalbottom);
-    runsession("", [&] {
-        while (literal.ceiling() > 0.0f) {
-            const stopline want = literalstop(literal, &literaldeco);
-            fast.stop(&fastdeco);
-            ASSERT_EQ((stopline{fast.stagedepth(), fast.stagetime()}), want);
-            expect_same_tensions(fast, literal);
-        }
-    });
+    while (literal.ceiling() > 0.0f) {
+        const stopline want = literalstop(literal, &literaldeco);
+        ASSERT_EQ(fast.stop(&fastdeco), 1);
+        ASSERT_EQ((stopline{fast.stagedepth(), fast.stagetime()}), want);
+        expect_same_tensions(fast, literal);
+    }
     EXPECT_EQ(fast.ceiling(), 0.0f);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(fastdeco.cuft), std::bit_cast<std::uint32_t>(literaldeco.cuft));
     EXPECT_EQ(std::bit_cast<std::uint32_t>(fastdeco.cnsdose), std::bit_cast<std::uint32_t>(literaldeco.cnsdose));
@@ -324,7 +321,7 @@ TEST(Tiss16Ceiling, ToleratedPressureOfExactlyOneAtmosphere)
     model.load(0, 0.0f, &gas);
     model.n2[10] = model.mval[10];
     EXPECT_NEAR(model.ceiling(), 1.672, 1e-5);
-    runsession("", [&] { model.stop(&gas); });
+    EXPECT_EQ(model.stop(&gas), 1);
     EXPECT_EQ(model.stagedepth(), 10);
     EXPECT_GE(model.stagetime(), 1);
 }
@@ -384,7 +381,7 @@ TEST(Tiss12Gas, SameFractionsGiveTheSameDiveWhateverTheCoefficients)
 
 // At 10 ft on air the two slowest compartments tend to 34.3176 ft, above
 // their M-values: once past them the stop never clears.
-TEST(Tiss12StopLimit, EndsTheProgramAfterThe1001stMinute)
+TEST(Tiss12StopLimit, GivesTheStopUpAfterThe1001stMinute)
 {
     mix gas = air();
     tiss12 model(0.95f);
@@ -392,14 +389,14 @@ TEST(Tiss12StopLimit, EndsTheProgramAfterThe1001stMinute)
     EXPECT_EQ(twodecimals(model.ceiling()), "29.32");
 
     std::vector<stopline> stops;
-    const int status = runsession("", [&] {
-        while (model.ceiling() > 0.0f) {
-            model.stop(&gas);
-            stops.push_back({model.stagedepth(), model.stagetime()});
-        }
-    });
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(script::lastmessage(), "16HR Decompression stop time limit exceeded");
+    int held = 1;
+    while (model.ceiling() > 0.0f) {
+        held = model.stop(&gas);
+        if (held == 0)
+            break;
+        stops.push_back({model.stagedepth(), model.stagetime()});
+    }
+    EXPECT_EQ(held, 0);
     EXPECT_EQ(stops, (std::vector<stopline>{{30, 10}, {20, 20}}));
     EXPECT_EQ(model.stagedepth(), 10);
     EXPECT_EQ(model.stagetime(), 1001);
@@ -448,8 +445,8 @@ TEST(ExtremeExposure, CeilingsAndTensionsStayFinite)
         model12.load(c.depth, c.time, &gas);
         finite(model16);
         finite(model12);
-        runsession("", [&] { model16.stop(&gas); });
-        runsession("", [&] { model12.stop(&gas); });
+        model16.stop(&gas);
+        model12.stop(&gas);
         finite(model16);
         finite(model12);
     }
