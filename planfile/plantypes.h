@@ -1,0 +1,84 @@
+// What the plan-file front end passes between its steps: a plan file read
+// into settings and steps (the parser), the steps run on the planning engine
+// (the runner), and the finished tables that the writers turn into text, CSV
+// or JSON.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace planfile {
+
+// The settings of the start-up dialogue, fixed before the first other directive.
+struct settings {
+    int rateindex = 3;   // rate menu a..i as 0..8: 0.2 to 1.0 cu ft/min; 0.5 by default
+    int model = 16;      // 12 or 16 compartments
+    int biasindex = 0;   // bias menu a..d: normal, -5%, -10%, -20%
+    bool po2set = false; // po2 given; otherwise the bias's default
+    float po2 = 0.0f;    // highest PO2 on decompression, atm, when po2set
+};
+
+enum class stepkind { gas, optimise, level, deco, reset, table };
+
+// One directive after the settings, with the line of the file it came from.
+struct step {
+    stepkind kind = stepkind::table;
+    int line = 0;
+    int slot = 0;                 // gas, optimise, level: 0..8 for a..i
+    float o2 = 0.0f, he = 0.0f;   // gas: percentages
+    float depth = 0.0f, end = 0.0f, maxpo2 = 0.0f;  // optimise: target depth, narcotic depth (ft), PO2
+    int leveldepth = 0, time = 0; // level: feet and minutes, 0..9999
+    std::array<bool, 9> marked{}; // deco: the gases named besides the bottom gas
+};
+
+struct planscript {
+    settings set;
+    std::vector<step> steps;
+    int lastline = 0;  // the file's last line, for a plan that the end of the file finishes
+};
+
+// One line of a plan: a bottom segment or a stop. The gas is described as it
+// was when the line was added, since gas setup may redefine a slot later.
+struct planrow {
+    int depth = 0;       // ft
+    int runtime = 0;     // minutes from the start of the plan to the end of this line
+    int minutes = 0;     // at this depth
+    int slot = 0;        // 0..8
+    std::string gas;     // the gas's name
+    float o2 = 0.0f, he = 0.0f;  // the gas's fractions, 0..1
+    bool stop = false;   // false: a bottom segment
+    int line = 0;        // the `level` or `deco` directive that gave it
+};
+
+struct gasuse {
+    int slot = 0;
+    std::string name;
+    float cuft = 0.0f;   // cubic feet at surface pressure
+};
+
+// A finished plan, as the printer would get it and as data.
+struct plantable {
+    std::vector<std::string> text;  // the printer's lines without line ends or form feed
+    std::vector<planrow> rows;
+    std::vector<gasuse> gases;      // every gas with a volume, in list order
+    float cns = 0.0f;               // summed CNS dose, fraction of the limit
+    float rate = 0.0f;              // cu ft/min
+    int model = 16;
+    int biasindex = 0;
+    float po2 = 0.0f;               // highest PO2 on decompression, atm
+    int line = 0;                   // the `table` that ended it, or the file's last line
+};
+
+// What running a script gives: its tables in order, or where it stopped.
+struct runresult {
+    std::vector<plantable> tables;
+    enum class failure { none, error, stoplimit } failed = failure::none;
+    int line = 0;          // the directive that failed
+    std::string message;   // what is wrong, for an error
+};
+
+// Runs every step of `script` as one session on the planning engine.
+runresult run(const planscript& script);
+
+}  // namespace planfile
