@@ -1,0 +1,90 @@
+#include "planfile/safety.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace planfile {
+
+namespace {
+
+// Fixed notation in the C locale. The buffer holds any double with 17
+// decimals: 309 integer digits at most, the sign and the point.
+std::string fixed(double value, int decimals)
+{
+    char buf[352];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return std::string(buf, res.ptr);
+}
+
+// The shortest text that reads back as `value`: 1.6, 0.16, 100.
+std::string shortest(double value)
+{
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
+// `value` with `decimals` decimals, or with as many more as it takes to differ
+// from `limit` shown the same way: a value that crossed a limit never reads as
+// the limit itself (0.1598, not 0.16). Two doubles on either side of a limit
+// of this size differ by the 17th decimal at the latest.
+std::string beside(double value, double limit, int decimals)
+{
+    int shown = decimals;
+    while (shown < 17 && fixed(value, shown) == fixed(limit, shown))
+        ++shown;
+    return fixed(value, shown);
+}
+
+}  // namespace
+
+double linepo2(const planrow& row)
+{
+    const float amb = static_cast<float>(static_cast<double>(row.depth) / 33.44 + 1.0);
+    return static_cast<double>(row.o2) * static_cast<double>(amb);
+}
+
+std::vector<safetynote> safetynotes(const plantable& table, std::string_view contingency)
+{
+    std::string head;
+    if (!contingency.empty())
+        head = "contingency " + std::string(contingency) + ", ";
+    std::vector<safetynote> notes;
+    for (const planrow& row : table.rows) {
+        const double po2 = linepo2(row);
+        const bool toxic = po2 > po2toxic;
+        if (!toxic && !(po2 < po2hypoxic))
+            continue;
+        const double limit = toxic ? po2toxic : po2hypoxic;
+        notes.push_back({row.line, head + (row.stop ? "stop" : "bottom segment") + " at " +
+                                       std::to_string(row.depth) + " ft on " + row.gas + ": PO2 " +
+                                       beside(po2, limit, 2) + " atm is " +
+                                       (toxic ? "above the " : "below the ") + shortest(limit) +
+                                       (toxic ? " atm limit" : " atm minimum (hypoxic)")});
+    }
+    if (static_cast<double>(table.cns) > cnslimit) {
+        const double percent = static_cast<double>(table.cns) * 100.0;
+        const double limit = cnslimit * 100.0;
+        notes.push_back({table.line, head + "CNS oxygen dose " + beside(percent, limit, 0) +
+                                         " % is above the " + shortest(limit) + " % limit"});
+    }
+    return notes;
+}
+
+std::string warningline(std::string_view file, const safetynote& note)
+{
+    return std::string(file) + ":" + std::to_string(note.line) + ": warning: " + note.text;
+}
+
+float otu(const plantable& table)
+{
+    double units = 0.0;
+    for (const planrow& row : table.rows) {
+        const double po2 = linepo2(row);
+        if (po2 > 0.5)
+            units += static_cast<double>(row.minutes) * std::pow((po2 - 0.5) / 0.5, 0.83);
+    }
+    return static_cast<float>(units);
+}
+
+}  // namespace planfile

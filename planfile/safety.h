@@ -1,0 +1,43 @@
+// Safety notes on a finished plan of a plan file, and its oxygen toxicity
+// units. The notes are the ones a diver must see before the dive: a gas
+// breathed where its oxygen is toxic or too thin to keep the diver conscious,
+// and a CNS oxygen dose above its limit. PO2 is worked out as the ascent's gas
+// choice does it, so a gas that the ascent accepts at a stop is never noted.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "planfile/plantypes.h"
+
+namespace planfile {
+
+// The limits noted, in atmospheres of oxygen and in CNS dose (1.0 is 100 %).
+inline constexpr double po2toxic = 1.6;
+inline constexpr double po2hypoxic = 0.16;
+inline constexpr double cnslimit = 1.0;
+
+struct safetynote {
+    int line = 0;      // the `level` or `deco` directive; for the CNS dose the plan's own line
+    std::string text;  // what follows "warning: "
+};
+
+// The oxygen partial pressure of a plan line, in atmospheres: the fraction
+// times the ambient pressure at 33.44 ft of sea water per atmosphere, the
+// ambient held as a float, as the stop's gas choice holds it.
+double linepo2(const planrow& row);
+
+// The notes of one plan, in the order of its lines, one per line whose PO2 is
+// above po2toxic or below po2hypoxic, then the CNS dose when above cnslimit.
+// `contingency` names the contingency the plan is, empty for a plan of the file.
+std::vector<safetynote> safetynotes(const plantable& table, std::string_view contingency = {});
+
+// "FILE:LINE: warning: TEXT", the note as standard error shows it.
+std::string warningline(std::string_view file, const safetynote& note);
+
+// Oxygen toxicity units of the plan: over its bottom segments and stops, per
+// minute ((PO2 - 0.5) / 0.5)^0.83 for a PO2 above 0.5 atm, nothing below.
+float otu(const plantable& table);
+
+}  // namespace planfile

@@ -1,0 +1,182 @@
+// The safety notes and oxygen toxicity units of a finished plan, on plans
+// made by hand: which lines are noted, on which directive's line, and the
+// exact words; then the units of a dive worked out on paper.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "planfile/plantypes.h"
+#include "planfile/safety.h"
+
+namespace {
+
+using planfile::planrow;
+using planfile::plantable;
+
+planrow bottom(int depth, int minutes, const char* gas, float o2, float he, int line)
+{
+    planrow r;
+    r.depth = depth;
+    r.minutes = minutes;
+    r.gas = gas;
+    r.o2 = o2;
+    r.he = he;
+    r.line = line;
+    return r;
+}
+
+planrow stop(int depth, int minutes, const char* gas, float o2, float he, int line)
+{
+    planrow r = bottom(depth, minutes, gas, o2, he, line);
+    r.stop = true;
+    return r;
+}
+
+plantable plan(std::vector<planrow> rows, float cns, int line)
+{
+    plantable t;
+    t.rows = std::move(rows);
+    t.cns = cns;
+    t.line = line;
+    return t;
+}
+
+// Each note as standard error shows it, for a plan read from "dive.plan".
+std::vector<std::string> lines(const plantable& t, std::string_view contingency = {})
+{
+    std::vector<std::string> out;
+    for (const planfile::safetynote& n : planfile::safetynotes(t, contingency))
+        out.push_back(planfile::warningline("dive.plan", n));
+    return out;
+}
+
+using texts = std::vector<std::string>;
+
+struct notecase {
+    const char* name;
+    plantable table;
+    texts expected;
+};
+
+class Notes : public ::testing::TestWithParam<notecase> {};
+
+TEST_P(Notes, AreTheLinesADiverMustSee)
+{
+    EXPECT_EQ(lines(GetParam().table), GetParam().expected);
+}
+
+// Ambient pressures at 33.44 ft per atmosphere: 200 ft 6.9809 atm, 30 ft
+// 1.8971, 20 ft 1.5981, 10 ft 1.2990. Trimix 10/70 is named as gas setup
+// names it.
+INSTANTIATE_TEST_SUITE_P(
+    Safety, Notes,
+    ::testing::Values(
+        // 0.6 x 6.9809 = 4.1885.
+        notecase{"Nitrox60At200ft", plan({bottom(200, 20, "Nitrox 60", 0.6f, 0.0f, 3)}, 0.5f, 4),
+                 {"dive.plan:3: warning: bottom segment at 200 ft on Nitrox 60: PO2 4.19 atm is above the 1.6 atm limit"}},
+        // 0.1 x 1.2990 = 0.1299.
+        notecase{"Trimix1070At10ft", plan({bottom(10, 30, "TMX 10%O2/70%He", 0.1f, 0.7f, 5)}, 0.0f, 6),
+                 {"dive.plan:5: warning: bottom segment at 10 ft on TMX 10%O2/70%He: PO2 0.13 atm is below the "
+                  "0.16 atm minimum (hypoxic)"}},
+        // The bottom gas alone on the way up: 0.698 atm at 200 ft and 0.1897 at
+        // 30 ft are fine, 0.15981 at 20 ft reads 0.16 with two decimals and
+        // 0.160 with three, so it takes four.
+        notecase{"Trimix1070StopsWithoutDecoGas",
+                 plan({bottom(200, 20, "TMX 10%O2/70%He", 0.1f, 0.7f, 7), stop(40, 2, "TMX 10%O2/70%He", 0.1f, 0.7f, 8),
+                       stop(30, 4, "TMX 10%O2/70%He", 0.1f, 0.7f, 8), stop(20, 7, "TMX 10%O2/70%He", 0.1f, 0.7f, 8),
+                       stop(10, 15, "TMX 10%O2/70%He", 0.1f, 0.7f, 8)},
+                      0.2f, 9),
+                 {"dive.plan:8: warning: stop at 20 ft on TMX 10%O2/70%He: PO2 0.1598 atm is below the 0.16 atm "
+                  "minimum (hypoxic)",
+                  "dive.plan:8: warning: stop at 10 ft on TMX 10%O2/70%He: PO2 0.13 atm is below the 0.16 atm "
+                  "minimum (hypoxic)"}},
+        // Oxygen at 20 ft is 1.598 atm, under the limit; the dose of 200 min
+        // at 0.0222 a minute is 444 %.
+        notecase{"OxygenAt20ftFor200min", plan({bottom(20, 200, "100% O2", 1.0f, 0.0f, 2)}, 4.44f, 3),
+                 {"dive.plan:3: warning: CNS oxygen dose 444 % is above the 100 % limit"}},
+        // Nitrox 60 as the only gas owes stops on itself: 1.67 atm at 60 ft, 1.49
+        // at 50 ft. Notes keep the order of the plan's lines, the dose last.
+        notecase{"BottomGasToxicAtAStop",
+                 plan({bottom(130, 20, "Nitrox 60", 0.6f, 0.0f, 4), stop(60, 1, "Nitrox 60", 0.6f, 0.0f, 5),
+                       stop(50, 2, "Nitrox 60", 0.6f, 0.0f, 5)},
+                      1.3f, 5),
+                 {"dive.plan:4: warning: bottom segment at 130 ft on Nitrox 60: PO2 2.93 atm is above the 1.6 atm "
+                  "limit",
+                  "dive.plan:5: warning: stop at 60 ft on Nitrox 60: PO2 1.68 atm is above the 1.6 atm limit",
+                  "dive.plan:5: warning: CNS oxygen dose 130 % is above the 100 % limit"}},
+        // The float 0.16 is 0.1599999964, and the surface is 1 atm exactly:
+        // the ascent would refuse this gas there too.
+        notecase{"SixteenPercentAtTheSurface", plan({bottom(0, 10, "TMX 16%O2/40%He", 0.16f, 0.4f, 2)}, 0.0f, 3),
+                 {"dive.plan:2: warning: bottom segment at 0 ft on TMX 16%O2/40%He: PO2 0.159999996 atm is below "
+                  "the 0.16 atm minimum (hypoxic)"}},
+        // 1.004 is 100.4 %, which whole percent would show as the limit.
+        notecase{"DoseJustAboveTheLimit", plan({bottom(60, 30, "Air", 0.21f, 0.0f, 2)}, 1.004f, 3),
+                 {"dive.plan:3: warning: CNS oxygen dose 100.4 % is above the 100 % limit"}},
+        notecase{"DoseAtTheLimit", plan({bottom(60, 30, "Air", 0.21f, 0.0f, 2)}, 1.0f, 3), {}},
+        // Nitrox 50 at 66 ft is 1.487 atm, Nitrox 60 at 50 ft 1.497; a 10 %
+        // gas at 30 ft is 0.1897.
+        notecase{"GasesWithinTheLimits",
+                 plan({bottom(66, 10, "Nitrox 50", 0.5f, 0.0f, 2), bottom(50, 10, "Nitrox 60", 0.6f, 0.0f, 3),
+                       stop(30, 5, "TMX 10%O2/70%He", 0.1f, 0.7f, 4)},
+                      0.9f, 5),
+                 {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The worked dive, air at 130 ft for 25 min with Nitrox 50 from 60 ft and
+// oxygen from 20 ft, is well inside every limit: 1.03 atm on the bottom,
+// 1.40 on Nitrox 50 at 60 ft, 1.60 (1.598) on oxygen at 20 ft.
+TEST(Safety, WorkedDiveHasNoNote)
+{
+    const plantable t =
+        plan({bottom(130, 25, "Air", 0.21f, 0.0f, 2), stop(60, 1, "Nitrox 50", 0.5f, 0.0f, 3),
+              stop(50, 2, "Nitrox 50", 0.5f, 0.0f, 3), stop(40, 3, "Nitrox 50", 0.5f, 0.0f, 3),
+              stop(30, 5, "Nitrox 50", 0.5f, 0.0f, 3), stop(20, 8, "100% O2", 1.0f, 0.0f, 3),
+              stop(10, 14, "100% O2", 1.0f, 0.0f, 3)},
+             0.35f, 4);
+    EXPECT_EQ(lines(t), texts{});
+}
+
+TEST(Safety, ContingencyNoteNamesTheContingency)
+{
+    const plantable t = plan({bottom(200, 20, "Nitrox 60", 0.6f, 0.0f, 3)}, 1.5f, 4);
+    EXPECT_EQ(lines(t, "10 ft deeper"),
+              (texts{"dive.plan:3: warning: contingency 10 ft deeper, bottom segment at 200 ft on Nitrox 60: PO2 "
+                     "4.19 atm is above the 1.6 atm limit",
+                     "dive.plan:4: warning: contingency 10 ft deeper, CNS oxygen dose 150 % is above the 100 % limit"}));
+}
+
+// Units per minute u = ((PO2 - 0.5) / 0.5)^0.83 = exp(0.83 ln r), r the
+// ratio; PO2 = fraction x (depth / 33.44 + 1).
+//   Air 130 ft 25 min:   0.21 x 4.887560 = 1.026388, r 1.052775, ln 0.051430,
+//                        x0.83 0.042687, u 1.043611, 25 min    26.0903
+//   Nitrox 50 40 ft 2:   0.5 x 2.196172 = 1.098086, r 1.196172, ln 0.179127,
+//                        x0.83 0.148675, u 1.160296, 2 min      2.3206
+//   Nitrox 50 30 ft 3:   0.5 x 1.897129 = 0.948565, r 0.897129, ln -0.108555,
+//                        x0.83 -0.090101, u 0.913839, 3 min     2.7415
+//   O2 20 ft 5:          1.598086, r 2.196172, ln 0.786716,
+//                        x0.83 0.652974, u 1.921247, 5 min      9.6062
+//   O2 10 ft 10:         1.299043, r 1.598086, ln 0.468807,
+//                        x0.83 0.389110, u 1.475666, 10 min    14.7567
+//   Air at the surface:  0.21 atm, under 0.5: nothing
+//   total                                                      55.5153
+TEST(Safety, OxygenToxicityUnitsOfAKnownDive)
+{
+    const plantable t =
+        plan({bottom(130, 25, "Air", 0.21f, 0.0f, 2), stop(40, 2, "Nitrox 50", 0.5f, 0.0f, 3),
+              stop(30, 3, "Nitrox 50", 0.5f, 0.0f, 3), stop(20, 5, "100% O2", 1.0f, 0.0f, 3),
+              stop(10, 10, "100% O2", 1.0f, 0.0f, 3), bottom(0, 10, "Air", 0.21f, 0.0f, 4)},
+             0.2f, 5);
+    EXPECT_NEAR(planfile::otu(t), 55.5153, 0.0005);
+}
+
+// At the surface oxygen is 1 atm exactly: one unit a minute. At 0.5 atm and
+// under, none.
+TEST(Safety, OxygenToxicityUnitsAtTheirThreshold)
+{
+    EXPECT_FLOAT_EQ(planfile::otu(plan({bottom(0, 30, "100% O2", 1.0f, 0.0f, 2)}, 0.0f, 3)), 30.0f);
+    EXPECT_FLOAT_EQ(planfile::otu(plan({bottom(0, 30, "Nitrox 50", 0.5f, 0.0f, 2)}, 0.0f, 3)), 0.0f);
+    EXPECT_FLOAT_EQ(planfile::otu(plan({}, 0.0f, 3)), 0.0f);
+}
+
+}  // namespace
