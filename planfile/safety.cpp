@@ -48,7 +48,7 @@ std::vector<safetynote> safetynotes(const plantable& table, std::string_view con
 {
     std::string head;
     if (!contingency.empty())
-        head = "contingency " + std::string(contingency) + ", ";
+        head = "contingency " + std::string(contingency) + ": ";
     std::vector<safetynote> notes;
     for (const planrow& row : table.rows) {
         const double po2 = linepo2(row);
@@ -56,17 +56,17 @@ std::vector<safetynote> safetynotes(const plantable& table, std::string_view con
         if (!toxic && !(po2 < po2hypoxic))
             continue;
         const double limit = toxic ? po2toxic : po2hypoxic;
-        notes.push_back({row.line, head + (row.stop ? "stop" : "bottom segment") + " at " +
-                                       std::to_string(row.depth) + " ft on " + row.gas + ": PO2 " +
-                                       beside(po2, limit, 2) + " atm is " +
-                                       (toxic ? "above the " : "below the ") + shortest(limit) +
-                                       (toxic ? " atm limit" : " atm minimum (hypoxic)")});
+        const std::string where = row.stop ? " at the " + std::to_string(row.depth) + " ft stop"
+                                           : " at " + std::to_string(row.depth) + " ft on the bottom";
+        notes.push_back({row.line, head + "PO2 " + beside(po2, limit, 2) + " atm breathing " + row.gas + where +
+                                       (toxic ? ", above the " + shortest(limit) + " atm limit"
+                                              : ", below the " + shortest(limit) + " atm minimum (hypoxic)")});
     }
     if (static_cast<double>(table.cns) > cnslimit) {
         const double percent = static_cast<double>(table.cns) * 100.0;
         const double limit = cnslimit * 100.0;
-        notes.push_back({table.line, head + "CNS oxygen dose " + beside(percent, limit, 0) +
-                                         " % is above the " + shortest(limit) + " % limit"});
+        notes.push_back({table.line, head + "CNS oxygen dose " + beside(percent, limit, 0) + " %, above the " +
+                                         shortest(limit) + " % limit"});
     }
     return notes;
 }

@@ -74,10 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 0.6 x 6.9809 = 4.1885.
         notecase{"Nitrox60At200ft", plan({bottom(200, 20, "Nitrox 60", 0.6f, 0.0f, 3)}, 0.5f, 4),
-                 {"dive.plan:3: warning: bottom segment at 200 ft on Nitrox 60: PO2 4.19 atm is above the 1.6 atm limit"}},
+                 {"dive.plan:3: warning: PO2 4.19 atm breathing Nitrox 60 at 200 ft on the bottom, above the 1.6 atm limit"}},
         // 0.1 x 1.2990 = 0.1299.
         notecase{"Trimix1070At10ft", plan({bottom(10, 30, "TMX 10%O2/70%He", 0.1f, 0.7f, 5)}, 0.0f, 6),
-                 {"dive.plan:5: warning: bottom segment at 10 ft on TMX 10%O2/70%He: PO2 0.13 atm is below the "
+                 {"dive.plan:5: warning: PO2 0.13 atm breathing TMX 10%O2/70%He at 10 ft on the bottom, below the "
                   "0.16 atm minimum (hypoxic)"}},
         // The bottom gas alone on the way up: 0.698 atm at 200 ft and 0.1897 at
         // 30 ft are fine, 0.15981 at 20 ft reads 0.16 with two decimals and
@@ -87,32 +87,32 @@ INSTANTIATE_TEST_SUITE_P(
                        stop(30, 4, "TMX 10%O2/70%He", 0.1f, 0.7f, 8), stop(20, 7, "TMX 10%O2/70%He", 0.1f, 0.7f, 8),
                        stop(10, 15, "TMX 10%O2/70%He", 0.1f, 0.7f, 8)},
                       0.2f, 9),
-                 {"dive.plan:8: warning: stop at 20 ft on TMX 10%O2/70%He: PO2 0.1598 atm is below the 0.16 atm "
+                 {"dive.plan:8: warning: PO2 0.1598 atm breathing TMX 10%O2/70%He at the 20 ft stop, below the 0.16 atm "
                   "minimum (hypoxic)",
-                  "dive.plan:8: warning: stop at 10 ft on TMX 10%O2/70%He: PO2 0.13 atm is below the 0.16 atm "
+                  "dive.plan:8: warning: PO2 0.13 atm breathing TMX 10%O2/70%He at the 10 ft stop, below the 0.16 atm "
                   "minimum (hypoxic)"}},
         // Oxygen at 20 ft is 1.598 atm, under the limit; the dose of 200 min
         // at 0.0222 a minute is 444 %.
         notecase{"OxygenAt20ftFor200min", plan({bottom(20, 200, "100% O2", 1.0f, 0.0f, 2)}, 4.44f, 3),
-                 {"dive.plan:3: warning: CNS oxygen dose 444 % is above the 100 % limit"}},
+                 {"dive.plan:3: warning: CNS oxygen dose 444 %, above the 100 % limit"}},
         // Nitrox 60 as the only gas owes stops on itself: 1.67 atm at 60 ft, 1.49
         // at 50 ft. Notes keep the order of the plan's lines, the dose last.
         notecase{"BottomGasToxicAtAStop",
                  plan({bottom(130, 20, "Nitrox 60", 0.6f, 0.0f, 4), stop(60, 1, "Nitrox 60", 0.6f, 0.0f, 5),
                        stop(50, 2, "Nitrox 60", 0.6f, 0.0f, 5)},
                       1.3f, 5),
-                 {"dive.plan:4: warning: bottom segment at 130 ft on Nitrox 60: PO2 2.93 atm is above the 1.6 atm "
+                 {"dive.plan:4: warning: PO2 2.93 atm breathing Nitrox 60 at 130 ft on the bottom, above the 1.6 atm "
                   "limit",
-                  "dive.plan:5: warning: stop at 60 ft on Nitrox 60: PO2 1.68 atm is above the 1.6 atm limit",
-                  "dive.plan:5: warning: CNS oxygen dose 130 % is above the 100 % limit"}},
+                  "dive.plan:5: warning: PO2 1.68 atm breathing Nitrox 60 at the 60 ft stop, above the 1.6 atm limit",
+                  "dive.plan:5: warning: CNS oxygen dose 130 %, above the 100 % limit"}},
         // The float 0.16 is 0.1599999964, and the surface is 1 atm exactly:
         // the ascent would refuse this gas there too.
         notecase{"SixteenPercentAtTheSurface", plan({bottom(0, 10, "TMX 16%O2/40%He", 0.16f, 0.4f, 2)}, 0.0f, 3),
-                 {"dive.plan:2: warning: bottom segment at 0 ft on TMX 16%O2/40%He: PO2 0.159999996 atm is below "
+                 {"dive.plan:2: warning: PO2 0.159999996 atm breathing TMX 16%O2/40%He at 0 ft on the bottom, below "
                   "the 0.16 atm minimum (hypoxic)"}},
         // 1.004 is 100.4 %, which whole percent would show as the limit.
         notecase{"DoseJustAboveTheLimit", plan({bottom(60, 30, "Air", 0.21f, 0.0f, 2)}, 1.004f, 3),
-                 {"dive.plan:3: warning: CNS oxygen dose 100.4 % is above the 100 % limit"}},
+                 {"dive.plan:3: warning: CNS oxygen dose 100.4 %, above the 100 % limit"}},
         notecase{"DoseAtTheLimit", plan({bottom(60, 30, "Air", 0.21f, 0.0f, 2)}, 1.0f, 3), {}},
         // Nitrox 50 at 66 ft is 1.487 atm, Nitrox 60 at 50 ft 1.497; a 10 %
         // gas at 30 ft is 0.1897.
@@ -140,10 +140,11 @@ TEST(Safety, WorkedDiveHasNoNote)
 TEST(Safety, ContingencyNoteNamesTheContingency)
 {
     const plantable t = plan({bottom(200, 20, "Nitrox 60", 0.6f, 0.0f, 3)}, 1.5f, 4);
-    EXPECT_EQ(lines(t, "10 ft deeper"),
-              (texts{"dive.plan:3: warning: contingency 10 ft deeper, bottom segment at 200 ft on Nitrox 60: PO2 "
-                     "4.19 atm is above the 1.6 atm limit",
-                     "dive.plan:4: warning: contingency 10 ft deeper, CNS oxygen dose 150 % is above the 100 % limit"}));
+    EXPECT_EQ(lines(t, "10 ft deeper, 200 ft"),
+              (texts{"dive.plan:3: warning: contingency 10 ft deeper, 200 ft: PO2 4.19 atm breathing Nitrox 60 at "
+                     "200 ft on the bottom, above the 1.6 atm limit",
+                     "dive.plan:4: warning: contingency 10 ft deeper, 200 ft: CNS oxygen dose 150 %, above the 100 % "
+                     "limit"}));
 }
 
 // Units per minute u = ((PO2 - 0.5) / 0.5)^0.83 = exp(0.83 ln r), r the
