@@ -11,6 +11,7 @@ have_header() { [ -f "/usr/include/$1" ]; }
 command -v g++ >/dev/null 2>&1 || missing g++
 command -v cmake >/dev/null 2>&1 || missing cmake
 have_header curses.h || missing libncurses-dev
+have_header nlohmann/json.hpp || missing nlohmann-json3-dev
 case "${1:-run}" in
   test)
     have_header gtest/gtest.h || missing libgtest-dev

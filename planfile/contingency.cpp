@@ -1,0 +1,173 @@
+#include "planfile/contingency.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace planfile {
+
+namespace {
+
+// The largest depth or time a plan file takes.
+constexpr int largest = 9999;
+
+bool setsgas(const step& s)
+{
+    return s.kind == stepkind::gas || s.kind == stepkind::optimise;
+}
+
+planscript withsteps(const planscript& from, std::vector<step> steps)
+{
+    planscript script;
+    script.set = from.set;
+    script.steps = std::move(steps);
+    script.lastline = from.lastline;
+    return script;
+}
+
+}  // namespace
+
+std::vector<planscript> plansof(const planscript& script)
+{
+    std::vector<planscript> plans;
+    std::vector<step> gases;    // gas setup that earlier plans leave behind
+    std::vector<step> current;  // the plan's own directives since its start
+    bool segment = false;
+    auto begin = [&] {
+        for (const step& s : current)
+            if (setsgas(s))
+                gases.push_back(s);
+        current.clear();
+        segment = false;
+    };
+    auto finish = [&] {
+        std::vector<step> steps = gases;
+        steps.insert(steps.end(), current.begin(), current.end());
+        plans.push_back(withsteps(script, std::move(steps)));
+    };
+    for (const step& s : script.steps) {
+        if (s.kind == stepkind::reset) {
+            begin();
+            continue;
+        }
+        current.push_back(s);
+        if (s.kind == stepkind::level)
+            segment = true;
+        if (s.kind == stepkind::table) {
+            finish();
+            begin();
+        }
+    }
+    // The end of the file finishes a plan that holds a segment, as `table` does.
+    if (segment)
+        finish();
+    return plans;
+}
+
+derived contingencies(const planscript& plan, const contingencysteps& steps)
+{
+    derived result;
+    int greatest = -1;
+    std::size_t last = 0;  // the last segment at the greatest depth
+    std::array<bool, 9> decogas{}, bottomgas{};
+    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+        const step& s = plan.steps[i];
+        if (s.kind == stepkind::level) {
+            bottomgas[static_cast<std::size_t>(s.slot)] = true;
+            if (s.leveldepth >= greatest) {
+                greatest = s.leveldepth;
+                last = i;
+            }
+        }
+        if (s.kind == stepkind::deco)
+            for (std::size_t g = 0; g < 9; ++g)
+                decogas[g] = decogas[g] || s.marked[g];
+    }
+    if (greatest < 0)
+        return result;
+
+    auto fail = [&](int line, std::string message) {
+        result.errorline = line;
+        result.error = std::move(message);
+        result.alternatives.clear();
+        return result;
+    };
+    if (greatest + steps.deeper > largest)
+        for (const step& s : plan.steps)
+            if (s.kind == stepkind::level && s.leveldepth == greatest)
+                return fail(s.line, std::to_string(steps.deeper) + " ft deeper is past " + std::to_string(largest) +
+                                        " ft");
+    if (plan.steps[last].time + steps.longer > largest)
+        return fail(plan.steps[last].line,
+                    std::to_string(steps.longer) + " min longer is past " + std::to_string(largest) + " min");
+
+    auto changed = [&](bool deeper, bool longer) {
+        alternative a;
+        a.kind = deeper && longer ? variant::both : deeper ? variant::deeper : variant::longer;
+        a.script = plan;
+        a.depth = greatest + (deeper ? steps.deeper : 0);
+        for (std::size_t i = 0; i < a.script.steps.size(); ++i) {
+            step& s = a.script.steps[i];
+            if (s.kind != stepkind::level || s.leveldepth != greatest)
+                continue;
+            if (deeper)
+                s.leveldepth = a.depth;
+            if (longer && i == last)
+                s.time += steps.longer;
+        }
+        a.time = a.script.steps[last].time;
+        return a;
+    };
+    result.alternatives.push_back(changed(true, false));
+    result.alternatives.push_back(changed(false, true));
+    result.alternatives.push_back(changed(true, true));
+    for (std::size_t g = 0; g < 9; ++g) {
+        if (!decogas[g] || bottomgas[g])
+            continue;
+        alternative a;
+        a.kind = variant::lostgas;
+        a.lostslot = static_cast<int>(g);
+        a.depth = greatest;
+        a.script = plan;
+        for (step& s : a.script.steps)
+            if (s.kind == stepkind::deco)
+                s.marked[g] = false;
+        result.alternatives.push_back(std::move(a));
+    }
+    return result;
+}
+
+std::string heading(const alternative& a, const contingencysteps& steps, const plantable& plan)
+{
+    const std::string deeper = std::to_string(steps.deeper) + " ft deeper";
+    const std::string longer = std::to_string(steps.longer) + " min longer";
+    const std::string at = std::to_string(a.time) + " min at " + std::to_string(a.depth) + " ft";
+    switch (a.kind) {
+    case variant::deeper:
+        return "Contingency: " + deeper + ", " + std::to_string(a.depth) + " ft";
+    case variant::longer:
+        return "Contingency: " + longer + ", " + at;
+    case variant::both:
+        return "Contingency: " + deeper + " and " + longer + ", " + at;
+    case variant::lostgas: {
+        const char letter = static_cast<char>('a' + a.lostslot);
+        const auto breathed = std::find_if(plan.rows.begin(), plan.rows.end(),
+                                           [&](const planrow& r) { return r.slot == a.lostslot; });
+        if (breathed == plan.rows.end())
+            return std::string("Contingency: gas ") + letter + " lost (not breathed on this plan)";
+        return "Contingency: " + breathed->gas + " (gas " + letter + ") lost";
+    }
+    case variant::plan:
+        break;
+    }
+    return "";
+}
+
+std::string failedheading(const std::string& heading, const runresult& result)
+{
+    if (result.failed == runresult::failure::stoplimit)
+        return heading + ": stop time limit exceeded, no table";
+    return heading + ": " + result.message + ", no table";
+}
+
+}  // namespace planfile

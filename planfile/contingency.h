@@ -1,0 +1,58 @@
+// Contingency tables: the plans a diver carries beside the one planned, each
+// described as a plan file of its own, so that its table is exactly the table
+// that this plan file gives.
+//
+// A plan file may hold several plans (each `table` ends one). The plan file
+// that stands for one of them alone holds the file's settings, every `gas`
+// and `optimise` before the plan began (the gas list the plan starts with),
+// then the plan's own directives from its start (the previous `table` or
+// `reset`) to its end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "planfile/plantypes.h"
+
+namespace planfile {
+
+enum class variant { plan, deeper, longer, both, lostgas };
+
+struct contingencysteps {
+    int deeper = 10;  // ft added to every segment at the greatest depth
+    int longer = 5;   // min added to the last segment at the greatest depth
+};
+
+// One plan of a file, or one of its contingencies, as a plan file of its own.
+struct alternative {
+    variant kind = variant::plan;
+    int lostslot = 0;      // lostgas: the deco gas taken away, 0..8
+    int depth = 0;         // the greatest depth after the change, ft
+    int time = 0;          // the changed segment's minutes (longer, both)
+    planscript script;
+};
+
+// The plans of `script` in the order of their tables, each alone.
+std::vector<planscript> plansof(const planscript& script);
+
+struct derived {
+    std::vector<alternative> alternatives;
+    int errorline = 0;   // a segment the change would take past 9999 ft or min
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+};
+
+// The contingencies of one plan (as `plansof` gives it), in the order they
+// are carried: deeper, longer, both, then one per lost deco gas in list
+// order. A plan without a segment has none.
+derived contingencies(const planscript& plan, const contingencysteps& steps);
+
+// The line that heads a contingency's table and names it. `plan` is the table
+// of the plan itself, where a lost gas's name is found when it was breathed.
+std::string heading(const alternative& a, const contingencysteps& steps, const plantable& plan);
+
+// The heading of a contingency that has no table, saying why.
+std::string failedheading(const std::string& heading, const runresult& result);
+
+}  // namespace planfile

@@ -1,0 +1,319 @@
+#include "planfile/parse.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace planfile {
+
+namespace {
+
+using words = std::vector<std::string_view>;
+
+// The words of one line, its comment left out. A carriage return counts as
+// a blank, so a file saved with CR LF line ends reads as it looks.
+words split(std::string_view line)
+{
+    const std::size_t hash = line.find('#');
+    if (hash != std::string_view::npos)
+        line = line.substr(0, hash);
+    words found;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        if (i > start)
+            found.push_back(line.substr(start, i - start));
+    }
+    return found;
+}
+
+// A word as a message quotes it: control bytes shown as "?" so that the
+// message stays one plain line, a long word cut short.
+std::string quoted(std::string_view word)
+{
+    constexpr std::size_t longest = 24;
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < word.size() && i < longest; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        shown += c < 0x20 || c == 0x7f ? '?' : word[i];
+    }
+    if (word.size() > longest)
+        shown += "...";
+    return shown + "\"";
+}
+
+// A slot letter a to i as 0 to 8.
+bool slot(std::string_view word, int* index)
+{
+    if (word.size() != 1 || word[0] < 'a' || word[0] > 'i')
+        return false;
+    *index = word[0] - 'a';
+    return true;
+}
+
+// Digits only, 0 to 9999: no sign, point or exponent.
+bool whole(std::string_view word, int* value)
+{
+    if (word.empty())
+        return false;
+    for (const char c : word)
+        if (c < '0' || c > '9')
+            return false;
+    int parsed = 0;
+    const auto [where, error] = std::from_chars(word.data(), word.data() + word.size(), parsed);
+    if (error != std::errc() || where != word.data() + word.size() || parsed > 9999)
+        return false;
+    *value = parsed;
+    return true;
+}
+
+// A finite number filling the whole word, held as a float the way a typed
+// number is: from_chars ignores the locale; one leading plus sign is taken
+// as typing takes it.
+bool finite(std::string_view word, float* value)
+{
+    if (word.size() > 1 && word[0] == '+' && word[1] != '-' && word[1] != '+')
+        word.remove_prefix(1);
+    float parsed = 0.0f;
+    const char* end = word.data() + word.size();
+    const auto [where, error] = std::from_chars(word.data(), end, parsed, std::chars_format::general);
+    if (error != std::errc() || where != end || word.empty() || !std::isfinite(parsed))
+        return false;
+    *value = parsed;
+    return true;
+}
+
+// The rate menu's letters a to i stand for 0.2 to 1.0 cu ft/min; a rate is
+// taken only when it reads as the same float as one of them.
+bool rate(std::string_view word, int* index)
+{
+    float parsed = 0.0f;
+    if (!finite(word, &parsed))
+        return false;
+    for (int tenths = 2; tenths <= 10; ++tenths)
+        if (parsed == static_cast<float>(tenths / 10.0)) {
+            *index = tenths - 2;
+            return true;
+        }
+    return false;
+}
+
+class reader {
+public:
+    parsed result;
+
+    void line(int number, std::string_view text)
+    {
+        if (!result.ok())
+            return;
+        lineno = number;
+        const words w = split(text);
+        if (w.empty())
+            return;
+        f = w;
+        const std::string_view name = w[0];
+        if (name == "rate" || name == "model" || name == "bias" || name == "po2")
+            setting(name);
+        else if (name == "gas")
+            gas();
+        else if (name == "optimise")
+            optimise();
+        else if (name == "level")
+            level();
+        else if (name == "deco")
+            deco();
+        else if (name == "reset" || name == "table")
+            bare(name);
+        else
+            fail("unknown directive " + quoted(name));
+    }
+
+private:
+    int lineno = 0;
+    words f;
+    bool begun = false;  // a directive other than a setting has come
+    bool rateset = false, modelset = false, biasset = false;
+
+    void fail(std::string message)
+    {
+        result.errorline = lineno;
+        result.error = std::move(message);
+    }
+
+    bool fields(std::size_t count, const char* usage)
+    {
+        if (f.size() == count + 1)
+            return true;
+        fail(std::string("usage: ") + usage);
+        return false;
+    }
+
+    void setting(std::string_view name)
+    {
+        static constexpr const char* usages[] = {"rate R", "model 12|16", "bias normal|-5%|-10%|-20%", "po2 P"};
+        const int which = name == "rate" ? 0 : name == "model" ? 1 : name == "bias" ? 2 : 3;
+        if (begun) {
+            fail(std::string(name) + " may come only before the first other directive");
+            return;
+        }
+        bool* given[] = {&rateset, &modelset, &biasset, &result.script.set.po2set};
+        if (*given[which]) {
+            fail(std::string(name) + " is given twice");
+            return;
+        }
+        if (!fields(1, usages[which]))
+            return;
+        const std::string_view value = f[1];
+        settings& set = result.script.set;
+        switch (which) {
+        case 0:
+            if (!rate(value, &set.rateindex))
+                return fail("rate must be one of 0.2, 0.3, ... 1.0, not " + quoted(value));
+            break;
+        case 1:
+            if (value != "12" && value != "16")
+                return fail("model must be 12 or 16, not " + quoted(value));
+            set.model = value == "12" ? 12 : 16;
+            break;
+        case 2: {
+            static constexpr std::string_view biases[] = {"normal", "-5%", "-10%", "-20%"};
+            int index = 0;
+            while (index < 4 && biases[index] != value)
+                ++index;
+            if (index == 4)
+                return fail("bias must be normal, -5%, -10% or -20%, not " + quoted(value));
+            set.biasindex = index;
+            break;
+        }
+        default: {
+            float po2 = 0.0f;
+            // The dialogue's bounds: the float compared with 0.4 and 3.0 in double,
+            // so 0.4 (held just above) and 3 are taken and 3.01 is not.
+            if (!finite(value, &po2) || static_cast<double>(po2) < 0.4 || static_cast<double>(po2) > 3.0)
+                return fail("po2 must be a number from 0.4 to 3.0, not " + quoted(value));
+            set.po2 = po2;
+            break;
+        }
+        }
+        *given[which] = true;
+    }
+
+    step& add(stepkind kind)
+    {
+        begun = true;
+        step& s = result.script.steps.emplace_back();
+        s.kind = kind;
+        s.line = lineno;
+        return s;
+    }
+
+    bool slotfield(std::string_view word, int* index)
+    {
+        if (slot(word, index))
+            return true;
+        fail("gas must be a letter from a to i, not " + quoted(word));
+        return false;
+    }
+
+    bool number(std::string_view word, const char* what, float* value)
+    {
+        if (finite(word, value))
+            return true;
+        fail(std::string(what) + " must be a finite number, not " + quoted(word));
+        return false;
+    }
+
+    void gas()
+    {
+        int index = 0;
+        float o2 = 0.0f, he = 0.0f;
+        if (!fields(3, "gas S O2 HE") || !slotfield(f[1], &index))
+            return;
+        if (!finite(f[2], &o2) || !(o2 >= 0.0f && o2 <= 100.0f))
+            return fail("O2 must be a number from 0 to 100, not " + quoted(f[2]));
+        if (!finite(f[3], &he) || !(he >= 0.0f && he <= 100.0f))
+            return fail("He must be a number from 0 to 100, not " + quoted(f[3]));
+        if (static_cast<double>(o2) + static_cast<double>(he) > 100.0)
+            return fail("O2 + He must not be above 100");
+        step& s = add(stepkind::gas);
+        s.slot = index;
+        s.o2 = o2;
+        s.he = he;
+    }
+
+    void optimise()
+    {
+        int index = 0;
+        float depth = 0.0f, end = 0.0f, po2 = 0.0f;
+        if (!fields(4, "optimise S DEPTH END PO2") || !slotfield(f[1], &index) || !number(f[2], "depth", &depth) ||
+            !number(f[3], "END", &end) || !number(f[4], "PO2", &po2))
+            return;
+        step& s = add(stepkind::optimise);
+        s.slot = index;
+        s.depth = depth;
+        s.end = end;
+        s.maxpo2 = po2;
+    }
+
+    void level()
+    {
+        int index = 0, depth = 0, time = 0;
+        if (!fields(3, "level S DEPTH TIME") || !slotfield(f[1], &index))
+            return;
+        if (!whole(f[2], &depth))
+            return fail("depth must be a whole number from 0 to 9999, not " + quoted(f[2]));
+        if (!whole(f[3], &time))
+            return fail("time must be a whole number from 0 to 9999, not " + quoted(f[3]));
+        step& s = add(stepkind::level);
+        s.slot = index;
+        s.leveldepth = depth;
+        s.time = time;
+    }
+
+    void deco()
+    {
+        std::array<bool, 9> marked{};
+        for (std::size_t i = 1; i < f.size(); ++i) {
+            int index = 0;
+            if (!slotfield(f[i], &index))
+                return;
+            if (marked[static_cast<std::size_t>(index)])
+                return fail("deco names gas " + std::string(f[i]) + " twice");
+            marked[static_cast<std::size_t>(index)] = true;
+        }
+        add(stepkind::deco).marked = marked;
+    }
+
+    void bare(std::string_view name)
+    {
+        const bool isreset = name == "reset";
+        if (fields(0, isreset ? "reset" : "table"))
+            add(isreset ? stepkind::reset : stepkind::table);
+    }
+};
+
+}  // namespace
+
+parsed parse(std::string_view text)
+{
+    reader r;
+    int number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        r.line(++number, text.substr(start, end - start));
+        start = end + 1;
+    }
+    r.result.script.lastline = number;
+    return r.result;
+}
+
+}  // namespace planfile

@@ -1,0 +1,223 @@
+#include "planfile/writers.h"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+
+#include <nlohmann/json.hpp>
+
+namespace planfile {
+
+namespace {
+
+constexpr const char* biasnames[4] = {"normal", "-5%", "-10%", "-20%"};
+
+// The shortest decimal that reads back as the same float, in the C locale:
+// 0.21 rather than the double 0.20999999344348907 that the float holds.
+std::string decimal(float value)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+double asdecimal(float value)
+{
+    const std::string text = decimal(value);
+    double parsed = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), parsed);
+    return parsed;
+}
+
+std::string slotname(int slot)
+{
+    return std::string(1, static_cast<char>('a' + slot));
+}
+
+const char* kindname(variant kind)
+{
+    switch (kind) {
+    case variant::deeper: return "deeper";
+    case variant::longer: return "longer";
+    case variant::both: return "deeper and longer";
+    case variant::lostgas: return "lost gas";
+    case variant::plan: break;
+    }
+    return "";
+}
+
+const char* biasname(int index)
+{
+    return index >= 0 && index < 4 ? biasnames[index] : "";
+}
+
+// A CSV field, quoted when it holds a comma, a quote or a line end, its
+// quotes doubled.
+std::string csvfield(const std::string& field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::string writetext(const std::vector<tableout>& tables)
+{
+    std::string out;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        if (i > 0)
+            out += "\n";
+        if (!tables[i].heading.empty())
+            out += tables[i].heading + "\n";
+        if (tables[i].failed)
+            continue;
+        for (const std::string& line : tables[i].table.text)
+            out += line + "\n";
+    }
+    return out;
+}
+
+std::vector<std::string> printjob(const std::vector<tableout>& tables)
+{
+    std::vector<std::string> job;
+    for (const tableout& t : tables) {
+        if (!t.heading.empty())
+            job.push_back(t.heading + "\n");
+        if (!t.failed)
+            for (const std::string& line : t.table.text)
+                job.push_back(line + "\n");
+        job.emplace_back("\f");
+    }
+    return job;
+}
+
+std::string writecsv(const std::vector<tableout>& tables)
+{
+    enum column : std::size_t { table, contingency, heading, model, bias, rate, po2, record, line, depth, runtime,
+                                minutes, slot, gas, o2, he, cuft, cns, otu, note, columns };
+    using row = std::array<std::string, columns>;
+    const row names = {"table", "contingency", "heading", "model", "bias", "rate", "po2", "record", "line", "depth",
+                       "runtime", "minutes", "slot", "gas", "o2", "he", "cuft", "cns", "otu", "note"};
+    std::string out;
+    auto write = [&out](const row& r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (c > 0)
+                out += ',';
+            out += csvfield(r[c]);
+        }
+        out += '\n';
+    };
+    write(names);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const tableout& t = tables[i];
+        const plantable& p = t.table;
+        // Every row of a table repeats what names it and its settings.
+        row common;
+        common[table] = std::to_string(i + 1);
+        common[contingency] = kindname(t.kind);
+        common[heading] = t.heading;
+        auto fresh = [&common](const char* kind) {
+            row r = common;
+            r[record] = kind;
+            return r;
+        };
+        if (t.failed) {
+            write(fresh("failed"));
+            continue;
+        }
+        common[model] = std::to_string(p.model);
+        common[bias] = biasname(p.biasindex);
+        common[rate] = decimal(p.rate);
+        common[po2] = decimal(p.po2);
+        for (const planrow& r : p.rows) {
+            row one = fresh(r.stop ? "stop" : "segment");
+            one[line] = std::to_string(r.line);
+            one[depth] = std::to_string(r.depth);
+            one[runtime] = std::to_string(r.runtime);
+            one[minutes] = std::to_string(r.minutes);
+            one[slot] = slotname(r.slot);
+            one[gas] = r.gas;
+            one[o2] = decimal(r.o2);
+            one[he] = decimal(r.he);
+            write(one);
+        }
+        for (const gasuse& g : p.gases) {
+            row one = fresh("gas");
+            one[slot] = slotname(g.slot);
+            one[gas] = g.name;
+            one[cuft] = decimal(g.cuft);
+            write(one);
+        }
+        for (const std::string& w : t.warnings) {
+            row one = fresh("warning");
+            one[note] = w;
+            write(one);
+        }
+        row total = fresh("total");
+        total[line] = std::to_string(p.line);
+        total[cns] = decimal(p.cns);
+        if (t.otu)
+            total[otu] = decimal(*t.otu);
+        write(total);
+    }
+    return out;
+}
+
+std::string writejson(const std::vector<tableout>& tables)
+{
+    using json = nlohmann::ordered_json;
+    json list = json::array();
+    for (const tableout& t : tables) {
+        const plantable& p = t.table;
+        json one = json::object();
+        if (t.kind == variant::plan) {
+            one["contingency"] = nullptr;
+        } else {
+            json c = {{"kind", kindname(t.kind)}};
+            if (t.kind == variant::deeper || t.kind == variant::both)
+                c["feet"] = t.feet;
+            if (t.kind == variant::longer || t.kind == variant::both)
+                c["minutes"] = t.minutes;
+            if (t.kind == variant::lostgas)
+                c["slot"] = slotname(t.lostslot);
+            one["contingency"] = c;
+            one["heading"] = t.heading;
+        }
+        one["failed"] = t.failed;
+        if (t.failed) {
+            list.push_back(one);
+            continue;
+        }
+        one["settings"] = {{"model", p.model}, {"bias", biasname(p.biasindex)}, {"rate", asdecimal(p.rate)},
+                           {"po2", asdecimal(p.po2)}};
+        json lines = json::array();
+        for (const planrow& r : p.rows)
+            lines.push_back({{"depth", r.depth}, {"runtime", r.runtime}, {"minutes", r.minutes},
+                             {"slot", slotname(r.slot)}, {"gas", r.gas}, {"o2", asdecimal(r.o2)},
+                             {"he", asdecimal(r.he)}, {"stop", r.stop}, {"line", r.line}});
+        one["lines"] = lines;
+        json gases = json::array();
+        for (const gasuse& g : p.gases)
+            gases.push_back({{"slot", slotname(g.slot)}, {"gas", g.name}, {"cuft", asdecimal(g.cuft)}});
+        one["gases"] = gases;
+        one["cns"] = asdecimal(p.cns);
+        if (t.otu)
+            one["otu"] = asdecimal(*t.otu);
+        if (!t.warnings.empty())
+            one["warnings"] = t.warnings;
+        one["line"] = p.line;
+        one["text"] = p.text;
+        list.push_back(one);
+    }
+    // Text that is no UTF-8 is replaced rather than thrown at.
+    return json{{"tables", list}}.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace planfile

@@ -1,0 +1,44 @@
+// The tables of a run as the user gets them: text as the printer gets it,
+// CSV for spreadsheets, JSON for scripts, and the job sent to the printer.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "planfile/contingency.h"
+#include "planfile/plantypes.h"
+
+namespace planfile {
+
+// One table of the output: a plan of the file, or a contingency of the plan
+// before it.
+struct tableout {
+    variant kind = variant::plan;
+    int feet = 0;      // deeper, both: ft added
+    int minutes = 0;   // longer, both: min added
+    int lostslot = 0;  // lostgas: 0..8
+    std::string heading;   // the line naming a contingency; empty for a plan
+    bool failed = false;   // a contingency without a table; its heading says why
+    plantable table;
+    std::vector<std::string> warnings;  // safety notes on the plan
+    std::optional<float> otu;           // oxygen toxicity units, when worked out
+};
+
+// Each table's heading (if any) and printer lines with "\n" line ends, one
+// empty line between tables.
+std::string writetext(const std::vector<tableout>& tables);
+
+// One header row, then one row per plan line, per gas volume, per warning and
+// one for the CNS dose of each table; "\n" line ends. The layout is in the
+// manual page.
+std::string writecsv(const std::vector<tableout>& tables);
+
+// {"tables": [...]}, one object per table; the shape is in the manual page.
+std::string writejson(const std::vector<tableout>& tables);
+
+// The printer's job: each table's heading and lines, every table followed by
+// a form feed that ejects its page.
+std::vector<std::string> printjob(const std::vector<tableout>& tables);
+
+}  // namespace planfile

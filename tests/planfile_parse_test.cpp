@@ -1,0 +1,215 @@
+// Reading plan files: what each directive gives, the defaults, and every
+// refusal with its line and message.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "planfile/parse.h"
+
+namespace {
+
+using planfile::parse;
+using planfile::stepkind;
+
+// A script written out plainly: the settings, then each step with its line.
+std::string describe(const planfile::planscript& s)
+{
+    std::string out = "rate " + std::to_string(s.set.rateindex) + " model " + std::to_string(s.set.model) +
+                      " bias " + std::to_string(s.set.biasindex) +
+                      (s.set.po2set ? " po2 " + std::to_string(s.set.po2) : std::string(" po2 -"));
+    for (const planfile::step& st : s.steps) {
+        out += " | " + std::to_string(st.line) + ":";
+        const std::string slot(1, static_cast<char>('a' + st.slot));
+        switch (st.kind) {
+        case stepkind::gas:
+            out += "gas " + slot + " " + std::to_string(st.o2) + " " + std::to_string(st.he);
+            break;
+        case stepkind::optimise:
+            out += "optimise " + slot + " " + std::to_string(st.depth) + " " + std::to_string(st.end) + " " +
+                   std::to_string(st.maxpo2);
+            break;
+        case stepkind::level:
+            out += "level " + slot + " " + std::to_string(st.leveldepth) + " " + std::to_string(st.time);
+            break;
+        case stepkind::deco:
+            out += "deco";
+            for (int g = 0; g < 9; ++g)
+                if (st.marked[static_cast<std::size_t>(g)])
+                    out += std::string(" ") + static_cast<char>('a' + g);
+            break;
+        case stepkind::reset: out += "reset"; break;
+        case stepkind::table: out += "table"; break;
+        }
+    }
+    return out + " end " + std::to_string(s.lastline);
+}
+
+struct accepted {
+    const char* text;
+    const char* script;
+};
+
+const accepted accepts[] = {
+    // Nothing given: the dialogue's defaults, rate 0.5 (d), 16 compartments, normal bias, its PO2.
+    {"", "rate 3 model 16 bias 0 po2 - end 0"},
+    {"\n\n# only a comment\n   \t\n", "rate 3 model 16 bias 0 po2 - end 4"},
+    {"level a 130 25", "rate 3 model 16 bias 0 po2 - | 1:level a 130 25 end 1"},
+    {"level a 130 25\n", "rate 3 model 16 bias 0 po2 - | 1:level a 130 25 end 1"},
+    {"rate 0.2", "rate 0 model 16 bias 0 po2 - end 1"},
+    {"rate 1.0", "rate 8 model 16 bias 0 po2 - end 1"},
+    {"rate 1", "rate 8 model 16 bias 0 po2 - end 1"},
+    {"rate .7", "rate 5 model 16 bias 0 po2 - end 1"},
+    {"rate 0.30", "rate 1 model 16 bias 0 po2 - end 1"},
+    {"rate 4e-1", "rate 2 model 16 bias 0 po2 - end 1"},
+    {"model 12", "rate 3 model 12 bias 0 po2 - end 1"},
+    {"model 16", "rate 3 model 16 bias 0 po2 - end 1"},
+    {"bias normal", "rate 3 model 16 bias 0 po2 - end 1"},
+    {"bias -5%", "rate 3 model 16 bias 1 po2 - end 1"},
+    {"bias -10%", "rate 3 model 16 bias 2 po2 - end 1"},
+    {"bias -20%", "rate 3 model 16 bias 3 po2 - end 1"},
+    {"po2 1.45", "rate 3 model 16 bias 0 po2 1.450000 end 1"},
+    {"po2 0.4", "rate 3 model 16 bias 0 po2 0.400000 end 1"},
+    {"po2 3", "rate 3 model 16 bias 0 po2 3.000000 end 1"},
+    {"po2 +1.5", "rate 3 model 16 bias 0 po2 1.500000 end 1"},
+    {"bias -20%\npo2 1.2\nmodel 12\nrate 0.9",
+     "rate 7 model 12 bias 3 po2 1.200000 end 4"},
+    {"gas b 21 35", "rate 3 model 16 bias 0 po2 - | 1:gas b 21.000000 35.000000 end 1"},
+    {"gas i 100 0", "rate 3 model 16 bias 0 po2 - | 1:gas i 100.000000 0.000000 end 1"},
+    {"gas c 0 100", "rate 3 model 16 bias 0 po2 - | 1:gas c 0.000000 100.000000 end 1"},
+    {"gas c 18.5 45.5", "rate 3 model 16 bias 0 po2 - | 1:gas c 18.500000 45.500000 end 1"},
+    {"optimise h 200 100 1.4",
+     "rate 3 model 16 bias 0 po2 - | 1:optimise h 200.000000 100.000000 1.400000 end 1"},
+    {"level a 0 9999", "rate 3 model 16 bias 0 po2 - | 1:level a 0 9999 end 1"},
+    {"level i 9999 0", "rate 3 model 16 bias 0 po2 - | 1:level i 9999 0 end 1"},
+    {"level a 0130 025", "rate 3 model 16 bias 0 po2 - | 1:level a 130 25 end 1"},
+    {"deco", "rate 3 model 16 bias 0 po2 - | 1:deco end 1"},
+    {"deco i f", "rate 3 model 16 bias 0 po2 - | 1:deco f i end 1"},
+    {"deco a b c d e f g h i", "rate 3 model 16 bias 0 po2 - | 1:deco a b c d e f g h i end 1"},
+    {"reset\ntable", "rate 3 model 16 bias 0 po2 - | 1:reset | 2:table end 2"},
+    // Blanks, tabs, a carriage return before the line feed, comments anywhere.
+    {"  level\ta   130 \t 25  # the bottom\r\n#deco f\r\ndeco f# on 50 %\r\n",
+     "rate 3 model 16 bias 0 po2 - | 1:level a 130 25 | 3:deco f end 3"},
+    // Gas setup may come between segments; settings before the first directive.
+    {"model 12\n\nlevel a 100 20\ngas f 50 0\noptimise b 100 80 1.4\nlevel b 80 10\ndeco f\ntable\nlevel a 60 30\n",
+     "rate 3 model 12 bias 0 po2 - | 3:level a 100 20 | 4:gas f 50.000000 0.000000 | 5:optimise b 100.000000 "
+     "80.000000 1.400000 | 6:level b 80 10 | 7:deco f | 8:table | 9:level a 60 30 end 9"},
+};
+
+TEST(PlanFileParse, AcceptsEachDirectiveWithItsValues)
+{
+    for (const accepted& c : accepts) {
+        SCOPED_TRACE(c.text);
+        const planfile::parsed p = parse(c.text);
+        ASSERT_TRUE(p.ok()) << p.errorline << ": " << p.error;
+        EXPECT_EQ(describe(p.script), c.script);
+    }
+}
+
+TEST(PlanFileParse, ReadsNumbersExactlyAsTypingDoes)
+{
+    const planfile::parsed p = parse("po2 1.45\ngas b 18.7 45.3\n");
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.script.set.po2, 1.45f);
+    EXPECT_EQ(p.script.steps[0].o2, 18.7f);
+    EXPECT_EQ(p.script.steps[0].he, 45.3f);
+}
+
+struct refused {
+    const char* text;
+    int line;
+    const char* message;
+};
+
+const refused refusals[] = {
+    {"levle a 100 20", 1, "unknown directive \"levle\""},
+    {"Level a 100 20", 1, "unknown directive \"Level\""},
+    {"optimize b 100 80 1.4", 1, "unknown directive \"optimize\""},
+    {"\n\n130 25", 3, "unknown directive \"130\""},
+    {"level\x1b[A a 1 1", 1, "unknown directive \"level?[A\""},
+    {"abcdefghijklmnopqrstuvwxyz0123", 1, "unknown directive \"abcdefghijklmnopqrstuvwx...\""},
+    // Exactly the fields of each directive.
+    {"rate", 1, "usage: rate R"},
+    {"rate 0.5 0.6", 1, "usage: rate R"},
+    {"model", 1, "usage: model 12|16"},
+    {"bias", 1, "usage: bias normal|-5%|-10%|-20%"},
+    {"po2 1.4 1.5", 1, "usage: po2 P"},
+    {"gas b 50", 1, "usage: gas S O2 HE"},
+    {"gas b 50 0 0", 1, "usage: gas S O2 HE"},
+    {"optimise b 100 80", 1, "usage: optimise S DEPTH END PO2"},
+    {"level a 100", 1, "usage: level S DEPTH TIME"},
+    {"level a 100 20 5", 1, "usage: level S DEPTH TIME"},
+    {"level", 1, "usage: level S DEPTH TIME"},
+    {"reset now", 1, "usage: reset"},
+    {"table 1", 1, "usage: table"},
+    // Settings.
+    {"rate 0.25", 1, "rate must be one of 0.2, 0.3, ... 1.0, not \"0.25\""},
+    {"rate 0.1", 1, "rate must be one of 0.2, 0.3, ... 1.0, not \"0.1\""},
+    {"rate 1.1", 1, "rate must be one of 0.2, 0.3, ... 1.0, not \"1.1\""},
+    {"rate 0,5", 1, "rate must be one of 0.2, 0.3, ... 1.0, not \"0,5\""},
+    {"rate nan", 1, "rate must be one of 0.2, 0.3, ... 1.0, not \"nan\""},
+    {"rate b", 1, "rate must be one of 0.2, 0.3, ... 1.0, not \"b\""},
+    {"model 14", 1, "model must be 12 or 16, not \"14\""},
+    {"model b", 1, "model must be 12 or 16, not \"b\""},
+    {"model 16.0", 1, "model must be 12 or 16, not \"16.0\""},
+    {"bias -5", 1, "bias must be normal, -5%, -10% or -20%, not \"-5\""},
+    {"bias Normal", 1, "bias must be normal, -5%, -10% or -20%, not \"Normal\""},
+    {"po2 3.01", 1, "po2 must be a number from 0.4 to 3.0, not \"3.01\""},
+    {"po2 0.39", 1, "po2 must be a number from 0.4 to 3.0, not \"0.39\""},
+    {"po2 1,4", 1, "po2 must be a number from 0.4 to 3.0, not \"1,4\""},
+    {"po2 1.4x", 1, "po2 must be a number from 0.4 to 3.0, not \"1.4x\""},
+    {"po2 inf", 1, "po2 must be a number from 0.4 to 3.0, not \"inf\""},
+    {"po2 nan", 1, "po2 must be a number from 0.4 to 3.0, not \"nan\""},
+    {"po2 0x1p0", 1, "po2 must be a number from 0.4 to 3.0, not \"0x1p0\""},
+    {"rate 0.5\nrate 0.6", 2, "rate is given twice"},
+    {"po2 1.4\nbias -5%\npo2 1.5", 3, "po2 is given twice"},
+    {"level a 100 20\nrate 0.5", 2, "rate may come only before the first other directive"},
+    {"gas b 50 0\nmodel 12", 2, "model may come only before the first other directive"},
+    {"reset\nbias -5%", 2, "bias may come only before the first other directive"},
+    {"table\npo2 1.4", 2, "po2 may come only before the first other directive"},
+    // Gases.
+    {"gas j 50 0", 1, "gas must be a letter from a to i, not \"j\""},
+    {"gas B 50 0", 1, "gas must be a letter from a to i, not \"B\""},
+    {"gas ab 50 0", 1, "gas must be a letter from a to i, not \"ab\""},
+    {"gas b 101 0", 1, "O2 must be a number from 0 to 100, not \"101\""},
+    {"gas b -1 0", 1, "O2 must be a number from 0 to 100, not \"-1\""},
+    {"gas b 5o 0", 1, "O2 must be a number from 0 to 100, not \"5o\""},
+    {"gas b 50 100.5", 1, "He must be a number from 0 to 100, not \"100.5\""},
+    {"gas b 50 nan", 1, "He must be a number from 0 to 100, not \"nan\""},
+    {"gas b 50 1e99", 1, "He must be a number from 0 to 100, not \"1e99\""},
+    {"gas b 50 50.01", 1, "O2 + He must not be above 100"},
+    {"gas b 21 80", 1, "O2 + He must not be above 100"},
+    {"optimise k 100 80 1.4", 1, "gas must be a letter from a to i, not \"k\""},
+    {"optimise b x 80 1.4", 1, "depth must be a finite number, not \"x\""},
+    {"optimise b 100 inf 1.4", 1, "END must be a finite number, not \"inf\""},
+    {"optimise b 100 80 -nan", 1, "PO2 must be a finite number, not \"-nan\""},
+    {"optimise b 100 80 1e40", 1, "PO2 must be a finite number, not \"1e40\""},
+    // Segments.
+    {"level j 100 20", 1, "gas must be a letter from a to i, not \"j\""},
+    {"level a 10000 20", 1, "depth must be a whole number from 0 to 9999, not \"10000\""},
+    {"level a -10 20", 1, "depth must be a whole number from 0 to 9999, not \"-10\""},
+    {"level a +10 20", 1, "depth must be a whole number from 0 to 9999, not \"+10\""},
+    {"level a 100.5 20", 1, "depth must be a whole number from 0 to 9999, not \"100.5\""},
+    {"level a 1e2 20", 1, "depth must be a whole number from 0 to 9999, not \"1e2\""},
+    {"level a 99999999999999999999 20", 1, "depth must be a whole number from 0 to 9999, not \"99999999999999999999\""},
+    {"level a 100 20min", 1, "time must be a whole number from 0 to 9999, not \"20min\""},
+    {"level a 100 10000", 1, "time must be a whole number from 0 to 9999, not \"10000\""},
+    {"level a 100 ٢٠", 1, "time must be a whole number from 0 to 9999, not \"\xd9\xa2\xd9\xa0\""},
+    {"deco f j", 1, "gas must be a letter from a to i, not \"j\""},
+    {"deco f,i", 1, "gas must be a letter from a to i, not \"f,i\""},
+    {"deco f i f", 1, "deco names gas f twice"},
+    // The first wrong line is the one reported.
+    {"level a 100 20\nlevel a 100\nrate 9", 2, "usage: level S DEPTH TIME"},
+};
+
+TEST(PlanFileParse, RefusesEachWrongLineWithItsLineAndMessage)
+{
+    for (const refused& c : refusals) {
+        SCOPED_TRACE(c.text);
+        const planfile::parsed p = parse(c.text);
+        EXPECT_FALSE(p.ok());
+        EXPECT_EQ(p.errorline, c.line);
+        EXPECT_EQ(p.error, c.message);
+    }
+}
+
+}  // namespace
