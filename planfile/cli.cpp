@@ -14,6 +14,7 @@
 #include "models/stoplimit.h"
 #include "planfile/contingency.h"
 #include "planfile/parse.h"
+#include "planfile/safety.h"
 #include "planfile/writers.h"
 
 namespace planfile {
@@ -170,9 +171,28 @@ void fileerror(const std::string& shown, int line, const std::string& message)
     std::fprintf(stderr, "%s:%d: %s\n", shown.c_str(), line, message.c_str());
 }
 
+// The safety notes and oxygen toxicity units of a table that was worked out:
+// the notes' texts go with the table's data, their lines for standard error
+// to `notes`. A contingency's notes name it as its heading does, less the
+// heading's first word.
+void checksafety(tableout* t, const std::string& shown, std::vector<std::string>* notes)
+{
+    constexpr std::string_view first = "Contingency: ";
+    std::string_view name = t->heading;
+    if (name.substr(0, first.size()) == first)
+        name.remove_prefix(first.size());
+    for (const safetynote& n : safetynotes(t->table, name)) {
+        t->warnings.push_back(n.text);
+        notes->push_back(warningline(shown, n));
+    }
+    t->otu = otu(t->table);
+}
+
 // Every table of the file, each followed by its contingencies when asked
-// for; or the exit status of a failure, reported on standard error.
-int tablesof(const planscript& script, const options& o, const std::string& shown, std::vector<tableout>* out)
+// for, and the safety notes of them all; or the exit status of a failure,
+// reported on standard error.
+int tablesof(const planscript& script, const options& o, const std::string& shown, std::vector<tableout>* out,
+             std::vector<std::string>* notes)
 {
     const runresult result = run(script);
     if (result.failed == runresult::failure::stoplimit) {
@@ -187,6 +207,7 @@ int tablesof(const planscript& script, const options& o, const std::string& show
     for (std::size_t i = 0; i < result.tables.size(); ++i) {
         tableout& main = out->emplace_back();
         main.table = result.tables[i];
+        checksafety(&main, shown, notes);
         if (i >= plans.size())
             continue;
         const derived d = contingencies(plans[i], o.steps);
@@ -207,6 +228,7 @@ int tablesof(const planscript& script, const options& o, const std::string& show
                 t.heading = failedheading(t.heading, changed);
             } else {
                 t.table = changed.tables.front();
+                checksafety(&t, shown, notes);
             }
             out->push_back(std::move(t));
         }
@@ -255,8 +277,12 @@ int climain(int argc, char** argv)
         return wrong;
     }
     std::vector<tableout> tables;
-    if (const int status = tablesof(p.script, o, shown, &tables); status != done)
+    std::vector<std::string> notes;
+    if (const int status = tablesof(p.script, o, shown, &tables, &notes); status != done)
         return status;
+    // The notes warn; the tables and the exit status stay as they are.
+    for (const std::string& line : notes)
+        std::fprintf(stderr, "%s\n", line.c_str());
 
     if (o.print)
         return printtables(tables);

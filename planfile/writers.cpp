@@ -210,8 +210,7 @@ std::string writejson(const std::vector<tableout>& tables)
         one["cns"] = asdecimal(p.cns);
         if (t.otu)
             one["otu"] = asdecimal(*t.otu);
-        if (!t.warnings.empty())
-            one["warnings"] = t.warnings;
+        one["warnings"] = t.warnings;
         one["line"] = p.line;
         one["text"] = p.text;
         list.push_back(one);

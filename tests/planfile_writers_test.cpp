@@ -147,7 +147,7 @@ TEST(PlanFileWriters, JsonHasTheDocumentedShape)
          {"depth": 20, "runtime": 27, "minutes": 2, "slot": "f", "gas": "Nitrox 50", "o2": 0.5, "he": 0,
           "stop": true, "line": 4}],
        "gases": [{"slot": "a", "gas": "Air", "cuft": 62.5}, {"slot": "f", "gas": "Nitrox 50", "cuft": 3.25}],
-       "cns": 0.12, "line": 5,
+       "cns": 0.12, "warnings": [], "line": 5,
        "text": ["This dive table is experimental", "and potentially unsafe", "", "Dive plan",
                 "--------------------", "130ft / 25min Air", " 20ft / 27min Nitrox 50", "",
                 "         Sac Rate = 0.5", "              Air -  62cuft", "        Nitrox 50 -   3cuft",
