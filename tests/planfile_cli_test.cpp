@@ -322,7 +322,8 @@ TEST(CommandLine, CsvHasOneRowPerPlanLineGasAndTotal)
         for (const nlohmann::json& g : table["gases"])
             expected.push_back(common + "gas,,,,," + g["slot"].get<std::string>() + "," +
                                g["gas"].get<std::string>() + ",,," + csvnumber(g["cuft"]) + ",,,");
-        expected.push_back(common + "total," + csvnumber(table["line"]) + ",,,,,,,,," + csvnumber(table["cns"]) + ",,");
+        expected.push_back(common + "total," + csvnumber(table["line"]) + ",,,,,,,,," + csvnumber(table["cns"]) + "," +
+                           csvnumber(table["otu"]) + ",");
     }
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(j["tables"].size(), 2u);
