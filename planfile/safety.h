@@ -2,7 +2,8 @@
 // units. The notes are the ones a diver must see before the dive: a gas
 // breathed where its oxygen is toxic or too thin to keep the diver conscious,
 // and a CNS oxygen dose above its limit. PO2 is worked out as the ascent's gas
-// choice does it, so a gas that the ascent accepts at a stop is never noted.
+// choice does it, so a gas that the ascent permits at a stop is noted only
+// when the plan's `po2` lets it past 1.6 atm.
 #pragma once
 
 #include <string>

@@ -3,9 +3,12 @@
 // exact words; then the units of a dive worked out on paper.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/stopgas.h"
+#include "gas/mixzhl.h"
 #include "planfile/plantypes.h"
 #include "planfile/safety.h"
 
@@ -145,6 +148,29 @@ TEST(Safety, ContingencyNoteNamesTheContingency)
                      "200 ft on the bottom, above the 1.6 atm limit",
                      "dive.plan:4: warning: contingency 10 ft deeper, 200 ft: CNS oxygen dose 150 %, above the 100 % "
                      "limit"}));
+}
+
+// One definition of PO2 for the stop's gas choice and the notes: at every
+// stop depth a marked gas that the choice permits (PO2 from 0.16 to the
+// plan's 1.6 atm) gives no note on that stop, and one that it refuses does.
+// The bottom gas holds no oxygen, so a permitted marked gas always wins.
+TEST(Safety, NotesAgreeWithTheStopsGasChoice)
+{
+    mix gases[9];
+    for (mix& g : gases)
+        g.setup(1.0f, 0.0f, 0.0f, 0.5f, "none");
+    mix* list[9];
+    for (int i = 0; i < 9; ++i)
+        list[i] = &gases[i];
+    const std::int16_t marks[9] = {0, 1, 0, 0, 0, 0, 0, 0, 0};
+    for (int percent = 1; percent <= 100; ++percent) {
+        gases[1].o2 = static_cast<float>(static_cast<double>(percent) / 100.0);
+        for (std::int16_t depth = 10; depth <= 400; depth = static_cast<std::int16_t>(depth + 10)) {
+            const bool permitted = stopgas_for(list, 0, marks, depth, 1.6f) == 1;
+            const plantable t = plan({stop(depth, 1, "gas b", gases[1].o2, 0.0f, 2)}, 0.0f, 3);
+            EXPECT_EQ(planfile::safetynotes(t).empty(), permitted) << percent << " % at " << depth << " ft";
+        }
+    }
 }
 
 // Units per minute u = ((PO2 - 0.5) / 0.5)^0.83 = exp(0.83 ln r), r the
