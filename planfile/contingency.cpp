@@ -167,7 +167,7 @@ std::string failedheading(const std::string& heading, const runresult& result)
 {
     if (result.failed == runresult::failure::stoplimit)
         return heading + ": stop time limit exceeded, no table";
-    return heading + ": " + result.message + ", no table";
+    return heading + " - no table: " + result.message;
 }
 
 }  // namespace planfile

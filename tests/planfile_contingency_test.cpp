@@ -213,7 +213,7 @@ TEST(PlanFileContingency, HeadingsNameTheChangeAndTheLostGas)
     owed.failed = planfile::runresult::failure::error;
     owed.message = "a stop is still owed";
     EXPECT_EQ(planfile::failedheading(headings[1], owed),
-              "Contingency: 5 min longer, 30 min at 130 ft: a stop is still owed, no table");
+              "Contingency: 5 min longer, 30 min at 130 ft - no table: a stop is still owed");
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+// --print: every table in one job to the printer, a page each, and a printer
+// that cannot take the job reported with status 3.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/binary.h"
+
+namespace {
+
+const char* const plan = "level a 100 25\ndeco\n";
+
+// The tables of `plan` with its contingencies, each as its plan file gives it.
+std::vector<std::string> tables()
+{
+    std::vector<std::string> out;
+    const char* const described[][2] = {{"", "level a 100 25\ndeco\n"},
+                                        {"Contingency: 10 ft deeper, 110 ft\n", "level a 110 25\ndeco\n"},
+                                        {"Contingency: 5 min longer, 30 min at 100 ft\n", "level a 100 30\ndeco\n"},
+                                        {"Contingency: 10 ft deeper and 5 min longer, 30 min at 110 ft\n",
+                                         "level a 110 30\ndeco\n"}};
+    for (const auto& d : described) {
+        const outcome o = runplan(d[1]);
+        EXPECT_EQ(o.status, 0);
+        out.push_back(d[0] + o.out);
+    }
+    return out;
+}
+
+class PrintOption : public ::testing::Test {
+protected:
+    std::string folder;  // the fake spooler's, which also holds what it got
+
+    void SetUp() override
+    {
+        // A port that opens would take the job before the spooler.
+        if (access("/dev/lp0", W_OK) == 0)
+            GTEST_SKIP() << "this machine has a printer port";
+        folder = temppath("spool");
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+    }
+
+    // An `lp` on the PATH that keeps its arguments and its job, then ends with `status`.
+    void fakelp(int status)
+    {
+        const std::string lp = folder + "/lp";
+        writefile(lp, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + folder + "/args\"\ncat > \"" + folder +
+                          "/job\"\nexit " + std::to_string(status) + "\n");
+        chmod(lp.c_str(), 0755);
+    }
+    std::vector<std::string> spoolerenv() const
+    {
+        return {"TESKPLAN_PRINTER=", "PATH=" + folder + ":/usr/bin:/bin"};
+    }
+};
+
+TEST_F(PrintOption, TheSpoolerGetsEveryTableAsOneJobAPageEach)
+{
+    fakelp(0);
+    const outcome o = runplan(plan, {"--contingency", "--print"}, spoolerenv());
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "");
+    const std::vector<std::string> t = tables();
+    // Plain text, a form feed between tables; the spooler ejects the last page.
+    EXPECT_EQ(filetext(folder + "/job"), t[0] + "\f" + t[1] + "\f" + t[2] + "\f" + t[3]);
+    EXPECT_EQ(filetext(folder + "/args"), "-s\n-t\nteskplan\n");
+}
+
+TEST_F(PrintOption, ANamedPrinterGetsCarriageReturnsAndAFormFeedAfterEveryTable)
+{
+    const std::string file = folder + "/printer";
+    const outcome o = runplan(plan, {"--contingency", "--print"}, {"TESKPLAN_PRINTER=" + file});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "");
+    std::string expected;
+    for (const std::string& t : tables()) {
+        for (const char c : t) {
+            if (c == '\n')
+                expected += '\r';
+            expected += c;
+        }
+        expected += '\f';
+    }
+    EXPECT_EQ(filetext(file), expected);
+    // Without --contingency the printer gets what the interactive P sends.
+    const outcome one = runplan(plan, {"--print"}, {"TESKPLAN_PRINTER=" + file});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(filetext(file), expected.substr(0, expected.find('\f') + 1));
+}
+
+TEST_F(PrintOption, APrinterThatFailsIsStatus3WithOneLine)
+{
+    struct failing {
+        const char* name;
+        std::vector<std::string> env;
+        const char* message;
+    };
+    fakelp(1);
+    const failing cases[] = {
+        {"no such folder", {"TESKPLAN_PRINTER=" + folder + "/none/printer"},
+         "teskplan: the printer cannot be opened; nothing printed\n"},
+        {"a device that takes nothing", {"TESKPLAN_PRINTER=/dev/full"},
+         "teskplan: the printer failed; the tables may not be printed\n"},
+        {"no printer at all", {"TESKPLAN_PRINTER=", "PATH=" + folder + "/none"},
+         "teskplan: the printer cannot be opened; nothing printed\n"},
+        {"a spooler that refuses the job", spoolerenv(),
+         "teskplan: the printer failed; the tables may not be printed\n"},
+    };
+    for (const failing& c : cases) {
+        SCOPED_TRACE(c.name);
+        const outcome o = runplan(plan, {"--print"}, c.env);
+        EXPECT_EQ(o.status, 3);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, c.message);
+    }
+}
+
+TEST_F(PrintOption, AWrongPlanFilePrintsNothing)
+{
+    const std::string file = folder + "/printer";
+    const outcome o = runplan("level a 100 25\ntable\n", {"--print"}, {"TESKPLAN_PRINTER=" + file});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "<stdin>:2: a stop is still owed: add deco before table\n");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
