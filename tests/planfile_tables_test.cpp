@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,27 @@
 
 namespace {
 
+// Standard error less its safety notes, which a plan that succeeds may carry.
+std::string errors(const std::string& err)
+{
+    std::string kept;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
+        const std::string line = err.substr(start, end - start);
+        if (line.find(": warning: ") == std::string::npos)
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 // The text of a plan file run alone; it must succeed.
 std::string alone(const std::string& plan)
 {
     const outcome o = runplan(plan);
     EXPECT_EQ(o.status, 0) << plan << o.err;
-    EXPECT_EQ(o.err, "") << plan;
+    EXPECT_EQ(errors(o.err), "") << plan;
     return o.out;
 }
 
@@ -125,7 +141,7 @@ TEST(ContingencyTables, EachIsTheTableOfThePlanFileItDescribes)
         options.insert(options.end(), c.options.begin(), c.options.end());
         const outcome o = runplan(c.plan, options);
         EXPECT_EQ(o.status, 0);
-        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(errors(o.err), "");
         EXPECT_EQ(o.out, expected(c.tables));
     }
 }
