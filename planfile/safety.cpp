@@ -56,11 +56,14 @@ std::vector<safetynote> safetynotes(const plantable& table, std::string_view con
         if (!toxic && !(po2 < po2hypoxic))
             continue;
         const double limit = toxic ? po2toxic : po2hypoxic;
-        const std::string where = row.stop ? " at the " + std::to_string(row.depth) + " ft stop"
-                                           : " at " + std::to_string(row.depth) + " ft on the bottom";
-        notes.push_back({row.line, head + "PO2 " + beside(po2, limit, 2) + " atm breathing " + row.gas + where +
-                                       (toxic ? ", above the " + shortest(limit) + " atm limit"
-                                              : ", below the " + shortest(limit) + " atm minimum (hypoxic)")});
+        std::string text = head;
+        text += "PO2 " + beside(po2, limit, 2) + " atm breathing ";
+        text += row.gas;
+        text += row.stop ? " at the " + std::to_string(row.depth) + " ft stop"
+                         : " at " + std::to_string(row.depth) + " ft on the bottom";
+        text += toxic ? ", above the " + shortest(limit) + " atm limit"
+                      : ", below the " + shortest(limit) + " atm minimum (hypoxic)";
+        notes.push_back({row.line, text});
     }
     if (static_cast<double>(table.cns) > cnslimit) {
         const double percent = static_cast<double>(table.cns) * 100.0;

@@ -31,6 +31,8 @@ double linepo2(const planrow& row);
 
 // The notes of one plan, in the order of its lines, one per line whose PO2 is
 // above po2toxic or below po2hypoxic, then the CNS dose when above cnslimit.
+// Stops of one ascent are not merged: each note gives the depth and the value
+// that the diver finds on that line of the table.
 // `contingency` names the contingency the plan is, empty for a plan of the file.
 std::vector<safetynote> safetynotes(const plantable& table, std::string_view contingency = {});
 
