@@ -29,7 +29,7 @@ test-sanitize:
 
 # The benchmarks, never part of the tests: the models' ascent, and whole
 # sessions through the real program in a pseudo-terminal and on the scripted
-# console.
+# console, and a plan file with its contingency tables against /bin/true.
 BENCH_BUILD := build-bench
 bench:
 	@tools/deps.sh bench
