@@ -7,14 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "tests/binary.h"
-#include "tests/session.h"
+#include "tests/printedsession.h"
 
 namespace {
 
@@ -22,28 +19,16 @@ namespace {
 // 16-compartment model, normal bias, its PO2 of 1.6 accepted.
 const std::string startup = "dbay";
 
-// What the interactive program prints for `keys`, as a plan file's table:
-// "\n" line ends and no form feed.
+// The one table the interactive program prints for `keys`, as a plan file
+// gives it: "\n" line ends and no form feed.
 std::string printed(const std::string& keys)
 {
-    const char* before = std::getenv("TESKPLAN_PRINTER");
-    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
-    const std::string path = temppath("printer");
-    std::remove(path.c_str());
-    setenv("TESKPLAN_PRINTER", path.c_str(), 1);
-    runsession(keys, [] { console::end(teskplan_main()); });
-    if (kept)
-        setenv("TESKPLAN_PRINTER", kept->c_str(), 1);
-    else
-        unsetenv("TESKPLAN_PRINTER");
+    const printedsession s = runprinted(keys);
+    EXPECT_EQ(s.tables.size(), 1u);
     std::string text;
-    const std::string bytes = filetext(path);
-    std::remove(path.c_str());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\f' || (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
-            continue;
-        text += bytes[i];
-    }
+    for (const tablelines& table : s.tables)
+        for (const std::string& line : table)
+            text += line + "\n";
     return text;
 }
 
