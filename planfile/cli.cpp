@@ -236,6 +236,16 @@ int tablesof(const planscript& script, const options& o, const std::string& show
     return done;
 }
 
+// Everything on standard output, or status 2 with the reason on standard error.
+int writeout(const std::string& text, const char* what)
+{
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "teskplan: cannot write the %s: %s\n", what, std::strerror(errno));
+        return wrong;
+    }
+    return done;
+}
+
 int printtables(const std::vector<tableout>& tables)
 {
     printer lpt;
@@ -259,14 +269,10 @@ int climain(int argc, char** argv)
     options o;
     if (const int status = readoptions(argc, argv, &o); status != done)
         return status;
-    if (o.help) {
-        std::fputs(usage, stdout);
-        return std::fflush(stdout) == 0 ? done : wrong;
-    }
-    if (o.version) {
-        std::puts("teskplan 1.02");
-        return std::fflush(stdout) == 0 ? done : wrong;
-    }
+    if (o.help)
+        return writeout(usage, "usage");
+    if (o.version)
+        return writeout("teskplan 1.02\n", "version");
     const std::string shown = std::strcmp(o.plan, "-") == 0 ? "<stdin>" : o.plan;
     std::string text;
     if (!readfile(o.plan, shown, &text))
@@ -286,14 +292,10 @@ int climain(int argc, char** argv)
 
     if (o.print)
         return printtables(tables);
-    const std::string out = o.form == format::csv ? writecsv(tables)
-                          : o.form == format::json ? writejson(tables)
-                                                   : writetext(tables);
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "teskplan: cannot write the tables: %s\n", std::strerror(errno));
-        return wrong;
-    }
-    return done;
+    return writeout(o.form == format::csv    ? writecsv(tables)
+                    : o.form == format::json ? writejson(tables)
+                                             : writetext(tables),
+                    "tables");
 }
 
 }  // namespace planfile

@@ -40,11 +40,13 @@ inline std::string temppath(const std::string& name)
 }
 
 // Runs the built program with `args`; `env` entries NAME=VALUE are set and a
-// NAME= entry with nothing after it removes NAME.
+// NAME= entry with nothing after it removes NAME. Standard output goes to
+// `outto` instead when it is given.
 inline outcome runprogram(const std::vector<std::string>& args, const std::string& input = "",
-                          const std::vector<std::string>& env = {})
+                          const std::vector<std::string>& env = {}, const std::string& outto = "")
 {
-    const std::string in = temppath("stdin"), out = temppath("stdout"), err = temppath("stderr");
+    const std::string in = temppath("stdin"), err = temppath("stderr");
+    const std::string out = outto.empty() ? temppath("stdout") : outto;
     writefile(in, input);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -71,10 +73,13 @@ inline outcome runprogram(const std::vector<std::string>& args, const std::strin
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid)
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = filetext(out);
     result.err = filetext(err);
-    for (const std::string& path : {in, out, err})
-        std::remove(path.c_str());
+    if (outto.empty()) {
+        result.out = filetext(out);
+        std::remove(out.c_str());
+    }
+    std::remove(in.c_str());
+    std::remove(err.c_str());
     return result;
 }
 

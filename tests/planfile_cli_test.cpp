@@ -154,6 +154,26 @@ TEST(CommandLine, ReadsStandardInputAsAFile)
     EXPECT_EQ(fromfile.out.rfind("This dive table is experimental\nand potentially unsafe\n\nDive plan\n", 0), 0u);
 }
 
+TEST(CommandLine, NeverStartsTheTerminal)
+{
+    // With no terminal type, starting the terminal would end with status 2.
+    const outcome o = runplan(twogases, {}, {"TERM="});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, runplan(twogases).out);
+    EXPECT_EQ(o.out.find('\x1b'), std::string::npos);
+}
+
+TEST(CommandLine, StandardOutputThatCannotBeWrittenIsStatus2)
+{
+    const outcome o = runprogram({"--plan", "-"}, twogases, {}, "/dev/full");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "teskplan: cannot write the tables: No space left on device\n");
+    const outcome version = runprogram({"--version"}, "", {}, "/dev/full");
+    EXPECT_EQ(version.status, 2);
+    EXPECT_EQ(version.err, "teskplan: cannot write the version: No space left on device\n");
+}
+
 TEST(CommandLine, AFileWithNoSegmentGivesNoTable)
 {
     const outcome o = runplan("rate 0.7\ngas b 32 0\n# nothing planned\n");

@@ -213,6 +213,22 @@ TEST_F(Printer, FifoThatStallsOrBreaksFails)
     }
 }
 
+// A named printer is the only one tried: when it fails, neither the port nor
+// the spooler gets the plan.
+TEST_F(Printer, NamedPrinterIsTheOnlyOneTried)
+{
+    write_file(folder + "/lp", "#!/bin/sh\ncat >" + folder + "/spooled\n");
+    std::filesystem::permissions(folder + "/lp", std::filesystem::perms::owner_all);
+    setenv("TESKPLAN_PRINTER", folder.c_str(), 1);
+    printer p;
+    p.port = "/dev/null";
+    EXPECT_FALSE(p.open());
+    EXPECT_EQ(p.spooler, -1);
+    p.print("Dive plan\n");
+    EXPECT_FALSE(p.close());
+    EXPECT_FALSE(exists((folder + "/spooled").c_str()));
+}
+
 // Without TESKPLAN_PRINTER the port comes first, and only a device is a port.
 TEST_F(Printer, PortIsADeviceAndComesBeforeTheSpooler)
 {
