@@ -88,6 +88,19 @@ TEST(SafetyNotesOfAPlanFile, NameTheFileAndEveryPlanOfIt)
                            path + ":4: warning: CNS oxygen dose 4000 %, above the 100 % limit\n");
 }
 
+TEST(SafetyNotesOfAPlanFile, ComeWhenPrintingToo)
+{
+    const std::string printer = temppath("printer");
+    const outcome run = runplan("level i 20 200\n", {"--print"}, {"TESKPLAN_PRINTER=" + printer});
+    const std::string job = filetext(printer);
+    std::remove(printer.c_str());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "<stdin>:1: warning: CNS oxygen dose 444 %, above the 100 % limit\n");
+    EXPECT_NE(job.find("  CNS Oxygen Dose = 444%\r\n\f"), std::string::npos) << job;
+    EXPECT_EQ(job.find("warning"), std::string::npos) << job;
+}
+
 // With Nitrox 60 as its deco gas the 10/70 dive is sound, and so are its
 // deeper and longer contingencies; without it the stops at 20 and 10 ft are
 // breathed on the bottom gas.
