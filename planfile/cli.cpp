@@ -120,7 +120,13 @@ int readoptions(int argc, char** argv, options* o)
         case help: o->help = true; break;
         case version: o->version = true; break;
         case ':': return usageerror(word.substr(0, word.find('=')) + " needs a value");
-        default: return usageerror("unknown option " + word.substr(0, word.find('=')));
+        default: {
+            const std::string name = word.substr(0, word.find('='));
+            int matches = 0;
+            for (const option* l = longoptions; l->name != nullptr && name.size() > 2; ++l)
+                matches += std::string_view(l->name).starts_with(std::string_view(name).substr(2)) ? 1 : 0;
+            return usageerror(matches > 1 ? "option " + name + " is ambiguous" : "unknown option " + name);
+        }
         }
     }
     if (optind < argc)

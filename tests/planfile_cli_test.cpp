@@ -46,6 +46,8 @@ TEST(CommandLine, RefusesAWrongCommandLineWithOneLineAndStatus2)
         {{"--bogus"}, "unknown option --bogus"},
         {{"--plan=-", "--bogus=1"}, "unknown option --bogus"},
         {{"-x"}, "unknown option -x"},
+        {{"--p", "-"}, "option --p is ambiguous"},
+        {{"--"}, "--plan FILE is needed"},
         {{"--plan"}, "--plan needs a value"},
         {{"--plan", "-", "--format"}, "--format needs a value"},
         {{"--format", "xml", "--plan", "-"}, "--format must be text, csv or json, not \"xml\""},
