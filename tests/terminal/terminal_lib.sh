@@ -183,7 +183,9 @@ open_terminal() {
 # and the terminal's modes once the program has gone. Closing the terminal
 # hangs up the runner as well as the program, and the shell ends a stopped
 # job with SIGTERM too; the runner's own traps let it outlive both to record
-# the status, while the program starts with the default actions.
+# the status, while the program starts with the default actions. Once the
+# program has gone, the runner's own commands ignore both: a hangup that
+# arrives late would otherwise end them before the status is recorded.
 start_program() {
     local prefix="${1:-}"
     type_text "$prefix bash $work/run.sh"
@@ -195,6 +197,7 @@ trap : HUP TERM
 echo \$\$ >"$work/runner.pid"
 "$program" 2>"$work/stderr"
 status=\$?
+trap '' HUP TERM
 stty -a </dev/tty >"$work/stty" 2>&1
 echo "\$status" >"$work/status.new" && mv "$work/status.new" "$work/status"
 EOF
