@@ -20,12 +20,12 @@ bool string_introducer(unsigned char byte)
 
 // The application keypad (ESC O and a letter) stands for the keypad's own
 // characters; it is what a terminal left in that mode sends for them.
-int keypad_character(unsigned char final)
+int keypad_character(unsigned char ending)
 {
     static constexpr char finals[] = "pqrstuvwxynkmjoM";
     static constexpr char characters[] = "0123456789.+-*/\r";
     for (int i = 0; finals[i] != '\0'; ++i)
-        if (static_cast<unsigned char>(finals[i]) == final)
+        if (static_cast<unsigned char>(finals[i]) == ending)
             return characters[i];
     return -1;
 }
@@ -84,17 +84,17 @@ void decoder::add_parameter(unsigned char byte)
     }
 }
 
-key decoder::end_csi(unsigned char final)
+key decoder::end_csi(unsigned char ending)
 {
     state = at::idle;
     // An SGR mouse report: ESC [ < button ; column ; row, M or m.
-    if (marker == '<' && (final == 'M' || final == 'm'))
+    if (marker == '<' && (ending == 'M' || ending == 'm'))
         return {kind::mouse, 0};
-    if (marker == 0 && final == '~' && first_number == paste_begin_number)
+    if (marker == 0 && ending == '~' && first_number == paste_begin_number)
         return {kind::paste_begin, 0};
-    if (marker == 0 && final == '~' && first_number == paste_end_number)
+    if (marker == 0 && ending == '~' && first_number == paste_end_number)
         return {kind::paste_end, 0};
-    return {kind::function, final};
+    return {kind::function, ending};
 }
 
 key decoder::feed(unsigned char byte, milliseconds now)

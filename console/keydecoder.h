@@ -69,7 +69,7 @@ private:
 
     key start_escape(milliseconds now);
     key after_escape(unsigned char byte);
-    key end_csi(unsigned char final_byte);
+    key end_csi(unsigned char ending);
     void add_parameter(unsigned char byte);
 
     int wait;
