@@ -7,7 +7,7 @@
 # program acts on no key it did not ask for, ends only as it was asked to,
 # and always gives the terminal back.
 #
-# Usage: hostile_sessions.sh PROGRAM [CASE...]
+# Usage: hostile_sessions.sh PROGRAM [CASE...] | --list (see terminal_lib.sh)
 # Exit status: 0 all passed, 1 a case failed, 77 tmux is missing (skipped).
 
 source "$(dirname "${BASH_SOURCE[0]}")/terminal_lib.sh"
@@ -31,8 +31,7 @@ cpu_ticks() {
 # or the shell's when it runs straight from the shell.
 expect_idle() {
     local pid before after
-    pid=$(program_pid || child_of "$(tmx display -p -t term '#{pane_pid}')") ||
-        fail "no program to watch" || return 1
+    pid=$(running_program) || fail "no program to watch" || return 1
     before=$(cpu_ticks "$pid") || fail "the program has gone" || return 1
     sleep 0.5
     after=$(cpu_ticks "$pid") || fail "the program has gone" || return 1
@@ -122,9 +121,7 @@ case_keys_in_field() {
     press BSpace BSpace BSpace
     type_text 9
     press BSpace
-    press Escape
-    # Esc is known only by the silence after it.
-    sleep 0.3
+    press_alone Escape || return 1
     expect_idle || return 1
     type_text 100
     wait_prompt "Depth=100" || fail "the field is not \"Depth=100\": $(before_cursor)" || return 1

@@ -6,7 +6,7 @@
 # terminal is given back (echo and canonical input on, cursor visible, the
 # shell's own screen).
 #
-# Usage: run_terminal_tests.sh PROGRAM [CASE...]
+# Usage: run_terminal_tests.sh PROGRAM [CASE...] | --list (see terminal_lib.sh)
 # Exit status: 0 all passed, 1 a case failed, 77 tmux is missing (skipped).
 
 source "$(dirname "${BASH_SOURCE[0]}")/terminal_lib.sh"
@@ -109,10 +109,7 @@ case_escape_keys() {
         send "$keys"
         sent="$sent, $(trim "$name")"
     done
-    press Escape
-    # Esc alone is known only by the silence after it; nothing on the screen
-    # can say it has been taken.
-    sleep 0.3
+    press_alone Escape || return 1
     press c
     wait_for "Sac Rate=" || return 1
     shows "Sac Rate=0.4" ||

@@ -1,11 +1,34 @@
 # What the real-terminal test scripts share: a private tmux server, the
 # program's runner, keys typed as a person types them, waits for what the
 # screen shows, the checks made on every way out, and the loop over a table
-# of cases. Sourced by a script run as SCRIPT PROGRAM [CASE...].
+# of cases. Sourced by a script run as
+#
+#   SCRIPT PROGRAM [CASE...]   runs the cases named, or all of them
+#   SCRIPT --list              names its cases, one a line
+#
+# Adding a case: write a function `case_NAME` that returns 0 when it passes
+# (or calls `fail "why"` and returns 1), and add a row "NAME | case_NAME
+# [words]" to the script's `cases` table. CTest makes a test of each row,
+# SCRIPT.NAME (without a leading "run_"), on the next build. A script of new
+# cases here, ending in `run_cases "$@"` as these do, is found the same way.
+#
+# Each case runs on a tmux server of its own, with a work folder of its own,
+# both removed when the case ends, fails or runs past `case_limit` seconds,
+# and by a reaper of their own should the script itself be killed. A case
+# never sleeps for a fixed time to let the program catch up: it waits for
+# what the screen shows, or for the program to take a key that shows nothing
+# (`press_alone`).
 set -u
 
+if [ "${1:-}" = --list ]; then
+    run_cases() {
+        local row
+        for row in "${cases[@]}"; do echo "${row%%[ |]*}"; done
+    }
+    return 0
+fi
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 path/to/teskplan [case...]" >&2
+    echo "usage: $0 path/to/teskplan [case...] | --list" >&2
     exit 2
 fi
 if ! command -v tmux >/dev/null 2>&1; then
@@ -17,19 +40,27 @@ shift
 
 # Run from inside a tmux session, tmux would otherwise refuse to start another.
 unset TMUX
-work="$(mktemp -d "${TMPDIR:-/tmp}/teskplan-terminal.XXXXXX")"
-# A server of our own, never the user's: its own socket and no configuration.
-socket="teskplan-test-$$-$RANDOM"
+# The server and work folder of the case running; a server of our own, never
+# the user's: its own socket and no configuration.
+work=""
+socket=""
 tmx() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
+    [ -n "${case_pid:-}" ] && kill -TERM "$case_pid" 2>/dev/null
+    [ -n "$socket" ] || return 0
     tmx kill-server >/dev/null 2>&1
     # A program that failed to end when its terminal went away.
     local pid
     pid=$(program_pid) && kill -KILL "$pid" 2>/dev/null
     rm -rf "$work"
+    socket=""
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
+
+# A case's longest run; CTest's own timeout for a case is longer, so that a
+# case that overruns is reported with its screen and cleaned up here.
+case_limit=${TESKPLAN_CASE_LIMIT:-100}
 
 # Long enough for a loaded machine; a passing case never waits for it.
 patience=10
@@ -105,6 +136,35 @@ type_text() {
         tmx send-keys -t term -l "$char"
     done
 }
+# The program's bytes read so far and the times it has gone to sleep.
+reads_and_sleeps() {
+    local rchar switches
+    rchar=$(awk '$1 == "rchar:" { print $2 }' "/proc/$1/io" 2>/dev/null)
+    switches=$(awk '$1 == "voluntary_ctxt_switches:" { print $2 }' "/proc/$1/status" 2>/dev/null)
+    [ -n "$rchar" ] && [ -n "$switches" ] && echo "$rchar $switches"
+}
+is_asleep() { [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = S ]; }
+has_taken() {
+    local now
+    now=$(reads_and_sleeps "$1") || return 1
+    read -r -a now <<<"$now"
+    [ "${now[0]}" -gt "$2" ] && [ "${now[1]}" -ge $(($3 + 2)) ] && is_asleep "$1"
+}
+# A key that shows nothing, pressed and taken: Esc alone, which the program
+# knows only by the silence after it. Asleep before the key, it wakes to read
+# it, sleeps in its wait for the rest of a sequence and, after that wait,
+# sleeps again for the next key, which is then a key of its own however slow
+# the machine.
+press_alone() {
+    local pid before
+    pid=$(running_program) || fail "no program to press $1 to" || return 1
+    await "the program to wait for a key" is_asleep "$pid" || return 1
+    before=$(reads_and_sleeps "$pid") || fail "cannot watch the program" || return 1
+    read -r -a before <<<"$before"
+    press "$1"
+    await "the program to take $1" has_taken "$pid" "${before[0]}" "${before[1]}"
+}
+
 # Raw bytes, in hexadecimal, sent at once as a terminal sends a sequence.
 send_bytes() { tmx send-keys -t term -H "$@"; }
 
@@ -158,6 +218,9 @@ program_pid() {
     runner=$(cat "$work/runner.pid" 2>/dev/null) || return 1
     child_of "$runner"
 }
+
+# The program, run by the runner or straight from the shell.
+running_program() { program_pid || child_of "$(tmx display -p -t term '#{pane_pid}')"; }
 
 has_ended() { [ -s "$work/status" ]; }
 expect_status() {
@@ -313,12 +376,64 @@ wait_gone() { await "\"$1\" to go" hides "$1"; }
 
 size_request() { wait_for "needs a terminal of at least 80x25" && wait_for "This one is $1"; }
 
+# A process outside the script's process tree, which outlives a kill of the
+# script and its children (as CTest kills a test that overruns): once the
+# script has gone it removes the case's server and folder.
+start_reaper() {
+    setsid -f bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
+        tmux -L "$2" -f /dev/null kill-server; rm -rf "$3"' reaper "$$" "$socket" "$work" \
+        </dev/null >/dev/null 2>&1
+}
+
+# Runs one case on a server of its own and reports it; a case still running
+# after `case_limit` seconds is stopped and fails.
+case_pid=""
+run_case() {
+    local name="$1" run="$2"
+    work="$(mktemp -d "${TMPDIR:-/tmp}/teskplan-terminal.XXXXXX")"
+    socket="teskplan-test-$$-$RANDOM"
+    start_reaper
+    # Sessions come and go; the server stays until the case ends.
+    tmx start-server \; set-option -g exit-empty off
+    write_runner
+    (
+        failure=""
+        if $run; then
+            echo "ok    $name"
+            exit 0
+        fi
+        echo "FAIL  $name: ${failure:-failed}"
+        echo "----- screen at the failure"
+        screen_text 2>/dev/null
+        echo "-----"
+        exit 1
+    ) &
+    case_pid=$!
+    sleep "$case_limit" >/dev/null 2>&1 &
+    local alarm=$! status
+    wait -n "$case_pid" "$alarm"
+    if kill -0 "$case_pid" 2>/dev/null; then
+        kill -TERM "$case_pid"
+        wait "$case_pid"
+        echo "FAIL  $name: still running after $case_limit s"
+        echo "----- screen at the failure"
+        screen_text 2>/dev/null
+        echo "-----"
+        status=1
+    else
+        kill "$alarm"
+        wait "$case_pid"
+        status=$?
+    fi
+    wait "$alarm" 2>/dev/null
+    case_pid=""
+    cleanup
+    return "$status"
+}
+
 # Runs the cases of the table `cases` ("name | function and its words"),
 # or only those named on the command line; reports each and the total.
 run_cases() {
-    # Sessions come and go; the server stays until the end.
-    tmx start-server \; set-option -g exit-empty off
-    write_runner
     local passed=0 failed=0 row name run
     for row in "${cases[@]}"; do
         IFS='|' read -r name run <<<"$row"
@@ -326,16 +441,10 @@ run_cases() {
         if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then
             continue
         fi
-        failure=""
-        if $run; then
+        if run_case "$name" "$run"; then
             passed=$((passed + 1))
-            echo "ok    $name"
         else
             failed=$((failed + 1))
-            echo "FAIL  $name: ${failure:-failed}"
-            echo "----- screen at the failure"
-            screen_text 2>/dev/null
-            echo "-----"
         fi
     done
     echo "$suite: $passed passed, $failed failed"
