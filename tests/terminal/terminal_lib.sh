@@ -168,6 +168,27 @@ press_alone() {
 # Raw bytes, in hexadecimal, sent at once as a terminal sends a sequence.
 send_bytes() { tmx send-keys -t term -H "$@"; }
 
+has_read() {
+    local now
+    now=$(reads_and_sleeps "$1") || return 1
+    read -r -a now <<<"$now"
+    [ "${now[0]}" -ge "$2" ] && is_asleep "$1"
+}
+# Raw bytes sent and read by the program, which then waits again: one part
+# of a sequence split across reads.
+send_read() {
+    local pid before
+    pid=$(running_program) || fail "no program to send to" || return 1
+    await "the program to wait for a key" is_asleep "$pid" || return 1
+    before=$(reads_and_sleeps "$pid") || fail "cannot watch the program" || return 1
+    read -r -a before <<<"$before"
+    send_bytes "$@"
+    await "the program to read $*" has_read "$pid" $((before[0] + $#))
+}
+
+# Text written to the terminal by another program, over the program's screen.
+write_over() { printf '%s' "$1" >"$(tmx display -p -t term '#{pane_tty}')"; }
+
 # A fresh interactive shell (job control on) on a terminal of this size.
 open_terminal() {
     local width="${1:-80}" height="${2:-25}"
