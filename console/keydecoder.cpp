@@ -220,6 +220,4 @@ void decoder::restart(milliseconds now)
         last = now;
 }
 
-void decoder::reset() { state = at::idle; }
-
 }  // namespace keydecoder

@@ -44,8 +44,6 @@ public:
     // Starts the wait for the rest of a sequence again from `now`: the
     // program was stopped, or busy redrawing, and could not read.
     void restart(milliseconds now);
-    // Forgets a begun sequence, as when typed-ahead input is thrown away.
-    void reset();
 
     // Whether a begun sequence waits for its rest.
     bool pending() const { return state != at::idle; }

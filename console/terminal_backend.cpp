@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -132,6 +133,8 @@ void prepare_restore()
         expand_below(r.all, sizeof r.all, r.all_length);
         expand_below(r.below, sizeof r.below, r.below_length);
     }
+    // The bytes are in place before a handler can be sent to them.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     restore_ready = restore_ready == 0 ? 1 : 0;
 }
 
@@ -533,11 +536,7 @@ int readkey(const cellscreen& screen)
     }
 }
 
-void discardtypeahead()
-{
-    flushinp();
-    decoder.reset();
-}
+void discardtypeahead() { flushinp(); }
 
 void end(int status, const cellscreen&, const char* message)
 {

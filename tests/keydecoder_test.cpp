@@ -192,14 +192,4 @@ TEST(KeyDecoder, WaitIsChosenAtConstruction)
     EXPECT_EQ(decoder.feed('Q', 1998), fn('Q'));
 }
 
-TEST(KeyDecoder, ResetForgetsABegunSequence)
-{
-    keydecoder::decoder decoder;
-    decoder.feed(0x1b, 0);
-    decoder.feed('[', 0);
-    decoder.reset();
-    EXPECT_FALSE(decoder.pending());
-    EXPECT_EQ(decoder.feed('A', 1), ch('A'));
-}
-
 }  // namespace
