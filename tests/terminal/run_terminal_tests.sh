@@ -244,6 +244,75 @@ case_marks_without_reverse() {
     done
 }
 
+# A real VT52 entry, with no attribute at all. tmux does not speak the VT52's
+# language, so the program runs under script(1) and its output is shown as a
+# VT52 shows it: cursor addressing, erasing, the cursor moves and scrolling.
+vt52_screen() {
+    perl -e '
+        local $/;
+        open my $f, "<", $ARGV[0] or exit 1;
+        my $d = <$f>;
+        my ($w, $h, $r, $c, $i) = (80, 25, 0, 0, 0);
+        my @s = map { " " x $w } 1 .. $h;
+        sub clamp { my ($v, $top) = @_; $v < 0 ? 0 : $v > $top ? $top : $v }
+        while ($i < length $d) {
+            my $ch = substr($d, $i++, 1);
+            if ($ch eq "\e") {
+                my $k = substr($d, $i++, 1);
+                if ($k eq "Y") {
+                    $r = clamp(ord(substr($d, $i++, 1)) - 32, $h - 1);
+                    $c = clamp(ord(substr($d, $i++, 1)) - 32, $w - 1);
+                }
+                elsif ($k eq "H") { ($r, $c) = (0, 0) }
+                elsif ($k eq "J") { substr($s[$r], $c) = " " x ($w - $c); $s[$_] = " " x $w for $r + 1 .. $h - 1 }
+                elsif ($k eq "K") { substr($s[$r], $c) = " " x ($w - $c) }
+                elsif ($k eq "A") { $r = clamp($r - 1, $h - 1) }
+                elsif ($k eq "B") { $r = clamp($r + 1, $h - 1) }
+                elsif ($k eq "C") { $c = clamp($c + 1, $w - 1) }
+                elsif ($k eq "D") { $c = clamp($c - 1, $w - 1) }
+                elsif ($k eq "I") { if ($r > 0) { $r-- } else { pop @s; unshift @s, " " x $w } }
+            }
+            elsif ($ch eq "\r") { $c = 0 }
+            elsif ($ch eq "\n") { if ($r < $h - 1) { $r++ } else { shift @s; push @s, " " x $w } }
+            elsif ($ch eq "\b") { $c = clamp($c - 1, $w - 1) }
+            elsif ($ch eq "\t") { $c = clamp(($c + 8) & ~7, $w - 1) }
+            elsif (ord($ch) >= 32 && ord($ch) < 127) { substr($s[$r], $c, 1) = $ch; $c = clamp($c + 1, $w - 1) }
+        }
+        print "$_\n" for @s;' "$work/vt52.log"
+}
+vt52_shows() { vt52_screen | grep -qF -- "$1"; }
+vt52_wait() { await "\"$1\" on the VT52" vt52_shows "$1"; }
+vt52_marks_are() {
+    local entry letter
+    for entry in "${gas_entries[@]}"; do
+        letter="${entry%%.*}"
+        if [[ " $1 " == *" $letter "* ]]; then
+            vt52_shows "$entry*" || { marks_mismatch="\"$entry\" has no marker"; return 1; }
+        else
+            ! vt52_shows "$entry*" || { marks_mismatch="\"$entry\" has a marker"; return 1; }
+        fi
+    done
+}
+case_marks_vt52() {
+    open_terminal || return 1
+    type_text "TERM=vt52 script -qfc '$program' '$work/vt52.log'"
+    press Enter
+    vt52_wait "     i.  1.0" && press c && vt52_wait "Sac Rate=0.4" && press b &&
+        vt52_wait "Extra Conservative (-20%)" && press a && vt52_wait "Is this correct?" && press y &&
+        vt52_wait "(Q)uit" && press L && vt52_wait "i. 100% O2" && press a && vt52_wait "Depth=" || return 1
+    type_text 30
+    press Enter
+    vt52_wait "Time=" || return 1
+    type_text 10
+    press Enter
+    vt52_wait " 30ft / 10min Air" && vt52_wait "(Q)uit" && press D && vt52_wait "(ENTER) when done" || return 1
+    await "the marked gases" vt52_marks_are "a" || fail "${failure}: $marks_mismatch" || return 1
+    press f i a
+    await "the marked gases" vt52_marks_are "f i" || fail "${failure}: $marks_mismatch" || return 1
+    press C-c
+    wait_prompt "$prompt"
+}
+
 # --- whole sessions -----------------------------------------------------
 
 main_menu_rows=("Main Menu" "----------" "" "(L)oad" "(D)eco" "(P)rint" "(R)eset" "(G)as Setup" "(Q)uit")
@@ -545,6 +614,7 @@ cases=(
     "restore_vt220      |case_restore_on TERM=vt220"
     "restore_linux      |case_restore_on TERM=linux"
     "marks_sans_reverse |case_marks_without_reverse"
+    "marks_vt52         |case_marks_vt52"
     "input_closed       |case_input_closed"
     "input_ends_later   |case_input_ends_later"
     "terminal_lost      |case_terminal_lost"
