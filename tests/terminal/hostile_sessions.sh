@@ -621,13 +621,13 @@ case_sequence_resized() {
     expect_status 130 && expect_restored
 }
 case_sequence_suspended() {
-    open_terminal && start_directly "ESCDELAY=2000" && reach_main_plan || return 1
+    open_terminal && start_directly "ESCDELAY=4000" && reach_main_plan || return 1
     local before
     before=$(screen_attributes)
     send_read 1b || return 1
     suspend || return 1
     # Stopped for longer than the wait.
-    sleep 2.5
+    sleep 4.5
     bring_back
     await "the plan to come back" same_screen "$before" || return 1
     send_read 4f 51 || return 1
