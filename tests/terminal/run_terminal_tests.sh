@@ -194,11 +194,20 @@ case_colours() {
 # Without colours and reverse video a marked gas is in standout, bold or
 # underline, whichever the terminal has, and with none of them it is marked
 # by a "*" after it. The terminals are vt100 without some of its
-# capabilities; the second has no attribute at all, as vt52 has none.
+# capabilities; the last has no attribute at all, as a VT52 has none.
 terminal_entries='teskplan-bold|vt100 without reverse video or standout,
 	rev@, smso@, rmso@, sgr@, use=vt100,
+teskplan-underline|vt100 with underline only,
+	bold@, blink@, use=teskplan-bold,
 teskplan-plain|vt100 without any attribute,
-	rev@, smso@, rmso@, sgr@, bold@, smul@, rmul@, blink@, use=vt100,'
+	smul@, rmul@, use=teskplan-underline,'
+# Each entry and how a marked gas shows on it: an attribute's parameter
+# as tmux reports it, or the marker.
+marked_ways=(
+    "teskplan-bold      |attribute 1"
+    "teskplan-underline |attribute 4"
+    "teskplan-plain     |marker"
+)
 compile_entries() {
     printf '%s\n' "$terminal_entries" >"$work/entries" &&
         tic -o "$work/terminfo" "$work/entries" >/dev/null 2>&1 || fail "tic cannot compile the entries"
@@ -207,38 +216,38 @@ reach_deco_list() {
     answer_dialogue b a 1.6 && press y && main_menu_shown &&
         enter_segment a 30 10 " 30ft / 10min Air" && press D && wait_for "(ENTER) when done"
 }
-bold_marks_are() {
-    local entry letter want got
+# The marks of the default deco gas list: the letters in $2 marked as $1
+# says, the other entries plain and without the marker.
+marks_shown_are() {
+    local how="$1" entry letter attributes marked
     for entry in "${gas_entries[@]}"; do
         letter="${entry%%.*}"
-        want=plain
-        [[ " $1 " == *" $letter "* ]] && want=bold
-        got=plain
-        attributes_of "$entry" | grep -qx 1 && got=bold
-        [ "$got" = "$want" ] || { marks_mismatch="\"$entry\" is $got, expected $want"; return 1; }
-    done
-}
-starred_marks_are() {
-    local entry letter
-    for entry in "${gas_entries[@]}"; do
-        letter="${entry%%.*}"
-        if [[ " $1 " == *" $letter "* ]]; then
-            shows "$entry*" || { marks_mismatch="\"$entry\" has no marker"; return 1; }
+        attributes=" $(attributes_of "$entry" | sort -u | tr '\n' ' ')"
+        marked=no
+        case "$how" in
+        attribute*) [[ "$attributes" == *" ${how#attribute } "* ]] && marked=yes ;;
+        marker) shows "$entry*" && marked=yes ;;
+        esac
+        if [[ " $2 " == *" $letter "* ]]; then
+            [ "$marked" = yes ] || { marks_mismatch="\"$entry\" is not marked ($attributes)"; return 1; }
         else
-            ! shows "$entry*" || { marks_mismatch="\"$entry\" has a marker"; return 1; }
+            [ "$marked" = no ] || { marks_mismatch="\"$entry\" is marked"; return 1; }
         fi
-        [ "$(rendition_of "$entry")" = plain ] || { marks_mismatch="\"$entry\" is $(rendition_of "$entry")"; return 1; }
+        [ "$how" = marker ] || ! shows "$entry*" || { marks_mismatch="\"$entry\" has a marker"; return 1; }
+        [[ "$attributes" != *" 7 "* ]] || { marks_mismatch="\"$entry\" is in reverse video"; return 1; }
     done
 }
 case_marks_without_reverse() {
     compile_entries || return 1
-    local kind
-    for kind in bold starred; do
-        open_terminal && start_program "TERMINFO=$work/terminfo TERM=teskplan-${kind/starred/plain}" &&
-            reach_deco_list || return 1
-        await "the marked gases" "${kind}_marks_are" "a" || fail "$kind: ${failure}: $marks_mismatch" || return 1
+    local row entry how
+    for row in "${marked_ways[@]}"; do
+        IFS='|' read -r entry how <<<"$row"
+        entry=$(trim "$entry")
+        open_terminal && start_program "TERMINFO=$work/terminfo TERM=$entry" && reach_deco_list || return 1
+        await "the marked gases" marks_shown_are "$how" "a" || fail "$entry: ${failure}: $marks_mismatch" || return 1
         press f i a
-        await "the marked gases" "${kind}_marks_are" "f i" || fail "$kind: ${failure}: $marks_mismatch" || return 1
+        await "the marked gases" marks_shown_are "$how" "f i" || fail "$entry: ${failure}: $marks_mismatch" ||
+            return 1
         press C-c
         expect_status 130 && expect_modes || return 1
     done
