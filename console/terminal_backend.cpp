@@ -133,7 +133,7 @@ void prepare_restore()
         expand_below(r.all, sizeof r.all, r.all_length);
         expand_below(r.below, sizeof r.below, r.below_length);
     }
-    // The bytes are in place before a handler can be sent to them.
+    // The bytes are whole before a handler may use them.
     std::atomic_signal_fence(std::memory_order_seq_cst);
     restore_ready = restore_ready == 0 ? 1 : 0;
 }
@@ -343,7 +343,7 @@ void present(const cellscreen& screen)
     std::exit(2);
 }
 
-// Whether a key read that failed with no error means the input has ended.
+// What the keyboard holds after a key read that failed with no error.
 // curses keeps a read that a window-size signal cut short and may hand it
 // out later as such a failure; the keyboard then has nothing to read, or a
 // key waiting. An input that has ended reports a hangup, or stays readable
