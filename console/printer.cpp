@@ -1,55 +1,226 @@
 #include "printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 
-bool printer::open()
+extern char** environ;
+
+namespace {
+
+using steady = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// How long to wait before asking again a port that says it is ready when it
+// is not: the parallel port driver cannot be polled.
+constexpr milliseconds retry_wait{10};
+
+// Opens a printer for writing without waiting for a reader or a device; only
+// files, FIFOs and character devices print (a disk does not).
+int open_printer(const char* path, int flags, bool device_only)
 {
-    stream = nullptr;
-    const char* named = std::getenv("TESKPLAN_PRINTER");
-    if (named != nullptr && named[0] != '\0') {
-        // A file standing for the printer is created or emptied.
-        stream = std::fopen(named, "w");
-        return stream != nullptr;
-    }
-    // The port itself is never created: no file may take the device's place.
-    const int fd = ::open("/dev/lp0", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path, flags | O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
-    stream = fdopen(fd, "w");
-    if (stream == nullptr) {
+        return -1;
+    struct stat info {};
+    const bool printable = ::fstat(fd, &info) == 0 &&
+                           (S_ISCHR(info.st_mode) || (!device_only && (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))));
+    if (!printable) {
         ::close(fd);
-        return false;
+        return -1;
+    }
+    return fd;
+}
+
+// `lp` with fixed arguments, no shell, its input from a pipe whose other end
+// is returned, its output and messages to /dev/null so that they never reach
+// the screen, and every signal as the system gives it.
+int start_spooler(pid_t& pid)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char lp[] = "lp";
+    char silent[] = "-s";
+    char title_option[] = "-t";
+    char title[] = "teskplan";
+    char* arguments[] = {lp, silent, title_option, title, nullptr};
+    const int started = posix_spawnp(&pid, lp, &actions, &attributes, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(ends[0]);
+    if (started != 0) {
+        ::close(ends[1]);
+        return -1;
+    }
+    // The spooler's input must not wait either.
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    return ends[1];
+}
+
+// Writes with SIGPIPE held back: a spooler or FIFO reader that has gone makes
+// the write fail with EPIPE instead of ending the program, and the signal the
+// write raised is taken back.
+ssize_t write_unsignalled(int fd, const char* data, std::size_t size)
+{
+    sigset_t pipe_signal;
+    sigset_t mask;
+    sigset_t pending;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &mask);
+    sigpending(&pending);
+    const bool raised_before = sigismember(&pending, SIGPIPE) == 1;
+    const ssize_t written = ::write(fd, data, size);
+    const int cause = errno;
+    if (written < 0 && cause == EPIPE && !raised_before) {
+        const timespec at_once{};
+        sigtimedwait(&pipe_signal, nullptr, &at_once);
+    }
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    errno = cause;
+    return written;
+}
+
+// Sends the whole job; a printer that takes no byte for stall_ms has failed.
+bool send(int fd, const std::string& job)
+{
+    const char* data = job.data();
+    std::size_t left = job.size();
+    auto deadline = steady::now() + milliseconds(printer::stall_ms);
+    bool said_ready = false;
+    while (left > 0) {
+        const ssize_t written = write_unsignalled(fd, data, left);
+        if (written > 0) {
+            data += written;
+            left -= static_cast<std::size_t>(written);
+            deadline = steady::now() + milliseconds(printer::stall_ms);
+            said_ready = false;
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return false;
+        if (said_ready)
+            std::this_thread::sleep_for(retry_wait);
+        const auto wait = std::chrono::duration_cast<milliseconds>(deadline - steady::now()).count();
+        if (wait <= 0)
+            return false;
+        pollfd printer_ready{fd, POLLOUT, 0};
+        const int ready = ::poll(&printer_ready, 1, static_cast<int>(wait));
+        if (ready == 0)
+            return false;
+        said_ready = ready > 0;
     }
     return true;
 }
 
+// Waits for `lp` to end, spooler_ms at most; one that takes longer is ended.
+// Either way it is waited for, so that no zombie is left.
+bool spooled(pid_t pid)
+{
+    const auto deadline = steady::now() + milliseconds(printer::spooler_ms);
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0 && errno != EINTR)
+            return false;
+        if (steady::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(retry_wait);
+    }
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return false;
+}
+
+}  // namespace
+
+bool printer::open()
+{
+    fd = -1;
+    spooler = -1;
+    job.clear();
+    failed = false;
+    const char* named = std::getenv("TESKPLAN_PRINTER");
+    if (named != nullptr && named[0] != '\0')
+        fd = open_printer(named, O_CREAT | O_TRUNC, false);
+    else if ((fd = open_printer(port, 0, true)) < 0)
+        fd = start_spooler(spooler);
+    return fd >= 0;
+}
+
 void printer::print(const char* format, ...)
 {
-    if (stream == nullptr)
+    if (fd < 0 || failed)
         return;
-    char buffer[512];
     std::va_list args;
+    std::va_list again;
     va_start(args, format);
-    const int written = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    if (written < 0)
+    if (length < 0) {
+        failed = true;
+        va_end(again);
         return;
+    }
     // vsnprintf's count, not strlen: a "%c" of byte 0 must still be sent.
-    const int length = written < static_cast<int>(sizeof buffer) ? written : static_cast<int>(sizeof buffer) - 1;
-    for (int i = 0; i < length; ++i) {
-        if (buffer[i] == '\n')
-            std::fputc('\r', stream);
-        std::fputc(buffer[i], stream);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    text.pop_back();
+    for (const char c : text) {
+        if (c == '\n' && spooler < 0)
+            job += '\r';
+        job += c;
     }
 }
 
-void printer::close()
+bool printer::close()
 {
-    if (stream != nullptr)
-        std::fclose(stream);
-    stream = nullptr;
+    if (fd < 0)
+        return false;
+    // The spooler ejects the last page itself; a form feed after it would
+    // waste a sheet.
+    if (spooler >= 0 && !job.empty() && job.back() == '\f')
+        job.pop_back();
+    bool printed = !failed && send(fd, job);
+    if (::close(fd) != 0)
+        printed = false;
+    if (spooler >= 0 && !spooled(spooler))
+        printed = false;
+    fd = -1;
+    spooler = -1;
+    job.clear();
+    return printed;
 }

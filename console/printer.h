@@ -1,15 +1,39 @@
-// The printer: the first parallel port, /dev/lp0, or the file or device named
-// by TESKPLAN_PRINTER. Every "\n" goes out as carriage return and line feed.
+// The printer: the file or device named by TESKPLAN_PRINTER when it is set;
+// otherwise the first parallel port, /dev/lp0, when it opens; otherwise the
+// system's print spooler through its `lp` command, when one is on the PATH.
+// A file or device gets every "\n" as carriage return and line feed; the
+// spooler gets plain text with "\n" line ends, form feeds between tables
+// kept and the last one dropped.
+//
+// Nothing here waits for long: a FIFO with no reader or a device that will
+// not open at once is a printer that cannot be opened, a printer that takes
+// no byte for `stall_ms` has failed, and `lp` has `spooler_ms` after its
+// input ends to hand the job on.
 #pragma once
 
-#include <cstdio>
+#include <sys/types.h>
+
+#include <string>
 
 class printer {
 public:
-    std::FILE* stream;
+    static constexpr int stall_ms = 2000;
+    static constexpr int spooler_ms = 5000;
 
-    // False when the printer cannot be opened; nothing is written then.
+    // The port, which is never created: no file may take the device's place.
+    const char* port = "/dev/lp0";
+    // The file, port or spooler's input while open; -1 otherwise.
+    int fd = -1;
+    // The `lp` process while it runs; -1 otherwise.
+    pid_t spooler = -1;
+    // What print() has given, as it will be sent; close() sends it.
+    std::string job;
+    bool failed = false;
+
+    // False when no printer can be opened; nothing is sent then.
     bool open();
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void close();
+    // True only when the printer opened and took the whole job, and closed
+    // (for the spooler: `lp` ended with status 0).
+    bool close();
 };

@@ -169,8 +169,22 @@ case_keys_at_gas_setup() {
 }
 
 # The warning, the 73 lines of the plan, and the form feed on a line of its own.
-printed_lines() {
-    [ "$(grep -c "" "$work/printer" 2>/dev/null)" = "$1" ] && [ "$(tail -c 1 "$work/printer" | od -An -tu1 | tr -d " ")" = 12 ]
+printed_lines_of() {
+    [ "$(grep -c "" "$1" 2>/dev/null)" = "$2" ] && [ "$(tail -c 1 "$1" | od -An -tu1 | tr -d " ")" = 12 ]
+}
+printed_lines() { printed_lines_of "$work/printer" "$1"; }
+
+# A plan of three pages in the Print menu: two dives to 600 ft, each with
+# its ascent.
+enter_long_plan() {
+    local segment
+    for segment in "600ft / 30min TMX 17%O2/17%He" "600ft / 1565min TMX 17%O2/17%He"; do
+        enter_segment h 600 30 "$segment" && press D && wait_for "(ENTER) when done" || return 1
+        # The plan has scrolled its heading away.
+        press Enter
+        wait_for "(G)as Setup" || return 1
+    done
+    wait_for " 10ft / 3436min TMX 17%O2/17%He"
 }
 
 # The Print menu with three pages. F1 would print, F2 leave and reset,
@@ -180,14 +194,7 @@ case_keys_at_print_menu() {
     local second_page="110ft / 98min TMX 17%O2/17%He" third_page="200ft / 1582min TMX 17%O2/17%He"
     rm -f "$work/printer"
     open_terminal && start_program "TESKPLAN_PRINTER=$work/printer" && reach_main_menu || return 1
-    local segment
-    for segment in "600ft / 30min TMX 17%O2/17%He" "600ft / 1565min TMX 17%O2/17%He"; do
-        enter_segment h 600 30 "$segment" && press D && wait_for "(ENTER) when done" || return 1
-        # The plan has scrolled its heading away.
-        press Enter
-        wait_for "(G)as Setup" || return 1
-    done
-    wait_for " 10ft / 3436min TMX 17%O2/17%He" || return 1
+    enter_long_plan || return 1
     press P
     wait_for "(T)op" || return 1
     send_unasked
@@ -203,6 +210,37 @@ case_keys_at_print_menu() {
     main_menu_shown && wait_gone "600ft / " || return 1
     press Q
     expect_status 0 && expect_restored
+}
+
+# A printer that would keep the program waiting, a FIFO with no reader, is a
+# printer that cannot be opened: P prints nothing and the Print menu answers
+# the next key at once, with the plan as it was. Once the FIFO has a reader,
+# the same plan prints whole.
+drain_printer() { dd if="$work/printer" iflag=nonblock bs=65536 status=none >>"$work/printed" 2>/dev/null || true; }
+printed_through_fifo() { drain_printer && printed_lines_of "$work/printed" "$1"; }
+case_printer_without_reader() {
+    local second_page="110ft / 98min TMX 17%O2/17%He"
+    rm -f "$work/printer" "$work/printed"
+    mkfifo "$work/printer" || fail "no FIFO" || return 1
+    open_terminal && start_program "TESKPLAN_PRINTER=$work/printer" && reach_main_menu || return 1
+    enter_long_plan || return 1
+    press P
+    wait_for "(T)op" || return 1
+    press P D
+    wait_for "$second_page" || return 1
+    press T
+    wait_for "Dive plan" && wait_gone "$second_page" || return 1
+    # A reader that never waits for a writer: the FIFO opened for reading and
+    # writing, its contents taken as they come.
+    local reader
+    exec {reader}<>"$work/printer"
+    press P
+    await "the printed table" printed_through_fifo 76 || return 1
+    exec {reader}>&-
+    press Q
+    main_menu_shown && wait_gone "600ft / " || return 1
+    press Q
+    expect_status 0 && expect_quiet_stderr && expect_restored
 }
 
 # --- UTF-8 text -------------------------------------------------------------
@@ -677,6 +715,7 @@ cases=(
     "keys_at_deco           |case_keys_at_deco"
     "keys_at_gas_setup      |case_keys_at_gas_setup"
     "keys_at_print_menu     |case_keys_at_print_menu"
+    "printer_without_reader |case_printer_without_reader"
     "utf8                   |case_utf8"
     "typed_depths           |case_typed_depths"
     "typed_po2              |case_typed_po2"

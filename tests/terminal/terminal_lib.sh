@@ -60,7 +60,7 @@ trap 'exit 1' INT TERM HUP
 
 # A case's longest run; CTest's own timeout for a case is longer, so that a
 # case that overruns is reported with its screen and cleaned up here.
-case_limit=${TESKPLAN_CASE_LIMIT:-100}
+case_limit=${TESKPLAN_CASE_LIMIT:-60}
 
 # Long enough for a loaded machine; a passing case never waits for it.
 patience=10
