@@ -4,7 +4,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-sanitize bench install deb fuzz-build fuzz fuzz-ci cppcheck tidy clean
+.PHONY: run build test test-sanitize bench install deb fuzz-build fuzz fuzz-keys fuzz-ci cppcheck tidy clean
 
 run: build
 	./$(BUILD)/teskplan
@@ -53,16 +53,25 @@ fuzz-build:
 	@tools/deps.sh fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTESKPLAN_FUZZ=ON -DTESKPLAN_TESTS=OFF -DTESKPLAN_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_session
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_session fuzz_keydecoder
 
 fuzz: fuzz-build
 	mkdir -p fuzz-corpus
 	./$(FUZZ_BUILD)/fuzz/fuzz_session $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS) fuzz-corpus fuzz/seeds
 
-# A bounded run for CI, on a corpus of its own that is thrown away.
+# The key decoder fed any bytes at any times; `make fuzz-keys` for a long run.
+KEYS_FLAGS = -timeout=10 -max_len=1024 -dict=fuzz/keys.dict -artifact_prefix=$(FUZZ_BUILD)/keys- \
+  -print_final_stats=1
+fuzz-keys: fuzz-build
+	mkdir -p fuzz-corpus-keys
+	./$(FUZZ_BUILD)/fuzz/fuzz_keydecoder $(KEYS_FLAGS) -max_total_time=$(FUZZ_SECONDS) fuzz-corpus-keys fuzz/keyseeds
+
+# A bounded run for CI, on corpora of their own that are thrown away.
 fuzz-ci: fuzz-build
 	rm -rf $(FUZZ_BUILD)/corpus && mkdir -p $(FUZZ_BUILD)/corpus
 	./$(FUZZ_BUILD)/fuzz/fuzz_session $(FUZZ_FLAGS) -max_total_time=60 $(FUZZ_BUILD)/corpus fuzz/seeds
+	rm -rf $(FUZZ_BUILD)/keys-corpus && mkdir -p $(FUZZ_BUILD)/keys-corpus
+	./$(FUZZ_BUILD)/fuzz/fuzz_keydecoder $(KEYS_FLAGS) -max_total_time=20 $(FUZZ_BUILD)/keys-corpus fuzz/keyseeds
 
 # Static checks of the system's code. CI runs cppcheck; a suppression is kept
 # only for a finding that is no fault, with its reason, in .cppcheck-suppressions.

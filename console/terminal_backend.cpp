@@ -9,42 +9,94 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 
 #include "backend.h"
+#include "keydecoder.h"
 
 namespace {
 
-constexpr int key_escape = 27;
-constexpr int no_key = -1;
-// How long the rest of an escape sequence may take to arrive. Generous, so
-// that a sequence split by a slow link is still drained whole rather than
-// read as letters; the only cost is that a key typed this soon after a lone
-// Esc is taken for part of it.
+constexpr int ctrl_l = 12;
+// How long the rest of an escape sequence may take to arrive, unless ESCDELAY
+// says otherwise. Generous, so that a sequence split by a slow link is still
+// drained whole rather than read as letters; the only cost is that a key
+// typed this soon after a lone Esc is taken for part of it.
 constexpr int sequence_wait_ms = 100;
+constexpr int longest_sequence_wait_ms = 10000;
 
 SCREEN* terminal = nullptr;
 bool colours = false;
 bool bright_colours = false;
 bool repaint = true;
 bool too_small = false;
-bool resized = false;
 screencell shown[cellscreen::height][cellscreen::width];
+keydecoder::decoder decoder;
+
+// How a marked cell (one with a background) shows on a terminal without
+// colours: reverse video, or the first of standout, bold and underline the
+// terminal has. With none of them, `marker` is drawn in the blank after a
+// marked run instead.
+chtype marked_rendition = A_REVERSE;
+bool marks_need_marker = false;
+constexpr char marker = '*';
 
 // What a signal handler needs to give the terminal back, prepared in advance
-// because a handler may only call async-signal-safe functions.
-constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// because a handler may only call async-signal-safe functions. Crash signals
+// are raised again with their default action once the terminal is back, so
+// that the status and any core dump stay true.
+constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE};
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 termios original_modes;
 bool have_original_modes = false;
-char restore_sequence[128];
-std::size_t restore_length = 0;
 bool keyboard_is_terminal = false;
 bool hangup_caught = false;
+bool alternate_screen = false;
+
+// Bytes for the terminal, expanded from terminfo with their padding. There
+// are two sets, so that a signal arriving while one is rebuilt after a
+// resize finds the other whole.
+struct restore_bytes {
+    // The attributes and the cursor back to normal, then the shell's own
+    // screen, or the cursor on a fresh line below the program's screen.
+    char all[256];
+    std::size_t all_length;
+    // Only the cursor's move below the screen, written after endwin on a
+    // terminal without an alternate screen.
+    char below[64];
+    std::size_t below_length;
+};
+restore_bytes restores[2];
+volatile std::sig_atomic_t restore_ready = -1;
+
+// Where tputs sends its bytes while a restore is prepared.
+char* expanding = nullptr;
+std::size_t expanding_capacity = 0;
+std::size_t* expanding_length = nullptr;
+
+extern "C" int append_expanded(int byte)
+{
+    if (*expanding_length < expanding_capacity)
+        expanding[(*expanding_length)++] = static_cast<char>(byte);
+    return byte;
+}
+
+void expand(const char* value, char* into, std::size_t capacity, std::size_t& length)
+{
+    if (value == nullptr)
+        return;
+    expanding = into;
+    expanding_capacity = capacity;
+    expanding_length = &length;
+    tputs(value, 1, append_expanded);
+}
 
 // A string capability of the terminal, or nullptr when it has none.
 const char* capability(const char* name)
@@ -53,36 +105,98 @@ const char* capability(const char* name)
     return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
-void add_restore(const char* name)
+// The cursor to the start of the row below the program's screen, scrolling
+// when that screen reaches the terminal's last row.
+void expand_below(char* into, std::size_t capacity, std::size_t& length)
 {
-    const char* value = capability(name);
-    if (value == nullptr)
-        return;
-    const std::size_t length = std::strlen(value);
-    if (restore_length + length > sizeof restore_sequence)
-        return;
-    std::memcpy(restore_sequence + restore_length, value, length);
-    restore_length += length;
+    const int lowest = too_small ? 1 : cellscreen::height - 1;
+    const int row = lowest + 1 < LINES ? lowest + 1 : LINES - 1;
+    const char* cup = capability("cup");
+    if (cup != nullptr)
+        expand(tiparm(cup, row, 0), into, capacity, length);
+    if (row <= lowest)
+        expand("\r\n", into, capacity, length);
+}
+
+// Prepares what a signal handler and an ending write; again whenever the
+// size or the layout of the screen changes.
+void prepare_restore()
+{
+    restore_bytes& r = restores[restore_ready == 0 ? 1 : 0];
+    r.all_length = 0;
+    r.below_length = 0;
+    expand(capability("sgr0"), r.all, sizeof r.all, r.all_length);
+    expand(capability("cnorm"), r.all, sizeof r.all, r.all_length);
+    if (alternate_screen) {
+        expand(capability("rmcup"), r.all, sizeof r.all, r.all_length);
+    } else {
+        expand_below(r.all, sizeof r.all, r.all_length);
+        expand_below(r.below, sizeof r.below, r.below_length);
+    }
+    // The bytes are whole before a handler may use them.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    restore_ready = restore_ready == 0 ? 1 : 0;
+}
+
+void write_all(const char* bytes, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = write(STDOUT_FILENO, bytes, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+void give_terminal_back()
+{
+    const int ready = restore_ready;
+    if (ready >= 0)
+        write_all(restores[ready].all, restores[ready].all_length);
+    if (have_original_modes)
+        tcsetattr(STDOUT_FILENO, TCSANOW, &original_modes);
+}
+
+// After endwin, which on a terminal without an alternate screen leaves the
+// cursor on its last row, over the program's screen when that row is in it.
+void cursor_below_screen()
+{
+    const int ready = restore_ready;
+    if (!alternate_screen && ready >= 0)
+        write_all(restores[ready].below, restores[ready].below_length);
 }
 
 [[noreturn]] void end_by_signal(int signal_number)
 {
-    if (restore_length > 0) {
-        const ssize_t ignored = write(STDOUT_FILENO, restore_sequence, restore_length);
-        (void)ignored;
-    }
-    if (have_original_modes)
-        tcsetattr(STDOUT_FILENO, TCSANOW, &original_modes);
+    give_terminal_back();
     _exit(128 + signal_number);
 }
 
 extern "C" void on_fatal_signal(int signal_number) { end_by_signal(signal_number); }
 
+extern "C" void on_crash_signal(int signal_number)
+{
+    give_terminal_back();
+    // A fault returns to the instruction that raised it, a sent signal is
+    // raised once more; either way the default action ends the program.
+    signal(signal_number, SIG_DFL);
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, signal_number);
+    sigprocmask(SIG_UNBLOCK, &own, nullptr);
+    raise(signal_number);
+}
+
 sigset_t fatal_signal_set()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal_number : fatal_signals)
+    for (const int signal_number : ending_signals)
+        sigaddset(&set, signal_number);
+    for (const int signal_number : crash_signals)
         sigaddset(&set, signal_number);
     return set;
 }
@@ -92,7 +206,7 @@ void catch_fatal_signals()
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
     action.sa_mask = fatal_signal_set();
-    for (const int signal_number : fatal_signals) {
+    for (const int signal_number : ending_signals) {
         struct sigaction previous {};
         sigaction(signal_number, nullptr, &previous);
         // A signal the caller chose to ignore (nohup, a background job)
@@ -103,6 +217,9 @@ void catch_fatal_signals()
                 hangup_caught = true;
         }
     }
+    action.sa_handler = on_crash_signal;
+    for (const int signal_number : crash_signals)
+        sigaction(signal_number, &action, nullptr);
 }
 
 // Once the program has decided how it ends, a late signal must neither
@@ -155,7 +272,7 @@ short pair_for(int fg, int bg)
 chtype rendition(const screencell& cell)
 {
     if (!colours)
-        return cell.bg != 0 ? A_REVERSE : A_NORMAL;
+        return cell.bg != 0 ? marked_rendition : A_NORMAL;
     chtype attributes = COLOR_PAIR(pair_for(cell.fg, cell.bg));
     if (cell.fg >= 8 && !bright_colours)
         attributes |= A_BOLD;
@@ -174,7 +291,10 @@ void ask_for_larger_terminal()
 
 void present(const cellscreen& screen)
 {
+    const bool was_small = too_small;
     too_small = LINES < cellscreen::height || COLS < cellscreen::width;
+    if (repaint || too_small != was_small)
+        prepare_restore();
     if (too_small) {
         repaint = true;
         ask_for_larger_terminal();
@@ -188,7 +308,10 @@ void present(const cellscreen& screen)
     }
     for (int row = 0; row < cellscreen::height; ++row) {
         for (int col = 0; col < cellscreen::width; ++col) {
-            const screencell& cell = screen.cells[row][col];
+            screencell cell = screen.cells[row][col];
+            if (marks_need_marker && col > 0 && cell.bg == 0 && cell.ch == ' ' &&
+                screen.cells[row][col - 1].bg != 0)
+                cell.ch = marker;
             if (!repaint && cell == shown[row][col])
                 continue;
             const unsigned char ch = static_cast<unsigned char>(cell.ch);
@@ -212,6 +335,7 @@ void present(const cellscreen& screen)
     if (keyboard_is_terminal && hangup_caught && (cause == EIO || cause == 0))
         end_by_signal(SIGHUP);
     endwin();
+    cursor_below_screen();
     if (cause == 0)
         std::fputs("teskplan: the keyboard input has ended\n", stderr);
     else
@@ -219,104 +343,88 @@ void present(const cellscreen& screen)
     std::exit(2);
 }
 
-// Whether a key read that failed with no error means the input has ended.
+// What the keyboard holds after a key read that failed with no error.
 // curses keeps a read that a window-size signal cut short and may hand it
 // out later as such a failure; the keyboard then has nothing to read, or a
 // key waiting. An input that has ended reports a hangup, or stays readable
 // and fails again.
-bool input_ended(bool failed_before)
+enum class keyboard { empty, readable, ended };
+keyboard keyboard_after_failure(bool failed_before)
 {
-    pollfd keyboard{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&keyboard, 1, 0);
+    pollfd keyboard_poll{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&keyboard_poll, 1, 0);
     if (ready == 0)
-        return false;
-    if (ready > 0 && (keyboard.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-        return true;
-    return failed_before;
+        return keyboard::empty;
+    if (ready > 0 && (keyboard_poll.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        return keyboard::ended;
+    return failed_before ? keyboard::ended : keyboard::readable;
 }
 
-// The next key, waiting as long as it takes; an input that has ended or
-// failed ends the program rather than being asked again.
-int nextkey()
+keydecoder::milliseconds now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<keydecoder::milliseconds>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// What a read gives besides a byte: no byte within the time allowed, or a
+// read cut short by a signal (the program resumed, or the size changed).
+constexpr int timed_out = -1;
+constexpr int interrupted = -2;
+
+// The next byte or KEY_RESIZE, waiting at most `wait_ms` (for ever when
+// negative); an input that has ended or failed ends the program rather than
+// being asked again.
+int nextbyte(int wait_ms)
 {
     bool failed = false;
     for (;;) {
+        timeout(wait_ms);
         errno = 0;
         const int key = getch();
+        const int cause = errno;
+        timeout(-1);
         if (key != ERR)
             return key;
-        const int cause = errno;
         if (cause == EINTR)
-            continue;
-        if (cause != 0 || input_ended(failed))
+            return interrupted;
+        const keyboard state = cause == 0 ? keyboard_after_failure(failed) : keyboard::ended;
+        if (state == keyboard::ended)
             input_lost(cause);
+        if (state == keyboard::empty && wait_ms >= 0)
+            return timed_out;
         failed = true;
     }
 }
 
-// The next byte of an escape sequence, or no_key when none follows in time.
-int sequencebyte()
+// How long the rest of a sequence may take: ESCDELAY in milliseconds, as
+// curses programs take it, for a link slower than the default allows.
+int sequence_wait()
 {
-    timeout(sequence_wait_ms);
-    const int key = getch();
-    timeout(-1);
-    if (key == KEY_RESIZE) {
-        resized = true;
-        return no_key;
-    }
-    return key == ERR ? no_key : key;
+    const char* setting = std::getenv("ESCDELAY");
+    if (setting == nullptr)
+        return sequence_wait_ms;
+    const char* end = setting + std::strlen(setting);
+    int wait = 0;
+    const auto [stop, error] = std::from_chars(setting, end, wait);
+    if (error != std::errc{} || stop != end || setting == end || wait < 0 || wait > longest_sequence_wait_ms)
+        return sequence_wait_ms;
+    return wait;
 }
 
-bool parameter_byte(int key) { return key >= 0x20 && key <= 0x3f; }
-
-// The application keypad (ESC O and a letter) stands for the keypad's own
-// characters; it is what a terminal left in that mode sends for them.
-int keypad_key(int final_byte)
+// The marked rendition on a terminal without colours.
+void choose_marked_rendition()
 {
-    static constexpr char finals[] = "pqrstuvwxynkmjoM";
-    static constexpr char keys[] = "0123456789.+-*/\r";
-    for (std::size_t i = 0; finals[i] != '\0'; ++i)
-        if (finals[i] == final_byte)
-            return keys[i];
-    return no_key;
-}
-
-// Reads the rest of a sequence that began with ESC: a control sequence
-// (ESC [ parameters final), a single shift (ESC O parameters final), the
-// Linux console's function keys (ESC [ [ letter), a mouse report (ESC [ M
-// and three bytes), or ESC and one key as Alt sends it. Only a keypad key
-// comes out of it; arrows, function keys, Home, PgUp and the rest are
-// drained whole, and Esc alone gives nothing.
-int decode_escape()
-{
-    int key = sequencebyte();
-    while (key == key_escape)
-        key = sequencebyte();
-    if (key == '[') {
-        key = sequencebyte();
-        if (key == '[') {
-            sequencebyte();
-            return no_key;
+    const chtype has = termattrs();
+    marks_need_marker = false;
+    for (const chtype attribute : {A_REVERSE, A_STANDOUT, A_BOLD, A_UNDERLINE}) {
+        if ((has & attribute) != 0) {
+            marked_rendition = attribute;
+            return;
         }
-        // A mouse report in the classic encoding: three bytes of button and
-        // position, any of which may be a letter. A terminal sends it while
-        // mouse reporting is on, as another program may have left it.
-        if (key == 'M') {
-            for (int i = 0; i < 3; ++i)
-                sequencebyte();
-            return no_key;
-        }
-        while (parameter_byte(key))
-            key = sequencebyte();
-        return no_key;
     }
-    if (key == 'O') {
-        key = sequencebyte();
-        while (parameter_byte(key))
-            key = sequencebyte();
-        return keypad_key(key);
-    }
-    return no_key;
+    marked_rendition = A_NORMAL;
+    marks_need_marker = true;
 }
 
 }  // namespace
@@ -375,10 +483,12 @@ void start()
     if (colours) {
         start_color();
         bright_colours = COLORS >= 16;
+    } else {
+        choose_marked_rendition();
     }
-    add_restore("sgr0");
-    add_restore("cnorm");
-    add_restore("rmcup");
+    alternate_screen = capability("smcup") != nullptr && capability("rmcup") != nullptr;
+    decoder = keydecoder::decoder(sequence_wait());
+    prepare_restore();
     catch_fatal_signals();
     suspend_without_restart();
 }
@@ -387,11 +497,30 @@ int readkey(const cellscreen& screen)
 {
     present(screen);
     for (;;) {
-        int key = nextkey();
-        if (key == key_escape)
-            key = decode_escape();
-        if (key == KEY_RESIZE || resized) {
-            resized = false;
+        keydecoder::key key = decoder.expire(now());
+        if (key.what == keydecoder::kind::none) {
+            const int got = nextbyte(decoder.pending() ? decoder.left(now()) : -1);
+            if (got == KEY_RESIZE || got == interrupted) {
+                if (got == KEY_RESIZE) {
+                    repaint = true;
+                    present(screen);
+                }
+                // The program could not read while it was stopped or
+                // redrawing: the rest of a sequence gets its whole wait.
+                decoder.restart(now());
+                continue;
+            }
+            if (got < 0 || got > 255)
+                continue;
+            key = decoder.feed(static_cast<unsigned char>(got), now());
+        }
+        // Only characters are keys of the system's; a keypad key comes as its
+        // character, and every other key and sequence ends here.
+        if (key.what != keydecoder::kind::character)
+            continue;
+        // Ctrl-L repaints the whole screen, whatever another program wrote
+        // over it, and is no key.
+        if (key.code == ctrl_l) {
             repaint = true;
             present(screen);
             continue;
@@ -399,13 +528,11 @@ int readkey(const cellscreen& screen)
         // The diver cannot see what a key would answer.
         if (too_small)
             continue;
-        if (key == '\r' || key == '\n')
+        if (key.code == '\r' || key.code == '\n')
             return 13;
-        if (key == 127)
+        if (key.code == 127)
             return 8;
-        if (key < 0 || key > 255)
-            continue;
-        return key;
+        return key.code;
     }
 }
 
@@ -414,8 +541,10 @@ void discardtypeahead() { flushinp(); }
 void end(int status, const cellscreen&, const char* message)
 {
     hold_fatal_signals();
-    if (terminal != nullptr)
+    if (terminal != nullptr) {
         endwin();
+        cursor_below_screen();
+    }
     if (message[0] != '\0')
         std::printf("%s\n", message);
     std::fflush(stdout);

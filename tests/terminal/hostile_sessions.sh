@@ -91,7 +91,7 @@ send_sequences() {
 }
 # Control characters that a line editor takes for editing or the end of
 # input. They are keys all the same: where any key answers they answer, and
-# everywhere else they are ignored.
+# everywhere else they are ignored; Ctrl-L only repaints the screen.
 control_keys=(C-a C-d C-e C-u C-w C-l Tab)
 send_unasked() {
     send_sequences
@@ -399,6 +399,8 @@ places=(
     "mid_plan   |reach_mid_plan   |Q|resume_mid_plan"
     "deco_marks |reach_deco_marks |b|resume_deco_marks"
     "depth_typed|reach_depth_typed|0|resume_depth_typed"
+    "confirmation|reach_confirmation|n|resume_confirmation"
+    "optimise   |reach_optimise_question|y|resume_optimise"
 )
 place() {
     local row name
@@ -417,6 +419,8 @@ resume_depth_typed() {
     type_text 5 && wait_prompt "Depth=125" && press Enter && wait_prompt "Time=" &&
         type_text 10 && press Enter && wait_for "125ft / 10min Air"
 }
+resume_confirmation() { press n && wait_prompt "Enter maximum desired PpO2 on decompression: "; }
+resume_optimise() { press y && wait_prompt "Depth="; }
 
 # The screen with its colours, to compare with itself later.
 same_screen() { [ "$(screen_attributes)" = "$1" ]; }
@@ -447,7 +451,7 @@ case_resize_at() {
 # shell between the two would be reported stopped, and its prompt drawn,
 # before the program has given the screen back.
 start_directly() {
-    type_text "'$program' 2>'$work/stderr'"
+    type_text "${1:+$1 }'$program' 2>'$work/stderr'"
     press Enter
 }
 # The status and the modes as the shell has them once the program is gone.
@@ -586,6 +590,113 @@ case_input_unusable() {
     done
 }
 
+# --- terminal replies and sequences cut by a resize ---------------------------
+
+# Replies a terminal sends to queries another program made: a DCS reply to a
+# request for the current rendition, and a background-colour report (OSC 11)
+# ended by ST or by BEL. Their letters would choose bias b and answer the
+# PpO2 question, and at the main menu reset the plan, open the gas setup and
+# type into its fields.
+dcs_reply="1b 50 31 24 72 30 6d 1b 5c"
+colour_reply="1b 5d 31 31 3b 72 67 62 3a 30 30 30 30 2f 30 30 30 30 2f 30 30 30 30 1b 5c"
+colour_reply_bel="1b 5d 31 31 3b 72 67 62 3a 30 30 30 30 2f 30 30 30 30 2f 30 30 30 30 07"
+# Each reply whole, then split across reads: after ESC, after the
+# introducer, in the middle of the text, between ESC and its backslash. The
+# wait for the rest of a sequence (ESCDELAY) is long enough for each part to
+# be watched being read, however slow the machine.
+send_replies() {
+    local reply
+    for reply in "$dcs_reply" "$colour_reply" "$colour_reply_bel"; do
+        send_read $reply || return 1
+    done
+    send_read 1b && send_read 50 31 24 && send_read 72 30 6d 1b && send_read 5c || return 1
+    send_read 1b 5d && send_read 31 31 3b 72 67 && send_read 62 3a 30 30 30 30 2f 30 30 30 30 2f &&
+        send_read 30 30 30 30 07
+}
+reach_main_plan() { reach_main_menu && enter_segment a 100 10 "100ft / 10min Air" && main_menu_shown; }
+# L still opens the gas choice, and the plan is still there.
+plan_untouched() {
+    press L
+    wait_for "Choose Mix" || fail "$1 acted: ${failure}" || return 1
+    shows "100ft / 10min Air" || fail "$1 changed the plan"
+}
+
+case_replies() {
+    open_terminal && start_program "ESCDELAY=5000" && rate_menu_shown || return 1
+    press c
+    wait_for "     b. 16-Compartment Parallel" && press b && wait_for "Extra Conservative (-20%)" || return 1
+    send_replies || return 1
+    press a
+    wait_prompt "Max PpO2 on decompression is: 1.6      Is this correct? (Y or N)" ||
+        fail "a reply answered the bias menu: ${failure}" || return 1
+    send_replies || return 1
+    press y
+    main_menu_shown || fail "a reply answered the PpO2 question: ${failure}" || return 1
+    enter_segment a 100 10 "100ft / 10min Air" && main_menu_shown || return 1
+    send_replies || return 1
+    plan_untouched "a reply" || return 1
+    press C-c
+    expect_status 130 && expect_quiet_stderr && expect_restored
+}
+
+# A resize or a resume after Ctrl-Z in the middle of a sequence: its rest
+# is still part of it. F2 (ESC O Q) ends in Q, Quit, and Left (ESC [ D) in
+# D, Deco. The wait for the rest of a sequence (ESCDELAY) is long enough for
+# the screen to be watched; a resume starts it again, so the program may stay
+# stopped for longer than that.
+case_sequence_resized() {
+    open_terminal && start_program "ESCDELAY=5000" && reach_main_plan || return 1
+    local before
+    before=$(screen_attributes)
+    send_read 1b || return 1
+    tmx resize-window -t term -x 60 -y 20
+    size_request 60x20 || return 1
+    tmx resize-window -t term -x 80 -y 25
+    await "the plan to come back" same_screen "$before" || return 1
+    send_read "$@" || return 1
+    plan_untouched "ESC, a resize and $*" || return 1
+    press C-c
+    expect_status 130 && expect_restored
+}
+case_sequence_suspended() {
+    open_terminal && start_directly "ESCDELAY=4000" && reach_main_plan || return 1
+    local before
+    before=$(screen_attributes)
+    send_read 1b || return 1
+    suspend || return 1
+    # Stopped for longer than the wait.
+    sleep 4.5
+    bring_back
+    await "the plan to come back" same_screen "$before" || return 1
+    send_read 4f 51 || return 1
+    plan_untouched "ESC, Ctrl-Z, fg and O Q" || return 1
+    press C-c
+    record_directly && expect_status 130 && expect_quiet_stderr && expect_restored
+}
+
+# --- repainting ------------------------------------------------------------------
+
+cursor_position() { tmx display -p -t term '#{cursor_x} #{cursor_y}'; }
+# Text another program writes over the screen stays until Ctrl-L, which
+# repaints the whole screen with the cursor where it was, and changes
+# nothing else: a typed field keeps its text, a question still waits.
+case_repaint_at() {
+    local reach key resume
+    place "$1" || fail "no place $1" || return 1
+    open_terminal && start_program && "$reach" || return 1
+    local before cursor
+    before=$(screen_attributes)
+    cursor=$(cursor_position)
+    write_over $'\e[3;25HMessage from root: the boat leaves at noon\e[20;2H#####'
+    wait_for "the boat leaves at noon" || return 1
+    press C-l
+    await "the screen to be repainted" same_screen "$before" || return 1
+    [ "$(cursor_position)" = "$cursor" ] || fail "the cursor is at $(cursor_position), not $cursor" || return 1
+    "$resume" || return 1
+    press C-c
+    expect_status 130 && expect_restored
+}
+
 # --- the table of cases -------------------------------------------------------
 
 cases=(
@@ -623,6 +734,15 @@ cases=(
     "input_unusable         |case_input_unusable"
     "unusable_terminal      |case_unusable_terminal"
     "non_blocking           |case_non_blocking"
+    "replies                |case_replies"
+    "resized_f2             |case_sequence_resized 4f 51"
+    "resized_left           |case_sequence_resized 5b 44"
+    "suspended_f2           |case_sequence_suspended"
+    "repaint_mid_plan       |case_repaint_at mid_plan"
+    "repaint_deco           |case_repaint_at deco_marks"
+    "repaint_depth_field    |case_repaint_at depth_typed"
+    "repaint_confirmation   |case_repaint_at confirmation"
+    "repaint_optimise       |case_repaint_at optimise"
 )
 
 suite="hostile sessions"

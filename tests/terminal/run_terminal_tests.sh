@@ -191,6 +191,137 @@ case_colours() {
     done
 }
 
+# Without colours and reverse video a marked gas is in standout, bold or
+# underline, whichever the terminal has, and with none of them it is marked
+# by a "*" after it. The terminals are vt100 without some of its
+# capabilities; the last has no attribute at all, as a VT52 has none.
+terminal_entries='teskplan-bold|vt100 without reverse video or standout,
+	rev@, smso@, rmso@, sgr@, use=vt100,
+teskplan-underline|vt100 with underline only,
+	bold@, blink@, use=teskplan-bold,
+teskplan-plain|vt100 without any attribute,
+	smul@, rmul@, use=teskplan-underline,'
+# Each entry and how a marked gas shows on it: an attribute's parameter
+# as tmux reports it, or the marker.
+marked_ways=(
+    "teskplan-bold      |attribute 1"
+    "teskplan-underline |attribute 4"
+    "teskplan-plain     |marker"
+)
+compile_entries() {
+    printf '%s\n' "$terminal_entries" >"$work/entries" &&
+        tic -o "$work/terminfo" "$work/entries" >/dev/null 2>&1 || fail "tic cannot compile the entries"
+}
+reach_deco_list() {
+    answer_dialogue b a 1.6 && press y && main_menu_shown &&
+        enter_segment a 30 10 " 30ft / 10min Air" && press D && wait_for "(ENTER) when done"
+}
+# The marks of the default deco gas list: the letters in $2 marked as $1
+# says, the other entries plain and without the marker.
+marks_shown_are() {
+    local how="$1" entry letter attributes marked
+    for entry in "${gas_entries[@]}"; do
+        letter="${entry%%.*}"
+        attributes=" $(attributes_of "$entry" | sort -u | tr '\n' ' ')"
+        marked=no
+        case "$how" in
+        attribute*) [[ "$attributes" == *" ${how#attribute } "* ]] && marked=yes ;;
+        marker) shows "$entry*" && marked=yes ;;
+        esac
+        if [[ " $2 " == *" $letter "* ]]; then
+            [ "$marked" = yes ] || { marks_mismatch="\"$entry\" is not marked ($attributes)"; return 1; }
+        else
+            [ "$marked" = no ] || { marks_mismatch="\"$entry\" is marked"; return 1; }
+        fi
+        [ "$how" = marker ] || ! shows "$entry*" || { marks_mismatch="\"$entry\" has a marker"; return 1; }
+        [[ "$attributes" != *" 7 "* ]] || { marks_mismatch="\"$entry\" is in reverse video"; return 1; }
+    done
+}
+case_marks_without_reverse() {
+    compile_entries || return 1
+    local row entry how
+    for row in "${marked_ways[@]}"; do
+        IFS='|' read -r entry how <<<"$row"
+        entry=$(trim "$entry")
+        open_terminal && start_program "TERMINFO=$work/terminfo TERM=$entry" && reach_deco_list || return 1
+        await "the marked gases" marks_shown_are "$how" "a" || fail "$entry: ${failure}: $marks_mismatch" || return 1
+        press f i a
+        await "the marked gases" marks_shown_are "$how" "f i" || fail "$entry: ${failure}: $marks_mismatch" ||
+            return 1
+        press C-c
+        expect_status 130 && expect_modes || return 1
+    done
+}
+
+# A real VT52 entry, with no attribute at all. tmux does not speak the VT52's
+# language, so the program runs under script(1) and its output is shown as a
+# VT52 shows it: cursor addressing, erasing, the cursor moves and scrolling.
+vt52_screen() {
+    perl -e '
+        local $/;
+        open my $f, "<", $ARGV[0] or exit 1;
+        my $d = <$f>;
+        my ($w, $h, $r, $c, $i) = (80, 25, 0, 0, 0);
+        my @s = map { " " x $w } 1 .. $h;
+        sub clamp { my ($v, $top) = @_; $v < 0 ? 0 : $v > $top ? $top : $v }
+        while ($i < length $d) {
+            my $ch = substr($d, $i++, 1);
+            if ($ch eq "\e") {
+                my $k = substr($d, $i++, 1);
+                if ($k eq "Y") {
+                    $r = clamp(ord(substr($d, $i++, 1)) - 32, $h - 1);
+                    $c = clamp(ord(substr($d, $i++, 1)) - 32, $w - 1);
+                }
+                elsif ($k eq "H") { ($r, $c) = (0, 0) }
+                elsif ($k eq "J") { substr($s[$r], $c) = " " x ($w - $c); $s[$_] = " " x $w for $r + 1 .. $h - 1 }
+                elsif ($k eq "K") { substr($s[$r], $c) = " " x ($w - $c) }
+                elsif ($k eq "A") { $r = clamp($r - 1, $h - 1) }
+                elsif ($k eq "B") { $r = clamp($r + 1, $h - 1) }
+                elsif ($k eq "C") { $c = clamp($c + 1, $w - 1) }
+                elsif ($k eq "D") { $c = clamp($c - 1, $w - 1) }
+                elsif ($k eq "I") { if ($r > 0) { $r-- } else { pop @s; unshift @s, " " x $w } }
+            }
+            elsif ($ch eq "\r") { $c = 0 }
+            elsif ($ch eq "\n") { if ($r < $h - 1) { $r++ } else { shift @s; push @s, " " x $w } }
+            elsif ($ch eq "\b") { $c = clamp($c - 1, $w - 1) }
+            elsif ($ch eq "\t") { $c = clamp(($c + 8) & ~7, $w - 1) }
+            elsif (ord($ch) >= 32 && ord($ch) < 127) { substr($s[$r], $c, 1) = $ch; $c = clamp($c + 1, $w - 1) }
+        }
+        print "$_\n" for @s;' "$work/vt52.log"
+}
+vt52_shows() { vt52_screen | grep -qF -- "$1"; }
+vt52_wait() { await "\"$1\" on the VT52" vt52_shows "$1"; }
+vt52_marks_are() {
+    local entry letter
+    for entry in "${gas_entries[@]}"; do
+        letter="${entry%%.*}"
+        if [[ " $1 " == *" $letter "* ]]; then
+            vt52_shows "$entry*" || { marks_mismatch="\"$entry\" has no marker"; return 1; }
+        else
+            ! vt52_shows "$entry*" || { marks_mismatch="\"$entry\" has a marker"; return 1; }
+        fi
+    done
+}
+case_marks_vt52() {
+    open_terminal || return 1
+    type_text "TERM=vt52 script -qfc '$program' '$work/vt52.log'"
+    press Enter
+    vt52_wait "     i.  1.0" && press c && vt52_wait "Sac Rate=0.4" && press b &&
+        vt52_wait "Extra Conservative (-20%)" && press a && vt52_wait "Is this correct?" && press y &&
+        vt52_wait "(Q)uit" && press L && vt52_wait "i. 100% O2" && press a && vt52_wait "Depth=" || return 1
+    type_text 30
+    press Enter
+    vt52_wait "Time=" || return 1
+    type_text 10
+    press Enter
+    vt52_wait " 30ft / 10min Air" && vt52_wait "(Q)uit" && press D && vt52_wait "(ENTER) when done" || return 1
+    await "the marked gases" vt52_marks_are "a" || fail "${failure}: $marks_mismatch" || return 1
+    press f i a
+    await "the marked gases" vt52_marks_are "f i" || fail "${failure}: $marks_mismatch" || return 1
+    press C-c
+    wait_prompt "$prompt"
+}
+
 # --- whole sessions -----------------------------------------------------
 
 main_menu_rows=("Main Menu" "----------" "" "(L)oad" "(D)eco" "(P)rint" "(R)eset" "(G)as Setup" "(Q)uit")
@@ -302,6 +433,77 @@ case_signal() {
     expect_status "$status" && expect_quiet_stderr && expect_restored
 }
 
+# A crash signal gives the terminal back, then ends the program as the
+# signal itself does, so that the shell sees the signal (and a core dump may
+# be written). The runner records how the program ended.
+write_crash_runner() {
+    cat >"$work/crash.sh" <<EOF
+trap : HUP TERM
+ulimit -c 0
+echo \$\$ >"$work/runner.pid"
+perl -e '\$s = system @ARGV; open my \$f, ">", "$work/signal" or die; print \$f \$s & 127;
+    exit(\$s & 127 ? 128 + (\$s & 127) : \$s >> 8)' "$program" 2>"$work/stderr"
+status=\$?
+stty -a </dev/tty >"$work/stty" 2>&1
+echo "\$status" >"$work/status.new" && mv "$work/status.new" "$work/status"
+EOF
+}
+case_crash() {
+    local signal="$1" number="$2" perl
+    write_crash_runner
+    open_terminal || return 1
+    type_text "bash $work/crash.sh"
+    press Enter
+    rate_menu_shown || return 1
+    perl=$(program_pid) || fail "no runner" || return 1
+    kill -s "$signal" "$(child_of "$perl")" || fail "no program to signal" || return 1
+    expect_status $((128 + number)) && expect_quiet_stderr && expect_restored || return 1
+    [ "$(cat "$work/signal")" = "$number" ] || fail "the program ended with a status, not by SIG$signal"
+}
+
+# A terminal without an alternate screen keeps the program's screen when it
+# ends: the shell's prompt must come on a fresh line below it, never inside
+# it, and capability strings go out as terminfo means them (vt100's "$<2>"
+# is a delay, not text).
+restore_ways=(
+    "Quit    |press Q     |0"
+    "Ctrl-C  |press C-c   |130"
+    "SIGTERM |signal TERM |143"
+    "SIGUSR1 |signal USR1 |138"
+)
+# The program's last screen, whole, on the rows just above the cursor (those
+# scrolled off included), and the prompt alone on the cursor's row.
+prompt_below() {
+    local -n shown_last="$1"
+    local y rows i
+    y=$(tmx display -p -t term '#{cursor_y}')
+    mapfile -t rows < <(tmx capture-pane -p -t term -S $((y - 25)) -E "$y")
+    [ "${#rows[@]}" = 26 ] || return 1
+    for ((i = 0; i < 25; i++)); do
+        [ "$(trim "${rows[i]}")" = "$(trim "${shown_last[i]}")" ] || return 1
+    done
+    [ "$(trim "${rows[25]}")" = "$(trim "$prompt")" ]
+}
+case_restore_on() {
+    local setting="$1" row name way status last_screen
+    for row in "${restore_ways[@]}"; do
+        IFS='|' read -r name way status <<<"$row"
+        name=$(trim "$name") way=$(trim "$way")
+        open_terminal && start_program "$setting" && answer_dialogue b a 1.6 && press y && main_menu_shown &&
+            enter_segment a 100 10 "100ft / 10min Air" && main_menu_shown || return 1
+        mapfile -t last_screen < <(screen_text)
+        case "$way" in
+        press*) press ${way#press } ;;
+        signal*) kill -s ${way#signal } "$(program_pid)" || fail "no program to signal" || return 1 ;;
+        esac
+        expect_status "$(trim "$status")" && expect_quiet_stderr && expect_modes || fail "$name: ${failure}" ||
+            return 1
+        ! shows '$<' || fail "$name: padding written as text" || return 1
+        await "the prompt below the program's screen" prompt_below last_screen || fail "$name: ${failure}" ||
+            return 1
+    done
+}
+
 case_input_closed() {
     open_terminal && start_program "</dev/null" || return 1
     expect_status 2 && expect_stderr_line "input has ended" && expect_restored
@@ -408,6 +610,20 @@ cases=(
     "sigquit            |case_signal key C-\\ 131"
     "sigterm            |case_signal kill TERM 143"
     "sighup             |case_signal kill HUP 129"
+    "sigusr1            |case_signal kill USR1 138"
+    "sigusr2            |case_signal kill USR2 140"
+    "sigalrm            |case_signal kill ALRM 142"
+    "sigpipe            |case_signal kill PIPE 141"
+    "sigsegv            |case_crash SEGV 11"
+    "sigbus             |case_crash BUS 7"
+    "sigfpe             |case_crash FPE 8"
+    "sigill             |case_crash ILL 4"
+    "sigabrt            |case_crash ABRT 6"
+    "restore_vt100      |case_restore_on TERM=vt100"
+    "restore_vt220      |case_restore_on TERM=vt220"
+    "restore_linux      |case_restore_on TERM=linux"
+    "marks_sans_reverse |case_marks_without_reverse"
+    "marks_vt52         |case_marks_vt52"
     "input_closed       |case_input_closed"
     "input_ends_later   |case_input_ends_later"
     "terminal_lost      |case_terminal_lost"

@@ -144,11 +144,16 @@ reads_and_sleeps() {
     [ -n "$rchar" ] && [ -n "$switches" ] && echo "$rchar $switches"
 }
 is_asleep() { [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = S ]; }
+# Asleep, and not in the timed wait for the rest of a sequence: the kernel
+# names that wait after poll, and a wait for the next key after the read.
+# A sleep of another kind on the way (a busy terminal, a page to load) may
+# count as one of the two sleeps; this one may not.
+in_timed_wait() { [[ "$(cat "/proc/$1/wchan" 2>/dev/null)" == *poll* ]]; }
 has_taken() {
     local now
     now=$(reads_and_sleeps "$1") || return 1
     read -r -a now <<<"$now"
-    [ "${now[0]}" -gt "$2" ] && [ "${now[1]}" -ge $(($3 + 2)) ] && is_asleep "$1"
+    [ "${now[0]}" -gt "$2" ] && [ "${now[1]}" -ge $(($3 + 2)) ] && is_asleep "$1" && ! in_timed_wait "$1"
 }
 # A key that shows nothing, pressed and taken: Esc alone, which the program
 # knows only by the silence after it. Asleep before the key, it wakes to read
@@ -167,6 +172,27 @@ press_alone() {
 
 # Raw bytes, in hexadecimal, sent at once as a terminal sends a sequence.
 send_bytes() { tmx send-keys -t term -H "$@"; }
+
+has_read() {
+    local now
+    now=$(reads_and_sleeps "$1") || return 1
+    read -r -a now <<<"$now"
+    [ "${now[0]}" -ge "$2" ] && is_asleep "$1"
+}
+# Raw bytes sent and read by the program, which then waits again: one part
+# of a sequence split across reads.
+send_read() {
+    local pid before
+    pid=$(running_program) || fail "no program to send to" || return 1
+    await "the program to wait for a key" is_asleep "$pid" || return 1
+    before=$(reads_and_sleeps "$pid") || fail "cannot watch the program" || return 1
+    read -r -a before <<<"$before"
+    send_bytes "$@"
+    await "the program to read $*" has_read "$pid" $((before[0] + $#))
+}
+
+# Text written to the terminal by another program, over the program's screen.
+write_over() { printf '%s' "$1" >"$(tmx display -p -t term '#{pane_tty}')"; }
 
 # A fresh interactive shell (job control on) on a terminal of this size.
 open_terminal() {
