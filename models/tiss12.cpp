@@ -32,6 +32,27 @@ double uptake(float time, double halftime)
     return 1.0 - std::exp(-ln2 * static_cast<double>(time) / halftime);
 }
 
+// One minute's shares of every compartment, the same for every model and
+// every stop: worked out once, the first time they are needed.
+struct constants {
+    double n2[12];
+    double he[12];
+};
+
+const constants& fixed()
+{
+    static const constants m = [] {
+        constants k{};
+        for (int i = 0; i < 12; ++i) {
+            const double halftime = static_cast<double>(halftimes[i]);
+            k.n2[i] = uptake(1.0f, halftime);
+            k.he[i] = uptake(1.0f, halftime / helium_speedup);
+        }
+        return k;
+    }();
+    return m;
+}
+
 // Two compartments' tensions moved towards the inspired pressure, each
 // rounded to the float it is stored as.
 pair approach(pair tension, pair inspired, pair share) { return lanes::rounded(tension + (inspired - tension) * share); }
@@ -57,9 +78,6 @@ tiss12::tiss12(float bias) : stopdepth(0), stoptime(0)
     for (int i = 0; i < 12; ++i) {
         tht[i] = halftimes[i];
         mval[i] = static_cast<float>((static_cast<double>(mvalues[i]) - pivot) * static_cast<double>(bias) + pivot);
-        const double halftime = static_cast<double>(tht[i]);
-        minuten2[i] = uptake(1.0f, halftime);
-        minutehe[i] = uptake(1.0f, halftime / helium_speedup);
     }
     reset();
 }
@@ -81,8 +99,8 @@ int tiss12::load(int depth, float time, mix* pp)
         return 1;
     double sharen2[12];
     double sharehe[12];
-    const double* byn2 = minuten2;
-    const double* byhe = minutehe;
+    const double* byn2 = fixed().n2;
+    const double* byhe = fixed().he;
     if (time != 1.0f) {
         for (int i = 0; i < 12; ++i) {
             const double halftime = static_cast<double>(tht[i]);
@@ -124,6 +142,8 @@ int tiss12::stop(mix* gas)
     const pair ambn2 = lanes::both(inspired(stopdepth, gas->n2));
     const pair ambhe = lanes::both(inspired(stopdepth, gas->he));
     const mix::minute charge = gas->oneminute(stopdepth);
+    const double* minuten2 = fixed().n2;
+    const double* minutehe = fixed().he;
     pair tn2[6];
     pair the[6];
     pair limit[6];

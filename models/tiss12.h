@@ -17,10 +17,6 @@ public:
     float mval[12];  // total tension tolerated at the surface, ft absolute
     std::int16_t stopdepth;  // feet
     std::int16_t stoptime;   // minutes
-    // Share of the gap to the inspired pressure that one minute closes: the
-    // same at every stop minute, so worked out once from the half-times.
-    double minuten2[12];
-    double minutehe[12];
 
     explicit tiss12(float bias);
     int reset();

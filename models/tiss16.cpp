@@ -29,6 +29,32 @@ double uptake(float time, float halftime)
     return 1.0 - std::exp(-std::numbers::ln2 * static_cast<double>(time) / static_cast<double>(halftime));
 }
 
+float heliumhalftime(float halftime) { return static_cast<float>(static_cast<double>(halftime) / helium_speedup); }
+
+// What depends on the half-times and the coefficients alone, the same for
+// every model and every stop: worked out once, the first time it is needed.
+struct constants {
+    float ththe[16];
+    double invb[16];      // 1 / b of nitrogen, the M-values' first term
+    double minuten2[16];  // share of the gap that one minute closes
+    double minutehe[16];
+};
+
+const constants& fixed()
+{
+    static const constants c = [] {
+        constants k{};
+        for (int i = 0; i < 16; ++i) {
+            k.ththe[i] = heliumhalftime(halftimes[i]);
+            k.invb[i] = 1.0 / static_cast<double>(fbn2[i]);
+            k.minuten2[i] = uptake(1.0f, halftimes[i]);
+            k.minutehe[i] = uptake(1.0f, k.ththe[i]);
+        }
+        return k;
+    }();
+    return c;
+}
+
 // Two compartments' tensions moved towards the inspired pressure, each
 // rounded to the float it is stored as.
 pair approach(pair tension, pair inspired, pair share) { return lanes::rounded(tension + (inspired - tension) * share); }
@@ -74,13 +100,11 @@ float feet(double largest)
 
 tiss16::tiss16(float biaspick) : stopdepth(0), stoptime(0), lastgas(nullptr), bias(biaspick)
 {
+    const constants& c = fixed();
     for (int i = 0; i < 16; ++i) {
         thtn2[i] = halftimes[i];
-        ththe[i] = static_cast<float>(static_cast<double>(halftimes[i]) / helium_speedup);
-        mval[i] = static_cast<float>(1.0 / static_cast<double>(fbn2[i]) +
-                                     static_cast<double>(fan2[i]) * static_cast<double>(bias));
-        minuten2[i] = uptake(1.0f, thtn2[i]);
-        minutehe[i] = uptake(1.0f, ththe[i]);
+        ththe[i] = c.ththe[i];
+        mval[i] = static_cast<float>(c.invb[i] + static_cast<double>(fan2[i]) * static_cast<double>(bias));
     }
     reset();
 }
@@ -102,8 +126,8 @@ int tiss16::load(int depth, float time, mix* gptr)
         return 1;
     double sharen2[16];
     double sharehe[16];
-    const double* byn2 = minuten2;
-    const double* byhe = minutehe;
+    const double* byn2 = fixed().minuten2;
+    const double* byhe = fixed().minutehe;
     if (time != 1.0f) {
         for (int i = 0; i < 16; ++i) {
             sharen2[i] = uptake(time, thtn2[i]);
@@ -148,6 +172,8 @@ int tiss16::stop(mix* gas)
     const pair ambhe = lanes::both(static_cast<double>(inspired(stopdepth, gas->he)));
     const tolerance t = toleranceof(*gas, bias);
     const mix::minute charge = gas->oneminute(stopdepth);
+    const double* minuten2 = fixed().minuten2;
+    const double* minutehe = fixed().minutehe;
     pair tn2[8];
     pair the[8];
     for (int k = 0; k < 8; ++k) {

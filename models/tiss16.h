@@ -20,10 +20,6 @@ public:
     std::int16_t stoptime;   // minutes
     mix* lastgas;     // gas of the most recent load; its coefficients set the ceiling
     float bias;       // 1.0 neutral, smaller is more conservative
-    // Share of the gap to the inspired pressure that one minute closes: the
-    // same at every stop minute, so worked out once from the half-times.
-    double minuten2[16];
-    double minutehe[16];
 
     explicit tiss16(float biaspick);
     // Starting tensions; the gas loaded last stays.
