@@ -14,11 +14,14 @@
 #include <benchmark/benchmark.h>
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <numbers>
 #include <vector>
 
@@ -302,7 +305,7 @@ std::vector<stopstate<Model>> stopstates(const dive& d, bool bottomonly, bool la
 
 // Seconds that `body` takes `count` times over.
 template <class Body>
-double timed(benchmark::IterationCount count, Body body)
+double timed(benchmark::IterationCount count, Body& body)
 {
     const auto start = std::chrono::steady_clock::now();
     for (benchmark::IterationCount i = 0; i < count; ++i)
@@ -310,15 +313,31 @@ double timed(benchmark::IterationCount count, Body body)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void report_floor(benchmark::State& state, double floorseconds, double minutes)
+// Times `body` as the benchmark, then `body` and `floor` in turn, a batch
+// each, for some rounds: the best batch of each is the time least disturbed
+// by the rest of a busy machine, and floor_ratio is the one over the other.
+// `minutes` stop-minutes per iteration, if any, give per_minute.
+template <class Body, class Floor>
+void measure(benchmark::State& state, Body body, Floor floor, double minutes)
 {
-    const double iterations = static_cast<double>(state.iterations());
-    // Both rates over the benchmark's own time: elapsed / floor time.
-    state.counters["floor_ratio"] = benchmark::Counter(floorseconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["floor_ns"] = floorseconds / iterations * 1e9;
-    if (minutes > 0.0)
-        state.counters["per_minute"] =
-            benchmark::Counter(minutes * iterations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        body();
+    const benchmark::IterationCount batch = std::max<benchmark::IterationCount>(1, state.iterations() / 20);
+    double best = std::numeric_limits<double>::infinity();
+    double bestfloor = best;
+    for (int round = 0; round < 10; ++round) {
+        best = std::min(best, timed(batch, body));
+        bestfloor = std::min(bestfloor, timed(batch, floor));
+    }
+    best /= static_cast<double>(batch);
+    bestfloor /= static_cast<double>(batch);
+    state.counters["best_ns"] = best * 1e9;
+    state.counters["floor_ns"] = bestfloor * 1e9;
+    state.counters["floor_ratio"] = best / bestfloor;
+    if (minutes > 0.0) {
+        state.counters["per_minute_ns"] = best / minutes * 1e9;
+        state.counters["floor_per_minute_ns"] = bestfloor / minutes * 1e9;
+    }
 }
 
 template <class Model>
@@ -364,7 +383,7 @@ void bm_stops(benchmark::State& state, const std::vector<stopstate<Model>>& stat
     double minutes = 0.0;
     for (const stopstate<Model>& s : states)
         minutes += s.minutes;
-    for (auto _ : state) {
+    const auto stops = [&] {
         for (std::size_t k = 0; k < work.size(); ++k) {
             restore(work[k], states[k].model);
             setlastgas(work[k], &gases[states[k].before]);
@@ -372,8 +391,8 @@ void bm_stops(benchmark::State& state, const std::vector<stopstate<Model>>& stat
         }
         benchmark::DoNotOptimize(work.data());
         benchmark::ClobberMemory();
-    }
-    const double floorseconds = timed(state.iterations(), [&] {
+    };
+    const auto floorstops = [&] {
         for (std::size_t k = 0; k < floorwork.size(); ++k) {
             std::memcpy(floorwork[k].n2, floors[k].n2, sizeof floors[k].n2);
             std::memcpy(floorwork[k].he, floors[k].he, sizeof floors[k].he);
@@ -381,8 +400,8 @@ void bm_stops(benchmark::State& state, const std::vector<stopstate<Model>>& stat
         }
         benchmark::DoNotOptimize(floorwork.data());
         benchmark::ClobberMemory();
-    });
-    report_floor(state, floorseconds, perminute ? minutes : 0.0);
+    };
+    measure(state, stops, floorstops, perminute ? minutes : 0.0);
     if (!perminute)
         state.counters["stops"] = static_cast<double>(states.size());
     state.SetLabel(dives[state.range(0)].name);
@@ -420,37 +439,45 @@ int plan(const dive& d, mix* gases)
 // plan's gases, from a fresh model's tensions; no gas list, no gas choice, no
 // plan lines, no gas charged.
 template <class Model>
-double floorplan(benchmark::State& state, const dive& d)
-{
-    const std::vector<stopstate<Model>> stops = stopstates<Model>(d, false, false);
+struct floorplan {
+    std::vector<stopstate<Model>> stops;
     mix gases[9];
-    std::int16_t marks[9];
-    const int bottom = gaslist(d, gases, marks);
-    const Model fresh(bias);
-    const auto start = floorof(fresh);
-    auto work = start;
-    return timed(state.iterations(), [&] {
+    int bottom;
+    dive d;
+    decltype(floorof(std::declval<Model>())) start;
+    decltype(floorof(std::declval<Model>())) work;
+
+    explicit floorplan(const dive& plandive)
+        : stops(stopstates<Model>(plandive, false, false)), d(plandive), start(floorof(Model(bias))), work(start)
+    {
+        std::int16_t marks[9];
+        bottom = gaslist(d, gases, marks);
+    }
+
+    void operator()()
+    {
         std::memcpy(work.n2, start.n2, sizeof work.n2);
         std::memcpy(work.he, start.he, sizeof work.he);
         work.load(d.depth, d.time, gases[bottom]);
         for (const stopstate<Model>& s : stops)
             floorstop(work, gases[s.before], gases[s.gas]);
         benchmark::DoNotOptimize(work);
-    });
-}
+    }
+};
 
-template <class Model>
-void BM_Plan(benchmark::State& state)
+// A whole plan, by `run`, beside the floor of the same plan.
+template <class Model, int (*run)(const dive&, mix*)>
+void bm_plan(benchmark::State& state)
 {
     const dive& d = dives[state.range(0)];
     mix gases[9];
-    long minutes = 0;
-    for (auto _ : state) {
-        minutes += plan<Model>(d, gases);
+    int minutes = 0;
+    const auto whole = [&] {
+        minutes = run(d, gases);
         benchmark::DoNotOptimize(gases);
-    }
-    state.counters["stop_minutes"] = static_cast<double>(minutes) / static_cast<double>(state.iterations());
-    report_floor(state, floorplan<Model>(state, d), 0.0);
+    };
+    measure(state, whole, floorplan<Model>(d), 0.0);
+    state.counters["stop_minutes"] = minutes;
     state.SetLabel(d.name);
 }
 
@@ -474,30 +501,15 @@ int planwithoutlines(const dive& d, mix* gases)
     return minutes;
 }
 
-template <class Model>
-void BM_PlanWithoutLines(benchmark::State& state)
-{
-    const dive& d = dives[state.range(0)];
-    mix gases[9];
-    long minutes = 0;
-    for (auto _ : state) {
-        minutes += planwithoutlines<Model>(d, gases);
-        benchmark::DoNotOptimize(gases);
-    }
-    state.counters["stop_minutes"] = static_cast<double>(minutes) / static_cast<double>(state.iterations());
-    report_floor(state, floorplan<Model>(state, d), 0.0);
-    state.SetLabel(d.name);
-}
-
 }  // namespace
 
 BENCHMARK(BM_StopMinute<tiss16>)->Name("BM_StopMinute_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(BM_Stop<tiss16>)->Name("BM_Stop_tiss16")->DenseRange(0, 3)->UseRealTime();
-BENCHMARK(BM_Plan<tiss16>)->Name("BM_Plan_tiss16")->DenseRange(0, 3)->UseRealTime();
-BENCHMARK(BM_PlanWithoutLines<tiss16>)->Name("BM_PlanWithoutLines_tiss16")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(bm_plan<tiss16, plan<tiss16>>)->Name("BM_Plan_tiss16")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(bm_plan<tiss16, planwithoutlines<tiss16>>)->Name("BM_PlanWithoutLines_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(BM_StopMinute<tiss12>)->Name("BM_StopMinute_tiss12")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(BM_Stop<tiss12>)->Name("BM_Stop_tiss12")->DenseRange(0, 3)->UseRealTime();
-BENCHMARK(BM_Plan<tiss12>)->Name("BM_Plan_tiss12")->DenseRange(0, 3)->UseRealTime();
-BENCHMARK(BM_PlanWithoutLines<tiss12>)->Name("BM_PlanWithoutLines_tiss12")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(bm_plan<tiss12, plan<tiss12>>)->Name("BM_Plan_tiss12")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(bm_plan<tiss12, planwithoutlines<tiss12>>)->Name("BM_PlanWithoutLines_tiss12")->DenseRange(0, 3)->UseRealTime();
 
 BENCHMARK_MAIN();

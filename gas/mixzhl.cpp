@@ -77,17 +77,16 @@ void mix::weigh()
     // so is that product divided by the same fraction again.
     const bool nitrogen_only = helium == 0.0 && std::isfinite(nitrogen) && nitrogen != 0.0;
     const bool helium_only = nitrogen == 0.0 && std::isfinite(helium) && helium != 0.0;
-    for (int i = 0; i < 16; ++i) {
-        if (inert == 0.0 || nitrogen_only) {
-            fa[i] = fan2[i];
-            fb[i] = fbn2[i];
-        } else if (helium_only) {
-            fa[i] = fahe[i];
-            fb[i] = fbhe[i];
-        } else {
-            fa[i] = weighted(fan2[i], fahe[i], nitrogen, helium, inert);
-            fb[i] = weighted(fbn2[i], fbhe[i], nitrogen, helium, inert);
+    if (inert == 0.0 || nitrogen_only || helium_only) {
+        for (int i = 0; i < 16; ++i) {
+            fa[i] = helium_only ? fahe[i] : fan2[i];
+            fb[i] = helium_only ? fbhe[i] : fbn2[i];
         }
+        return;
+    }
+    for (int i = 0; i < 16; ++i) {
+        fa[i] = weighted(fan2[i], fahe[i], nitrogen, helium, inert);
+        fb[i] = weighted(fbn2[i], fbhe[i], nitrogen, helium, inert);
     }
 }
 
