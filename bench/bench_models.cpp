@@ -1,136 +1,515 @@
-// The ascent of the worked dives on both models, per simulated stop-minute,
-// beside the exp() calls that loading one minute literally costs: one per
-// compartment and inert gas, 32 for tiss16 and 24 for tiss12.
+// The models' stops and whole plans beside their arithmetic floor: a
+// hand-written SSE2 loop doing only what a stop cannot do without, timed in
+// the same run right after the benchmark. Each benchmark reports floor_ratio,
+// its time divided by the floor's for the same work, and floor_ns.
+//   StopMinute: every stop of a dive's ascent on its bottom gas alone, per
+//         stop-minute (per_minute); on the 12-compartment model the trimix
+//         dive's stop at 10 ft is given up at the limit, 1001 minutes.
+//   Stop: every stop of the plan entered one minute before its end, so each
+//         lasts one minute: the cost of a stop besides its minutes.
+//   Plan: the gas list, the model, the bottom segment and the ascent with
+//         its gas choice through the engine, no drawing; PlanWithoutLines
+//         the same on the model directly, without the engine's plan lines.
+//         Their floor: the floor's bottom segment and stops on the same gases.
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <utility>
 #include <numbers>
+#include <vector>
 
+#include "app/gaslist.h"
+#include "engine/diveplan.h"
 #include "models/stopdepth.h"
+#include "models/stoplimit.h"
 #include "models/tiss12.h"
 #include "models/tiss16.h"
 
 namespace {
 
 struct dive {
-    float bias;
+    const char* name;
     bool trimix;
     int depth;
     float time;
 };
 
-const dive dives16[] = {{1.0f, false, 100, 20.0f}, {1.0f, false, 150, 30.0f}, {0.8f, false, 150, 30.0f},
-                        {1.0f, true, 200, 20.0f}};
-const dive dives12[] = {{1.0f, false, 100, 20.0f}, {0.8f, false, 100, 20.0f}, {1.0f, false, 150, 30.0f},
-                        {1.0f, false, 100, 60.0f}};
+// Bias 1.0; the trimix is 18 % oxygen and 45 % helium.
+const dive dives[] = {
+    {"air 150 ft 30 min", false, 150, 30.0f},
+    {"air 100 ft 60 min", false, 100, 60.0f},
+    {"trimix 200 ft 20 min", true, 200, 20.0f},
+    {"air 100 ft 20 min", false, 100, 20.0f},
+};
+constexpr float bias = 1.0f;
 
-mix gasfor(const dive& d)
+// Two floats to two doubles.
+__m128d widen(const float* p)
 {
-    mix g;
-    if (d.trimix)
-        g.setup(0.37f, 0.45f, 0.18f, 1.0f, "TMX 18%O2/45%He");
-    else
-        g.setup(0.79f, 0.0f, 0.21f, 1.0f, "Air");
-    return g;
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
 }
 
-void label(benchmark::State& state, const dive& d)
+// Each lane rounded to a float and back: what storing it as a float keeps.
+__m128d rounded(__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
+
+double larger_lane(__m128d m) { return _mm_cvtsd_f64(_mm_max_sd(_mm_unpackhi_pd(m, m), m)); }
+
+// The floor of the 16-compartment model: tensions held as doubles that are
+// float values, one-minute shares known, per minute two approaches per
+// compartment each rounded to a float, and the ceiling from the 16-way
+// maximum of the tolerated pressures; per stop the entry ceiling, the stop
+// depth, the inspired pressures and the gas's coefficients. No gas is
+// charged and no float member is written.
+struct floor16 {
+    alignas(16) double n2[16];
+    alignas(16) double he[16];
+    alignas(16) double sharen2[16];
+    alignas(16) double sharehe[16];
+    double halftimes[16];
+    double hehalftimes[16];
+    std::int16_t depth = 0;
+    std::int16_t minutes = 0;
+
+    explicit floor16(const tiss16& model)
+    {
+        for (int i = 0; i < 16; ++i) {
+            n2[i] = static_cast<double>(model.n2[i]);
+            he[i] = static_cast<double>(model.he[i]);
+            halftimes[i] = static_cast<double>(model.thtn2[i]);
+            hehalftimes[i] = static_cast<double>(model.ththe[i]);
+            sharen2[i] = 1.0 - std::exp(-std::numbers::ln2 / static_cast<double>(model.thtn2[i]));
+            sharehe[i] = 1.0 - std::exp(-std::numbers::ln2 / static_cast<double>(model.ththe[i]));
+        }
+    }
+
+    static float feet(double m)
+    {
+        if (m <= 1.0)
+            m += 0.05;
+        return static_cast<float>(m * 33.44 - 33.44);
+    }
+
+    float ceiling(const mix& gas) const
+    {
+        const __m128d b = _mm_set1_pd(static_cast<double>(bias));
+        __m128d m = _mm_set1_pd(0.95);
+        for (int i = 0; i < 16; i += 2) {
+            const __m128d t = _mm_add_pd(_mm_load_pd(n2 + i), _mm_load_pd(he + i));
+            const __m128d tol = _mm_mul_pd(_mm_sub_pd(t, _mm_mul_pd(widen(gas.fa + i), b)), widen(gas.fb + i));
+            m = _mm_max_pd(tol, m);
+        }
+        return feet(larger_lane(m));
+    }
+
+    // A bottom segment: the shares of `time` from exp(), then one approach.
+    void load(int at, float time, const mix& gas)
+    {
+        const double ambient = static_cast<double>(static_cast<float>(at)) / 33.44 + 1.0;
+        const double ambn2 = static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.n2)));
+        const double ambhe = static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.he)));
+        const double exponent = -std::numbers::ln2 * static_cast<double>(time);
+        for (int i = 0; i < 16; ++i) {
+            n2[i] = static_cast<float>(n2[i] + (ambn2 - n2[i]) * (1.0 - std::exp(exponent / halftimes[i])));
+            he[i] = static_cast<float>(he[i] + (ambhe - he[i]) * (1.0 - std::exp(exponent / hehalftimes[i])));
+        }
+    }
+
+    // One stop on `gas`, entered after breathing `before`.
+    void stop(const mix& before, const mix& gas)
+    {
+        const float entry = ceiling(before);
+        depth = stopdepth_for(entry);
+        minutes = 0;
+        const double ambient = static_cast<double>(static_cast<float>(depth)) / 33.44 + 1.0;
+        const __m128d ambn2 = _mm_set1_pd(static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.n2))));
+        const __m128d ambhe = _mm_set1_pd(static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.he))));
+        const __m128d b = _mm_set1_pd(static_cast<double>(bias));
+        alignas(16) double fa[16];
+        alignas(16) double fb[16];
+        for (int i = 0; i < 16; i += 2) {
+            _mm_store_pd(fa + i, _mm_mul_pd(widen(gas.fa + i), b));
+            _mm_store_pd(fb + i, widen(gas.fb + i));
+        }
+        const double grid = depth;
+        if (!(grid < static_cast<double>(entry) + 10.0))
+            return;
+        for (;;) {
+            ++minutes;
+            __m128d m = _mm_set1_pd(0.95);
+            for (int i = 0; i < 16; i += 2) {
+                const __m128d t2 = _mm_load_pd(n2 + i);
+                const __m128d th = _mm_load_pd(he + i);
+                const __m128d r2 = rounded(_mm_add_pd(t2, _mm_mul_pd(_mm_sub_pd(ambn2, t2), _mm_load_pd(sharen2 + i))));
+                const __m128d rh = rounded(_mm_add_pd(th, _mm_mul_pd(_mm_sub_pd(ambhe, th), _mm_load_pd(sharehe + i))));
+                _mm_store_pd(n2 + i, r2);
+                _mm_store_pd(he + i, rh);
+                const __m128d tol = _mm_mul_pd(_mm_sub_pd(_mm_add_pd(r2, rh), _mm_load_pd(fa + i)), _mm_load_pd(fb + i));
+                m = _mm_max_pd(tol, m);
+            }
+            if (!(grid < static_cast<double>(feet(larger_lane(m))) + 10.0) || minutes > stoplimit_minutes)
+                return;
+        }
+    }
+};
+
+// The floor of the 12-compartment model: the same, with feet absolute,
+// inspired pressures in double and the deepest excess over the M-values.
+struct floor12 {
+    alignas(16) double n2[12];
+    alignas(16) double he[12];
+    alignas(16) double sharen2[12];
+    alignas(16) double sharehe[12];
+    alignas(16) double mval[12];
+    double halftimes[12];
+    std::int16_t depth = 0;
+    std::int16_t minutes = 0;
+
+    explicit floor12(const tiss12& model)
+    {
+        for (int i = 0; i < 12; ++i) {
+            n2[i] = static_cast<double>(model.n2[i]);
+            he[i] = static_cast<double>(model.he[i]);
+            const double halftime = static_cast<double>(model.tht[i]);
+            halftimes[i] = halftime;
+            sharen2[i] = 1.0 - std::exp(-0.69314718 / halftime);
+            sharehe[i] = 1.0 - std::exp(-0.69314718 / (halftime / 2.65));
+            mval[i] = static_cast<double>(model.mval[i]);
+        }
+    }
+
+    float ceiling() const
+    {
+        __m128d m = _mm_setzero_pd();
+        for (int i = 0; i < 12; i += 2)
+            m = _mm_max_pd(_mm_sub_pd(_mm_add_pd(_mm_load_pd(n2 + i), _mm_load_pd(he + i)), _mm_load_pd(mval + i)), m);
+        return static_cast<float>(larger_lane(m));
+    }
+
+    void load(int at, float time, const mix& gas)
+    {
+        const double ambient = static_cast<double>(at) + 33.44;
+        const double ambn2 = ambient * static_cast<double>(gas.n2);
+        const double ambhe = ambient * static_cast<double>(gas.he);
+        const double exponent = -0.69314718 * static_cast<double>(time);
+        for (int i = 0; i < 12; ++i) {
+            n2[i] = static_cast<float>(n2[i] + (ambn2 - n2[i]) * (1.0 - std::exp(exponent / halftimes[i])));
+            he[i] = static_cast<float>(he[i] + (ambhe - he[i]) * (1.0 - std::exp(exponent / (halftimes[i] / 2.65))));
+        }
+    }
+
+    void stop(const mix& gas)
+    {
+        const float entry = ceiling();
+        depth = stopdepth_for(entry);
+        minutes = 0;
+        const double ambient = static_cast<double>(depth) + 33.44;
+        const __m128d ambn2 = _mm_set1_pd(ambient * static_cast<double>(gas.n2));
+        const __m128d ambhe = _mm_set1_pd(ambient * static_cast<double>(gas.he));
+        const double grid = depth;
+        if (!(grid < static_cast<double>(entry) + 10.0))
+            return;
+        for (;;) {
+            ++minutes;
+            __m128d m = _mm_setzero_pd();
+            for (int i = 0; i < 12; i += 2) {
+                const __m128d t2 = _mm_load_pd(n2 + i);
+                const __m128d th = _mm_load_pd(he + i);
+                const __m128d r2 = rounded(_mm_add_pd(t2, _mm_mul_pd(_mm_sub_pd(ambn2, t2), _mm_load_pd(sharen2 + i))));
+                const __m128d rh = rounded(_mm_add_pd(th, _mm_mul_pd(_mm_sub_pd(ambhe, th), _mm_load_pd(sharehe + i))));
+                _mm_store_pd(n2 + i, r2);
+                _mm_store_pd(he + i, rh);
+                m = _mm_max_pd(_mm_sub_pd(_mm_add_pd(r2, rh), _mm_load_pd(mval + i)), m);
+            }
+            if (!(grid < static_cast<double>(static_cast<float>(larger_lane(m))) + 10.0) || minutes > stoplimit_minutes)
+                return;
+        }
+    }
+};
+
+floor16 floorof(const tiss16& model) { return floor16(model); }
+floor12 floorof(const tiss12& model) { return floor12(model); }
+
+void floorstop(floor16& f, const mix& before, const mix& gas) { f.stop(before, gas); }
+void floorstop(floor12& f, const mix&, const mix& gas) { f.stop(gas); }
+
+// The plans' gases: the default list with the trimix in slot h; the bottom
+// gas, Nitrox 50 and oxygen marked, PO2 at most 1.6. Returns the slot of the
+// bottom gas.
+int gaslist(const dive& d, mix* gases, std::int16_t* marks)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d ft %.0f min bias %.2f%s", d.depth, static_cast<double>(d.time),
-                  static_cast<double>(d.bias), d.trimix ? " trimix" : "");
-    state.SetLabel(text);
+    defaultgases(gases, 1.0f);
+    int bottom = 0;
+    if (d.trimix) {
+        bottom = 7;
+        gases[7].setup(0.37f, 0.45f, 0.18f, 1.0f, "TMX 18%O2/45%He");
+    }
+    for (int i = 0; i < 9; ++i)
+        marks[i] = i == bottom || i == 5 || i == 8 ? 1 : 0;
+    return bottom;
+}
+
+constexpr float maxo2 = 1.6f;
+
+// A model's state at the start of a stop: the slots of the gas it breathed
+// last and of the stop's gas, and the stop it holds.
+template <class Model>
+struct stopstate {
+    Model model;
+    int before;
+    int gas;
+    int depth;
+    int minutes;
+};
+
+// The stops of a dive, found by loading the model minute by minute, on the
+// plan's gas choice or on the bottom gas alone; each state is kept at the
+// start of its stop, or with one minute of it left. The ascent ends at the
+// surface or with a stop given up at the limit.
+template <class Model>
+std::vector<stopstate<Model>> stopstates(const dive& d, bool bottomonly, bool lastminute)
+{
+    std::vector<stopstate<Model>> states;
+    mix gases[9];
+    std::int16_t marks[9];
+    const int bottom = gaslist(d, gases, marks);
+    mix* list[9];
+    for (int i = 0; i < 9; ++i)
+        list[i] = &gases[i];
+    Model model(bias);
+    model.load(d.depth, d.time, &gases[bottom]);
+    int before = bottom;
+    bool givenup = false;
+    while (model.ceiling() > 0.0f && !givenup) {
+        const std::int16_t depth = stopdepth_for(model.ceiling());
+        const int gas = bottomonly ? bottom : stopgas_for(list, bottom, marks, depth, maxo2);
+        std::vector<Model> minutes;
+        do {
+            minutes.push_back(model);
+            model.load(depth, 1.0f, &gases[gas]);
+        } while (depth < static_cast<double>(model.ceiling()) + 10.0 && minutes.size() <= stoplimit_minutes);
+        const int held = static_cast<int>(minutes.size());
+        givenup = held > stoplimit_minutes;
+        states.push_back({lastminute ? minutes.back() : minutes.front(), lastminute && held > 1 ? gas : before,
+                          gas, depth, lastminute ? 1 : held});
+        before = gas;
+    }
+    return states;
+}
+
+// Seconds that `body` takes `count` times over.
+template <class Body>
+double timed(benchmark::IterationCount count, Body& body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount i = 0; i < count; ++i)
+        body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times `body` as the benchmark, then `body` and `floor` in turn, a batch
+// each, for some rounds: the best batch of each is the time least disturbed
+// by the rest of a busy machine, and floor_ratio is the one over the other.
+// `minutes` stop-minutes per iteration, if any, give per_minute.
+template <class Body, class Floor>
+void measure(benchmark::State& state, Body body, Floor floor, double minutes)
+{
+    for (auto _ : state)
+        body();
+    const benchmark::IterationCount batch = std::max<benchmark::IterationCount>(1, state.iterations() / 20);
+    double best = std::numeric_limits<double>::infinity();
+    double bestfloor = best;
+    for (int round = 0; round < 10; ++round) {
+        best = std::min(best, timed(batch, body));
+        bestfloor = std::min(bestfloor, timed(batch, floor));
+    }
+    best /= static_cast<double>(batch);
+    bestfloor /= static_cast<double>(batch);
+    state.counters["best_ns"] = best * 1e9;
+    state.counters["floor_ns"] = bestfloor * 1e9;
+    state.counters["floor_ratio"] = best / bestfloor;
+    if (minutes > 0.0) {
+        state.counters["per_minute_ns"] = best / minutes * 1e9;
+        state.counters["floor_per_minute_ns"] = bestfloor / minutes * 1e9;
+    }
 }
 
 template <class Model>
-int ascend(Model& model, mix* gas)
+void restore(Model& model, const Model& from)
 {
+    std::memcpy(model.n2, from.n2, sizeof model.n2);
+    std::memcpy(model.he, from.he, sizeof model.he);
+}
+
+template <class Model>
+void setlastgas(Model& model, mix* gas)
+{
+    if constexpr (requires { model.lastgas; })
+        model.lastgas = gas;
+}
+
+// One iteration holds each of `states` once, on the model and on the floor.
+template <class Model>
+void bm_stops(benchmark::State& state, const std::vector<stopstate<Model>>& states, bool perminute)
+{
+    mix gases[9];
+    std::int16_t marks[9];
+    gaslist(dives[state.range(0)], gases, marks);
+    std::vector<Model> work;
+    std::vector<decltype(floorof(states[0].model))> floors;
+    for (const stopstate<Model>& s : states) {
+        work.push_back(s.model);
+        floors.push_back(floorof(s.model));
+    }
+    auto floorwork = floors;
+    // The floor must hold the same stops as the model, or it proves nothing.
+    for (std::size_t k = 0; k < states.size(); ++k) {
+        const stopstate<Model>& s = states[k];
+        floorstop(floorwork[k], gases[s.before], gases[s.gas]);
+        setlastgas(work[k], &gases[s.before]);
+        work[k].stop(&gases[s.gas]);
+        if (floorwork[k].depth != s.depth || floorwork[k].minutes != s.minutes || work[k].stagedepth() != s.depth ||
+            work[k].stagetime() != s.minutes) {
+            state.SkipWithError("the floor or the model holds other stops than minute-by-minute loading");
+            return;
+        }
+    }
+    double minutes = 0.0;
+    for (const stopstate<Model>& s : states)
+        minutes += s.minutes;
+    const auto stops = [&] {
+        for (std::size_t k = 0; k < work.size(); ++k) {
+            restore(work[k], states[k].model);
+            setlastgas(work[k], &gases[states[k].before]);
+            work[k].stop(&gases[states[k].gas]);
+        }
+        benchmark::DoNotOptimize(work.data());
+        benchmark::ClobberMemory();
+    };
+    const auto floorstops = [&] {
+        for (std::size_t k = 0; k < floorwork.size(); ++k) {
+            std::memcpy(floorwork[k].n2, floors[k].n2, sizeof floors[k].n2);
+            std::memcpy(floorwork[k].he, floors[k].he, sizeof floors[k].he);
+            floorstop(floorwork[k], gases[states[k].before], gases[states[k].gas]);
+        }
+        benchmark::DoNotOptimize(floorwork.data());
+        benchmark::ClobberMemory();
+    };
+    measure(state, stops, floorstops, perminute ? minutes : 0.0);
+    if (!perminute)
+        state.counters["stops"] = static_cast<double>(states.size());
+    state.SetLabel(dives[state.range(0)].name);
+}
+
+template <class Model>
+void BM_StopMinute(benchmark::State& state)
+{
+    bm_stops<Model>(state, stopstates<Model>(dives[state.range(0)], true, false), true);
+}
+
+template <class Model>
+void BM_Stop(benchmark::State& state)
+{
+    bm_stops<Model>(state, stopstates<Model>(dives[state.range(0)], false, true), false);
+}
+
+// A whole plan through the engine, the lines going nowhere; the minutes of
+// its stops, -1 when a stop outlasted the limit.
+template <class Model>
+int plan(const dive& d, mix* gases)
+{
+    std::int16_t marks[9];
+    const int bottom = gaslist(d, gases, marks);
+    Model model(bias);
+    diveplan<Model> p(&model, gases, maxo2);
+    const auto nodrawing = [](const char* line) { benchmark::DoNotOptimize(line); };
+    p.segment(bottom, static_cast<std::int16_t>(d.depth), static_cast<std::int16_t>(d.time), nodrawing);
+    if (!p.ascent(marks, nodrawing))
+        return -1;
+    return p.runtime - static_cast<int>(d.time);
+}
+
+// The floor of a whole plan: the floor's bottom segment and its stops on the
+// plan's gases, from a fresh model's tensions; no gas list, no gas choice, no
+// plan lines, no gas charged.
+template <class Model>
+struct floorplan {
+    std::vector<stopstate<Model>> stops;
+    mix gases[9];
+    int bottom;
+    dive d;
+    decltype(floorof(std::declval<Model>())) start;
+    decltype(floorof(std::declval<Model>())) work;
+
+    explicit floorplan(const dive& plandive)
+        : stops(stopstates<Model>(plandive, false, false)), d(plandive), start(floorof(Model(bias))), work(start)
+    {
+        std::int16_t marks[9];
+        bottom = gaslist(d, gases, marks);
+    }
+
+    void operator()()
+    {
+        std::memcpy(work.n2, start.n2, sizeof work.n2);
+        std::memcpy(work.he, start.he, sizeof work.he);
+        work.load(d.depth, d.time, gases[bottom]);
+        for (const stopstate<Model>& s : stops)
+            floorstop(work, gases[s.before], gases[s.gas]);
+        benchmark::DoNotOptimize(work);
+    }
+};
+
+// A whole plan, by `run`, beside the floor of the same plan.
+template <class Model, int (*run)(const dive&, mix*)>
+void bm_plan(benchmark::State& state)
+{
+    const dive& d = dives[state.range(0)];
+    mix gases[9];
+    int minutes = 0;
+    const auto whole = [&] {
+        minutes = run(d, gases);
+        benchmark::DoNotOptimize(gases);
+    };
+    measure(state, whole, floorplan<Model>(d), 0.0);
+    state.counters["stop_minutes"] = minutes;
+    state.SetLabel(d.name);
+}
+
+// The same plan on the model directly, without the engine's plan lines.
+template <class Model>
+int planwithoutlines(const dive& d, mix* gases)
+{
+    std::int16_t marks[9];
+    const int bottom = gaslist(d, gases, marks);
+    mix* list[9];
+    for (int i = 0; i < 9; ++i)
+        list[i] = &gases[i];
+    Model model(bias);
+    model.load(d.depth, d.time, &gases[bottom]);
     int minutes = 0;
     while (model.ceiling() > 0.0f) {
-        model.stop(gas);
+        if (model.stop(list[stopgas_for(list, bottom, marks, stopdepth_for(model.ceiling()), maxo2)]) == 0)
+            return -1;
         minutes += model.stagetime();
     }
     return minutes;
 }
 
-// The same stops as the literal steps: one load of one minute after another.
-template <class Model>
-int ascend_literally(Model& model, mix* gas)
-{
-    int minutes = 0;
-    while (model.ceiling() > 0.0f) {
-        const std::int16_t depth = stopdepth_for(model.ceiling());
-        while (depth < static_cast<double>(model.ceiling()) + 10.0) {
-            model.load(depth, 1.0f, gas);
-            ++minutes;
-        }
-    }
-    return minutes;
-}
-
-template <class Model, const dive* dives, int (*run)(Model&, mix*)>
-void bm_ascent(benchmark::State& state)
-{
-    const dive& d = dives[state.range(0)];
-    mix bottom = gasfor(d);
-    Model loaded(d.bias);
-    loaded.load(d.depth, d.time, &bottom);
-    long minutes = 0;
-    for (auto _ : state) {
-        Model model = loaded;
-        mix gas = bottom;
-        minutes += run(model, &gas);
-        benchmark::DoNotOptimize(model);
-    }
-    state.counters["stopminute"] = benchmark::Counter(static_cast<double>(minutes),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    label(state, d);
-}
-
-// The exponents of one minute's shares; kept opaque so no call is folded away.
-template <int N>
-void bm_exp_floor(benchmark::State& state, const float (&halftimes)[N], double ln2)
-{
-    double exponents[2 * N];
-    for (int i = 0; i < N; ++i) {
-        exponents[i] = -ln2 / static_cast<double>(halftimes[i]);
-        exponents[N + i] = exponents[i] * 2.65;
-    }
-    long minutes = 0;
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (double& x : exponents) {
-            benchmark::DoNotOptimize(x);
-            sum += std::exp(x);
-        }
-        benchmark::DoNotOptimize(sum);
-        ++minutes;
-    }
-    state.counters["stopminute"] = benchmark::Counter(static_cast<double>(minutes),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-void BM_exp_floor_tiss16(benchmark::State& state)
-{
-    const tiss16 model(1.0f);
-    bm_exp_floor(state, model.thtn2, std::numbers::ln2);
-}
-
-void BM_exp_floor_tiss12(benchmark::State& state)
-{
-    const tiss12 model(1.0f);
-    bm_exp_floor(state, model.tht, 0.69314718);
-}
-
 }  // namespace
 
-BENCHMARK(bm_ascent<tiss16, dives16, ascend<tiss16>>)->Name("BM_ascent_tiss16")->DenseRange(0, 3);
-BENCHMARK(bm_ascent<tiss16, dives16, ascend_literally<tiss16>>)->Name("BM_literal_ascent_tiss16")->DenseRange(0, 3);
-BENCHMARK(BM_exp_floor_tiss16);
-BENCHMARK(bm_ascent<tiss12, dives12, ascend<tiss12>>)->Name("BM_ascent_tiss12")->DenseRange(0, 3);
-BENCHMARK(bm_ascent<tiss12, dives12, ascend_literally<tiss12>>)->Name("BM_literal_ascent_tiss12")->DenseRange(0, 3);
-BENCHMARK(BM_exp_floor_tiss12);
+BENCHMARK(BM_StopMinute<tiss16>)->Name("BM_StopMinute_tiss16")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(BM_Stop<tiss16>)->Name("BM_Stop_tiss16")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(bm_plan<tiss16, plan<tiss16>>)->Name("BM_Plan_tiss16")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(bm_plan<tiss16, planwithoutlines<tiss16>>)->Name("BM_PlanWithoutLines_tiss16")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(BM_StopMinute<tiss12>)->Name("BM_StopMinute_tiss12")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(BM_Stop<tiss12>)->Name("BM_Stop_tiss12")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(bm_plan<tiss12, plan<tiss12>>)->Name("BM_Plan_tiss12")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(bm_plan<tiss12, planwithoutlines<tiss12>>)->Name("BM_PlanWithoutLines_tiss12")->DenseRange(0, 3)->UseRealTime();
 
 BENCHMARK_MAIN();

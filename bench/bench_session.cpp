@@ -3,6 +3,7 @@
 // wall time, the program's CPU time and peak memory, and the bytes sent to
 // the terminal beside the screen cells that actually changed; through the
 // scripted console alone it reports the time of the session's own work.
+// Apart from that, the start-up to the first screen beside /bin/true.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -364,6 +366,94 @@ void BM_TerminalSession(benchmark::State& state)
     state.counters["bytes_per_changed_cell"] = bytes / sessions / changed;
 }
 BENCHMARK(BM_TerminalSession)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A process started in an 80x25 pseudo-terminal as the sessions start it:
+// the seconds until the program waits at `prompt` (until it has ended, for
+// none) and its peak memory then.
+struct startresult {
+    std::string error;
+    double seconds = 0.0;
+    long peak_rss_kib = 0;
+};
+
+startresult start_in_terminal(const char* program, const char* prompt)
+{
+    startresult result;
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    terminalsession session;
+    const auto started = std::chrono::steady_clock::now();
+    session.child = forkpty(&session.master, nullptr, nullptr, &size);
+    if (session.child < 0) {
+        result.error = std::string("forkpty: ") + std::strerror(errno);
+        return result;
+    }
+    if (session.child == 0) {
+        setenv("TERM", "xterm", 1);
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto give_up = started + std::chrono::seconds(10);
+    bool reached = false;
+    while (!reached && std::chrono::steady_clock::now() < give_up) {
+        // A short wait, so that the time is not rounded up to whole
+        // milliseconds of poll's timeout.
+        pollfd p{session.master, POLLIN, 0};
+        const timespec wait{0, 20000};
+        if (ppoll(&p, 1, &wait, nullptr) > 0) {
+            char chunk[4096];
+            const ssize_t got = read(session.master, chunk, sizeof chunk);
+            if (got <= 0) {
+                reached = prompt == nullptr;
+                break;
+            }
+            session.text.add(chunk, static_cast<std::size_t>(got));
+        }
+        reached = prompt != nullptr && session.text.contains(prompt) && waiting_for_key(session.child);
+    }
+    const auto at = std::chrono::steady_clock::now();
+    if (prompt != nullptr)
+        kill(session.child, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    wait4(session.child, &status, 0, &usage);
+    close(session.master);
+    if (!reached)
+        result.error = prompt != nullptr ? "no first screen" : "the program did not end";
+    result.seconds = std::chrono::duration<double>(at - started).count();
+    result.peak_rss_kib = usage.ru_maxrss;
+    return result;
+}
+
+// Start-up to the first screen (the breathing-rate menu waiting for its key),
+// beside /bin/true started in a pseudo-terminal and run to its end, the two
+// taken in turn; ratio_to_true is the one's mean over the other's.
+void BM_StartupToFirstScreen(benchmark::State& state)
+{
+    double ours = 0.0, doingnothing = 0.0;
+    long peak = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const startresult r = start_in_terminal(TESKPLAN_PROGRAM, typical_dive[0].prompt);
+        const startresult t = start_in_terminal("/bin/true", nullptr);
+        if (!r.error.empty() || !t.error.empty()) {
+            state.SkipWithError(!r.error.empty() ? r.error.c_str() : t.error.c_str());
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        ours += r.seconds;
+        doingnothing += t.seconds;
+        if (r.peak_rss_kib > peak)
+            peak = r.peak_rss_kib;
+    }
+    const double starts = static_cast<double>(state.iterations());
+    state.counters["true_ms"] = doingnothing / starts * 1e3;
+    state.counters["ratio_to_true"] = ours / doingnothing;
+    state.counters["peak_rss_KiB"] = static_cast<double>(peak);
+}
+BENCHMARK(BM_StartupToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ScriptedSession(benchmark::State& state)
 {

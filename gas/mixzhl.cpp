@@ -1,7 +1,6 @@
 #include "mixzhl.h"
 
 #include <cmath>
-#include <cstdio>
 
 const float fan2[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
                         0.455f, 0.455f, 0.455f, 0.38f, 0.255f, 0.255f, 0.255f, 0.255f};
@@ -27,6 +26,32 @@ constexpr float cnsrates[62] = {
 // Above the table (PO2 of 1.84 atm and more) every minute costs twice the limit.
 constexpr double dose_beyond_table = 2.0;
 
+// Gas use and oxygen dose count 33 feet of sea water per atmosphere.
+double pressure_at(int depth) { return 1.0 + static_cast<double>(depth) / 33.0; }
+
+double volume(const mix& gas, double pressure, float time)
+{
+    return pressure * static_cast<double>(time) * static_cast<double>(gas.sac);
+}
+
+// The dose per minute of breathing `gas` at `pressure`; false below 0.6 atm
+// of oxygen (and for a fraction that is no number), where there is none.
+bool doserate(const mix& gas, double pressure, double* rate)
+{
+    const double po2 = pressure * static_cast<double>(gas.o2);
+    const double band = std::floor((po2 - 0.6) * 50.0);
+    if (!(band >= 0.0))
+        return false;
+    *rate = band >= 62.0 ? dose_beyond_table : static_cast<double>(gas.cnstable[static_cast<int>(band)]);
+    return true;
+}
+
+// An a or b coefficient weighted for the gas's nitrogen and helium.
+float weighted(float nitrogen, float helium, double n2, double he, double inert)
+{
+    return static_cast<float>((static_cast<double>(nitrogen) * n2 + static_cast<double>(helium) * he) / inert);
+}
+
 }  // namespace
 
 void mix::setup(float ppn2, float pphe, float ppo2, float sacrate, const char* name)
@@ -45,35 +70,59 @@ void mix::setup(float ppn2, float pphe, float ppo2, float sacrate, const char* n
 
 void mix::weigh()
 {
-    const double inert = static_cast<double>(n2) + static_cast<double>(he);
-    for (int i = 0; i < 16; ++i) {
-        if (inert == 0.0) {
-            fa[i] = fan2[i];
-            fb[i] = fbn2[i];
-            continue;
+    const double nitrogen = n2, helium = he;
+    const double inert = nitrogen + helium;
+    // With one inert gas alone the weighting gives that gas's coefficients
+    // exactly: a coefficient times a float fraction is exact in double, and
+    // so is that product divided by the same fraction again.
+    const bool nitrogen_only = helium == 0.0 && std::isfinite(nitrogen) && nitrogen != 0.0;
+    const bool helium_only = nitrogen == 0.0 && std::isfinite(helium) && helium != 0.0;
+    if (inert == 0.0 || nitrogen_only || helium_only) {
+        for (int i = 0; i < 16; ++i) {
+            fa[i] = helium_only ? fahe[i] : fan2[i];
+            fb[i] = helium_only ? fbhe[i] : fbn2[i];
         }
-        fa[i] = static_cast<float>((static_cast<double>(fan2[i]) * n2 + static_cast<double>(fahe[i]) * he) / inert);
-        fb[i] = static_cast<float>((static_cast<double>(fbn2[i]) * n2 + static_cast<double>(fbhe[i]) * he) / inert);
+        return;
+    }
+    for (int i = 0; i < 16; ++i) {
+        fa[i] = weighted(fan2[i], fahe[i], nitrogen, helium, inert);
+        fb[i] = weighted(fbn2[i], fbhe[i], nitrogen, helium, inert);
     }
 }
 
-void mix::rename(const char* name) { std::snprintf(mixname, sizeof mixname, "%s", name); }
+void mix::rename(const char* name)
+{
+    std::size_t length = 0;
+    while (length + 1 < sizeof mixname && name[length] != '\0') {
+        mixname[length] = name[length];
+        ++length;
+    }
+    mixname[length] = '\0';
+}
 
 float mix::use(int depth, float time)
 {
-    // Gas use and oxygen dose count 33 feet of sea water per atmosphere.
-    const double pressure = 1.0 + static_cast<double>(depth) / 33.0;
-    cuft = static_cast<float>(static_cast<double>(cuft) + pressure * static_cast<double>(time) * static_cast<double>(sac));
-
-    const double po2 = pressure * static_cast<double>(o2);
-    const double band = std::floor((po2 - 0.6) * 50.0);
-    // Below 0.6 atm (and for a fraction that is no number) there is no dose.
-    if (!(band >= 0.0))
-        return cuft;
-    const double rate = band >= 62.0 ? dose_beyond_table : static_cast<double>(cnstable[static_cast<int>(band)]);
-    cnsdose = static_cast<float>(static_cast<double>(cnsdose) + rate * static_cast<double>(time));
+    const double pressure = pressure_at(depth);
+    cuft = add(cuft, volume(*this, pressure, time));
+    double rate = 0.0;
+    if (doserate(*this, pressure, &rate))
+        cnsdose = add(cnsdose, rate * static_cast<double>(time));
     return cuft;
 }
+
+mix::minute mix::oneminute(int depth) const
+{
+    const double pressure = pressure_at(depth);
+    minute charge{volume(*this, pressure, 1.0f), 0.0, false};
+    double rate = 0.0;
+    if (doserate(*this, pressure, &rate)) {
+        charge.dose = rate * static_cast<double>(1.0f);
+        charge.dosed = true;
+    }
+    return charge;
+}
+
+float mix::add(float total, double amount) { return static_cast<float>(static_cast<double>(total) + amount); }
 
 float mix::totalcuft() { return cuft; }
 

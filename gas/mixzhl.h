@@ -27,6 +27,17 @@ public:
     // Adds the volume and the oxygen dose of breathing this gas at `depth` feet
     // for `time` minutes; returns the new volume.
     float use(int depth, float time);
+    // What use(depth, 1) adds, worked out once for a stop that breathes this
+    // gas at one depth minute after minute.
+    struct minute {
+        double volume;  // cubic feet
+        double dose;    // fraction of the CNS limit, when dosed
+        bool dosed;     // false below the first oxygen band: no dose at all
+    };
+    minute oneminute(int depth) const;
+    // A running total (cuft, cnsdose) with `amount` added as use adds it:
+    // in double, rounded once.
+    static float add(float total, double amount);
     float totalcuft();
     void resetcuft();
     // Weighs fa and fb by the current nitrogen and helium fractions; a gas with

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "models/lanes.h"
 #include "models/stopdepth.h"
 #include "models/stoplimit.h"
 
 namespace {
+
+using lanes::pair;
 
 constexpr float halftimes[12] = {5.0f, 11.0f, 17.0f, 24.0f, 37.0f, 61.0f,
                                  87.0f, 125.0f, 197.0f, 271.0f, 392.0f, 480.0f};
@@ -29,16 +32,44 @@ double uptake(float time, double halftime)
     return 1.0 - std::exp(-ln2 * static_cast<double>(time) / halftime);
 }
 
-float approach(float tension, double inspired, double share)
+// One minute's shares of every compartment, the same for every model and
+// every stop: worked out once, the first time they are needed.
+struct constants {
+    double n2[12];
+    double he[12];
+};
+
+const constants& fixed()
 {
-    const double t = static_cast<double>(tension);
-    return static_cast<float>(t + (inspired - t) * share);
+    static const constants m = [] {
+        constants k{};
+        for (int i = 0; i < 12; ++i) {
+            const double halftime = static_cast<double>(halftimes[i]);
+            k.n2[i] = uptake(1.0f, halftime);
+            k.he[i] = uptake(1.0f, halftime / helium_speedup);
+        }
+        return k;
+    }();
+    return m;
 }
+
+// Two compartments' tensions moved towards the inspired pressure, each
+// rounded to the float it is stored as.
+pair approach(pair tension, pair inspired, pair share) { return lanes::rounded(tension + (inspired - tension) * share); }
 
 double inspired(int depth, float fraction)
 {
     return (static_cast<double>(depth) + surface_feet) * static_cast<double>(fraction);
 }
+
+// The excesses of two compartments over their M-values.
+pair excess(pair n2, pair he, pair mval) { return n2 + he - mval; }
+
+// The ceiling from the largest excess (at least 0). Rounded once at the end,
+// it is the float that a running maximum rounded at every step would give:
+// rounding to a float is monotonic, so it never puts two values in the
+// other order, at most makes them equal.
+float ceilingof(double largest) { return static_cast<float>(largest); }
 
 }  // namespace
 
@@ -66,12 +97,24 @@ int tiss12::load(int depth, float time, mix* pp)
     // and the tensions away from the inspired pressure without bound.
     if (!(time >= 0.0f))
         return 1;
-    const double ambn2 = inspired(depth, pp->n2);
-    const double ambhe = inspired(depth, pp->he);
-    for (int i = 0; i < 12; ++i) {
-        const double halftime = static_cast<double>(tht[i]);
-        n2[i] = approach(n2[i], ambn2, uptake(time, halftime));
-        he[i] = approach(he[i], ambhe, uptake(time, halftime / helium_speedup));
+    double sharen2[12];
+    double sharehe[12];
+    const double* byn2 = fixed().n2;
+    const double* byhe = fixed().he;
+    if (time != 1.0f) {
+        for (int i = 0; i < 12; ++i) {
+            const double halftime = static_cast<double>(tht[i]);
+            sharen2[i] = uptake(time, halftime);
+            sharehe[i] = uptake(time, halftime / helium_speedup);
+        }
+        byn2 = sharen2;
+        byhe = sharehe;
+    }
+    const pair ambn2 = lanes::both(inspired(depth, pp->n2));
+    const pair ambhe = lanes::both(inspired(depth, pp->he));
+    for (int i = 0; i < 12; i += 2) {
+        lanes::narrow(n2 + i, approach(lanes::widen(n2 + i), ambn2, lanes::load(byn2 + i)));
+        lanes::narrow(he + i, approach(lanes::widen(he + i), ambhe, lanes::load(byhe + i)));
     }
     pp->use(depth, time);
     return 1;
@@ -79,41 +122,65 @@ int tiss12::load(int depth, float time, mix* pp)
 
 float tiss12::ceiling()
 {
-    float excess = 0.0f;
-    for (int i = 0; i < 12; ++i) {
-        const double d = static_cast<double>(n2[i]) + static_cast<double>(he[i]) - static_cast<double>(mval[i]);
-        if (d > static_cast<double>(excess))
-            excess = static_cast<float>(d);
-    }
-    return excess;
+    pair largest = lanes::both(0.0);
+    for (int i = 0; i < 12; i += 2)
+        largest = lanes::raise(largest, excess(lanes::widen(n2 + i), lanes::widen(he + i), lanes::widen(mval + i)));
+    return ceilingof(lanes::larger(largest));
 }
 
 int tiss12::stop(mix* gas)
 {
     stoptime = 0;
-    stopdepth = stopdepth_for(ceiling());
-    // Every minute of the stop is the same exposure, so its inspired
-    // pressures and shares are those of load(stopdepth, 1.0, gas), once.
-    const double ambn2 = inspired(stopdepth, gas->n2);
-    const double ambhe = inspired(stopdepth, gas->he);
-    double sharen2[12];
-    double sharehe[12];
-    for (int i = 0; i < 12; ++i) {
-        const double halftime = static_cast<double>(tht[i]);
-        sharen2[i] = uptake(1.0f, halftime);
-        sharehe[i] = uptake(1.0f, halftime / helium_speedup);
+    const float entry = ceiling();
+    stopdepth = stopdepth_for(entry);
+    const double grid = stopdepth;
+    if (!(grid < static_cast<double>(entry) + 10.0))
+        return 1;
+    // Every minute of the stop is load(stopdepth, 1.0, gas): its inspired
+    // pressures and one minute's charge, once. The tensions stay in pairs of
+    // doubles, each the float it is stored as.
+    const pair ambn2 = lanes::both(inspired(stopdepth, gas->n2));
+    const pair ambhe = lanes::both(inspired(stopdepth, gas->he));
+    const mix::minute charge = gas->oneminute(stopdepth);
+    const double* minuten2 = fixed().n2;
+    const double* minutehe = fixed().he;
+    pair tn2[6];
+    pair the[6];
+    pair limit[6];
+    for (int k = 0; k < 6; ++k) {
+        tn2[k] = lanes::widen(n2 + 2 * k);
+        the[k] = lanes::widen(he + 2 * k);
+        limit[k] = lanes::widen(mval + 2 * k);
     }
-    while (static_cast<double>(stopdepth) < static_cast<double>(ceiling()) + 10.0) {
-        if (stoptime > stoplimit_minutes)
-            return 0;
-        stoptime = static_cast<std::int16_t>(stoptime + 1);
-        for (int i = 0; i < 12; ++i) {
-            n2[i] = approach(n2[i], ambn2, sharen2[i]);
-            he[i] = approach(he[i], ambhe, sharehe[i]);
+    float cuft = gas->cuft;
+    float dose = gas->cnsdose;
+    int held = 1;
+    for (;;) {
+        if (stoptime > stoplimit_minutes) {
+            held = 0;
+            break;
         }
-        gas->use(stopdepth, 1.0f);
+        stoptime = static_cast<std::int16_t>(stoptime + 1);
+        pair largest = lanes::both(0.0);
+        for (int k = 0; k < 6; ++k) {
+            tn2[k] = approach(tn2[k], ambn2, lanes::load(minuten2 + 2 * k));
+            the[k] = approach(the[k], ambhe, lanes::load(minutehe + 2 * k));
+            largest = lanes::raise(largest, excess(tn2[k], the[k], limit[k]));
+        }
+        cuft = mix::add(cuft, charge.volume);
+        if (charge.dosed)
+            dose = mix::add(dose, charge.dose);
+        // The test of the next pass, with this minute's ceiling.
+        if (!(grid < static_cast<double>(ceilingof(lanes::larger(largest))) + 10.0))
+            break;
     }
-    return 1;
+    for (int k = 0; k < 6; ++k) {
+        lanes::narrow(n2 + 2 * k, tn2[k]);
+        lanes::narrow(he + 2 * k, the[k]);
+    }
+    gas->cuft = cuft;
+    gas->cnsdose = dose;
+    return held;
 }
 
 int tiss12::stagedepth() { return stopdepth; }

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "models/lanes.h"
 #include "models/stopdepth.h"
 #include "models/stoplimit.h"
 
 namespace {
+
+using lanes::pair;
 
 constexpr float halftimes[16] = {2.65f, 7.94f, 12.2f, 18.5f, 26.5f, 37.0f, 53.0f, 79.0f,
                                  114.0f, 146.0f, 185.0f, 238.0f, 304.0f, 397.0f, 503.0f, 635.0f};
@@ -15,7 +18,7 @@ constexpr double feet_per_atm = 33.44;
 constexpr double helium_speedup = 2.65;
 constexpr float start_n2 = 0.75f;
 // The last stop lasts until every compartment tolerates this ambient pressure.
-constexpr float lowest_tolerated = 0.95f;
+constexpr double lowest_tolerated = 0.95;
 // A tolerated pressure at or below 1 atm still asks for a stop at 10 ft.
 constexpr double surfacing_margin = 0.05;
 constexpr double graph_baseline = 0.8;
@@ -26,11 +29,35 @@ double uptake(float time, float halftime)
     return 1.0 - std::exp(-std::numbers::ln2 * static_cast<double>(time) / static_cast<double>(halftime));
 }
 
-float approach(float tension, float inspired, double share)
+float heliumhalftime(float halftime) { return static_cast<float>(static_cast<double>(halftime) / helium_speedup); }
+
+// What depends on the half-times and the coefficients alone, the same for
+// every model and every stop: worked out once, the first time it is needed.
+struct constants {
+    float ththe[16];
+    double invb[16];      // 1 / b of nitrogen, the M-values' first term
+    double minuten2[16];  // share of the gap that one minute closes
+    double minutehe[16];
+};
+
+const constants& fixed()
 {
-    const double t = static_cast<double>(tension);
-    return static_cast<float>(t + (static_cast<double>(inspired) - t) * share);
+    static const constants c = [] {
+        constants k{};
+        for (int i = 0; i < 16; ++i) {
+            k.ththe[i] = heliumhalftime(halftimes[i]);
+            k.invb[i] = 1.0 / static_cast<double>(fbn2[i]);
+            k.minuten2[i] = uptake(1.0f, halftimes[i]);
+            k.minutehe[i] = uptake(1.0f, k.ththe[i]);
+        }
+        return k;
+    }();
+    return c;
 }
+
+// Two compartments' tensions moved towards the inspired pressure, each
+// rounded to the float it is stored as.
+pair approach(pair tension, pair inspired, pair share) { return lanes::rounded(tension + (inspired - tension) * share); }
 
 float inspired(int depth, float fraction)
 {
@@ -38,15 +65,46 @@ float inspired(int depth, float fraction)
     return static_cast<float>(ambient * static_cast<double>(fraction));
 }
 
+// A gas's a coefficients times the bias and its b coefficients, two
+// compartments to a pair, as the ceiling applies them.
+struct tolerance {
+    pair a[8];
+    pair b[8];
+};
+
+tolerance toleranceof(const mix& gas, float bias)
+{
+    tolerance t;
+    const pair scale = lanes::both(static_cast<double>(bias));
+    for (int k = 0; k < 8; ++k) {
+        t.a[k] = lanes::widen(gas.fa + 2 * k) * scale;
+        t.b[k] = lanes::widen(gas.fb + 2 * k);
+    }
+    return t;
+}
+
+// The ambient pressures that two compartments with these total tensions tolerate.
+pair tolerated(pair inert, const tolerance& t, int k) { return (inert - t.a[k]) * t.b[k]; }
+
+// The ceiling for the largest tolerated pressure, carried in double: 0.95 +
+// 0.05 is exactly 1, so a clear ascent gives exactly 0 ft, and a pressure
+// even a hair above 0.95 still asks for the stop at 10 ft.
+float feet(double largest)
+{
+    if (largest <= 1.0)
+        largest += surfacing_margin;
+    return static_cast<float>(largest * feet_per_atm - feet_per_atm);
+}
+
 }  // namespace
 
 tiss16::tiss16(float biaspick) : stopdepth(0), stoptime(0), lastgas(nullptr), bias(biaspick)
 {
+    const constants& c = fixed();
     for (int i = 0; i < 16; ++i) {
         thtn2[i] = halftimes[i];
-        ththe[i] = static_cast<float>(static_cast<double>(halftimes[i]) / helium_speedup);
-        mval[i] = static_cast<float>(1.0 / static_cast<double>(fbn2[i]) +
-                                     static_cast<double>(fan2[i]) * static_cast<double>(bias));
+        ththe[i] = c.ththe[i];
+        mval[i] = static_cast<float>(c.invb[i] + static_cast<double>(fan2[i]) * static_cast<double>(bias));
     }
     reset();
 }
@@ -66,11 +124,23 @@ int tiss16::load(int depth, float time, mix* gptr)
     // and the tensions away from the inspired pressure without bound.
     if (!(time >= 0.0f))
         return 1;
-    const float ambn2 = inspired(depth, gptr->n2);
-    const float ambhe = inspired(depth, gptr->he);
-    for (int i = 0; i < 16; ++i) {
-        n2[i] = approach(n2[i], ambn2, uptake(time, thtn2[i]));
-        he[i] = approach(he[i], ambhe, uptake(time, ththe[i]));
+    double sharen2[16];
+    double sharehe[16];
+    const double* byn2 = fixed().minuten2;
+    const double* byhe = fixed().minutehe;
+    if (time != 1.0f) {
+        for (int i = 0; i < 16; ++i) {
+            sharen2[i] = uptake(time, thtn2[i]);
+            sharehe[i] = uptake(time, ththe[i]);
+        }
+        byn2 = sharen2;
+        byhe = sharehe;
+    }
+    const pair ambn2 = lanes::both(static_cast<double>(inspired(depth, gptr->n2)));
+    const pair ambhe = lanes::both(static_cast<double>(inspired(depth, gptr->he)));
+    for (int i = 0; i < 16; i += 2) {
+        lanes::narrow(n2 + i, approach(lanes::widen(n2 + i), ambn2, lanes::load(byn2 + i)));
+        lanes::narrow(he + i, approach(lanes::widen(he + i), ambhe, lanes::load(byhe + i)));
     }
     gptr->use(depth, time);
     return 1;
@@ -80,48 +150,66 @@ float tiss16::ceiling()
 {
     if (lastgas == nullptr)
         return 0.0f;
-    // Held as a float at every step: 0.95f raised by the margin rounds to
-    // exactly 1 atm, so a clear ascent gives a ceiling of exactly 0 ft.
-    float m = lowest_tolerated;
-    for (int i = 0; i < 16; ++i) {
-        const double tolerated =
-            (static_cast<double>(n2[i]) + static_cast<double>(he[i]) -
-             static_cast<double>(lastgas->fa[i]) * static_cast<double>(bias)) *
-            static_cast<double>(lastgas->fb[i]);
-        if (tolerated > static_cast<double>(m))
-            m = static_cast<float>(tolerated);
-    }
-    if (m <= 1.0f)
-        m = static_cast<float>(static_cast<double>(m) + surfacing_margin);
-    return static_cast<float>(static_cast<double>(m) * feet_per_atm - feet_per_atm);
+    const tolerance t = toleranceof(*lastgas, bias);
+    pair largest = lanes::both(lowest_tolerated);
+    for (int k = 0; k < 8; ++k)
+        largest = lanes::raise(largest, tolerated(lanes::widen(n2 + 2 * k) + lanes::widen(he + 2 * k), t, k));
+    return feet(lanes::larger(largest));
 }
 
 int tiss16::stop(mix* gas)
 {
     stoptime = 0;
-    stopdepth = stopdepth_for(ceiling());
-    // Every minute of the stop is the same exposure, so its inspired
-    // pressures and shares are those of load(stopdepth, 1.0, gas), once.
-    const float ambn2 = inspired(stopdepth, gas->n2);
-    const float ambhe = inspired(stopdepth, gas->he);
-    double sharen2[16];
-    double sharehe[16];
-    for (int i = 0; i < 16; ++i) {
-        sharen2[i] = uptake(1.0f, thtn2[i]);
-        sharehe[i] = uptake(1.0f, ththe[i]);
+    const float entry = ceiling();
+    stopdepth = stopdepth_for(entry);
+    const double grid = stopdepth;
+    if (!(grid < static_cast<double>(entry) + 10.0))
+        return 1;
+    // Every minute of the stop is load(stopdepth, 1.0, gas): its inspired
+    // pressures, the gas's coefficients and one minute's charge, once. The
+    // tensions stay in pairs of doubles, each the float it is stored as.
+    const pair ambn2 = lanes::both(static_cast<double>(inspired(stopdepth, gas->n2)));
+    const pair ambhe = lanes::both(static_cast<double>(inspired(stopdepth, gas->he)));
+    const tolerance t = toleranceof(*gas, bias);
+    const mix::minute charge = gas->oneminute(stopdepth);
+    const double* minuten2 = fixed().minuten2;
+    const double* minutehe = fixed().minutehe;
+    pair tn2[8];
+    pair the[8];
+    for (int k = 0; k < 8; ++k) {
+        tn2[k] = lanes::widen(n2 + 2 * k);
+        the[k] = lanes::widen(he + 2 * k);
     }
-    while (static_cast<double>(stopdepth) < static_cast<double>(ceiling()) + 10.0) {
-        if (stoptime > stoplimit_minutes)
-            return 0;
-        stoptime = static_cast<std::int16_t>(stoptime + 1);
-        lastgas = gas;
-        for (int i = 0; i < 16; ++i) {
-            n2[i] = approach(n2[i], ambn2, sharen2[i]);
-            he[i] = approach(he[i], ambhe, sharehe[i]);
+    float cuft = gas->cuft;
+    float dose = gas->cnsdose;
+    lastgas = gas;
+    int held = 1;
+    for (;;) {
+        if (stoptime > stoplimit_minutes) {
+            held = 0;
+            break;
         }
-        gas->use(stopdepth, 1.0f);
+        stoptime = static_cast<std::int16_t>(stoptime + 1);
+        pair largest = lanes::both(lowest_tolerated);
+        for (int k = 0; k < 8; ++k) {
+            tn2[k] = approach(tn2[k], ambn2, lanes::load(minuten2 + 2 * k));
+            the[k] = approach(the[k], ambhe, lanes::load(minutehe + 2 * k));
+            largest = lanes::raise(largest, tolerated(tn2[k] + the[k], t, k));
+        }
+        cuft = mix::add(cuft, charge.volume);
+        if (charge.dosed)
+            dose = mix::add(dose, charge.dose);
+        // The test of the next pass, with this minute's ceiling.
+        if (!(grid < static_cast<double>(feet(lanes::larger(largest))) + 10.0))
+            break;
     }
-    return 1;
+    for (int k = 0; k < 8; ++k) {
+        lanes::narrow(n2 + 2 * k, tn2[k]);
+        lanes::narrow(he + 2 * k, the[k]);
+    }
+    gas->cuft = cuft;
+    gas->cnsdose = dose;
+    return held;
 }
 
 int tiss16::stagedepth() { return stopdepth; }

@@ -2,6 +2,8 @@
 // tables, gas volume and CNS oxygen dose, and its name.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "gas/mixzhl.h"
@@ -165,6 +167,41 @@ TEST(Mix, ResetStartsBothTotalsAgainAndKeepsTheGas)
     EXPECT_EQ(std::memcmp(m.fb, fresh.fb, sizeof m.fb), 0);
     EXPECT_EQ(std::memcmp(m.cnstable, fresh.cnstable, sizeof m.cnstable), 0);
     EXPECT_EQ(m.use(33, 1.0f), 1.5f);
+}
+
+// A stop charges its gas with one minute worked out once, added minute after
+// minute; the totals must be those of calling use for each minute, to the
+// bit, from any totals already there, at every depth and oxygen band.
+TEST(Mix, OneMinuteChargedAgainAndAgainIsUseMinuteByMinute)
+{
+    const float oxygen[] = {0.21f, 0.32f, 0.5f, 0.6f, 1.0f};
+    for (const float o2 : oxygen) {
+        for (int depth = 0; depth <= 330; depth += 3) {
+            SCOPED_TRACE(testing::Message() << "oxygen " << o2 << " at " << depth << " ft");
+            mix byuse = gas(1.0f - o2, 0.0f, o2, 0.7f);
+            byuse.use(137, 7.3f);
+            mix bycharge = byuse;
+            const mix::minute charge = bycharge.oneminute(depth);
+            for (int minute = 0; minute < 60; ++minute) {
+                byuse.use(depth, 1.0f);
+                bycharge.cuft = mix::add(bycharge.cuft, charge.volume);
+                if (charge.dosed)
+                    bycharge.cnsdose = mix::add(bycharge.cnsdose, charge.dose);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(bycharge.cuft), std::bit_cast<std::uint32_t>(byuse.cuft));
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(bycharge.cnsdose), std::bit_cast<std::uint32_t>(byuse.cnsdose));
+            }
+        }
+    }
+}
+
+// Below the first oxygen band there is no dose at all, not a dose of 0.
+TEST(Mix, OneMinuteBelowTheFirstBandIsNotDosed)
+{
+    const mix airgas = gas(0.79f, 0.0f, 0.21f);
+    EXPECT_FALSE(airgas.oneminute(61).dosed);
+    EXPECT_TRUE(airgas.oneminute(62).dosed);
+    EXPECT_EQ(airgas.oneminute(62).dose, static_cast<double>(0.0014f));
+    EXPECT_EQ(airgas.oneminute(33).volume, 1.0);
 }
 
 TEST(Mix, NameIsCutToSixteenCharacters)

@@ -9,13 +9,18 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
+#include "console/scripted_backend.h"
 #include "models/stopdepth.h"
 #include "models/tiss12.h"
 #include "models/tiss16.h"
+#include "tests/session.h"
 
 namespace {
 
@@ -193,6 +198,270 @@ TEST(StopOnAnotherGas, IsBitIdenticalToMinuteByMinuteLoads)
     expect_stops_as_minute_loads<tiss12>(1.0f, 200, 20.0f, trimix(), deco);
 }
 
+// The models' and the gas's formulas as their steps read, one scalar
+// expression per compartment and an exp() for every load, the running
+// maxima as the steps put them: the reference that the models' shortcuts
+// (one-minute shares worked out once, compartments in pairs, a stop's
+// charge worked out once) must match bit for bit.
+struct referencegas {
+    float n2, he, o2, sac;
+    float fa[16], fb[16];
+    float cuft = 0.0f, cnsdose = 0.0f;
+    const float* cnstable;
+
+    explicit referencegas(const mix& g) : n2(g.n2), he(g.he), o2(g.o2), sac(g.sac), cnstable(g.cnstable)
+    {
+        const double inert = static_cast<double>(n2) + static_cast<double>(he);
+        for (int i = 0; i < 16; ++i) {
+            if (inert == 0.0) {
+                fa[i] = fan2[i];
+                fb[i] = fbn2[i];
+                continue;
+            }
+            fa[i] = static_cast<float>((static_cast<double>(fan2[i]) * n2 + static_cast<double>(fahe[i]) * he) / inert);
+            fb[i] = static_cast<float>((static_cast<double>(fbn2[i]) * n2 + static_cast<double>(fbhe[i]) * he) / inert);
+        }
+    }
+
+    void use(int depth, float time)
+    {
+        const double pressure = 1.0 + static_cast<double>(depth) / 33.0;
+        cuft = static_cast<float>(static_cast<double>(cuft) + pressure * static_cast<double>(time) * static_cast<double>(sac));
+        const double band = std::floor((pressure * static_cast<double>(o2) - 0.6) * 50.0);
+        if (!(band >= 0.0))
+            return;
+        const double rate = band >= 62.0 ? 2.0 : static_cast<double>(cnstable[static_cast<int>(band)]);
+        cnsdose = static_cast<float>(static_cast<double>(cnsdose) + rate * static_cast<double>(time));
+    }
+};
+
+float referenceapproach(float tension, double inspired, double exponent)
+{
+    const double t = static_cast<double>(tension);
+    return static_cast<float>(t + (inspired - t) * (1.0 - std::exp(exponent)));
+}
+
+struct reference16 {
+    float n2[16], he[16], thtn2[16], ththe[16];
+    float bias;
+    const referencegas* lastgas = nullptr;
+    int stopdepth = 0, stoptime = 0;
+
+    explicit reference16(const tiss16& fresh) : bias(fresh.bias)
+    {
+        for (int i = 0; i < 16; ++i) {
+            n2[i] = fresh.n2[i];
+            he[i] = fresh.he[i];
+            thtn2[i] = fresh.thtn2[i];
+            ththe[i] = fresh.ththe[i];
+        }
+    }
+
+    void load(int depth, float time, referencegas* gas)
+    {
+        lastgas = gas;
+        if (!(time >= 0.0f))
+            return;
+        const double ambient = static_cast<double>(static_cast<float>(depth)) / 33.44 + 1.0;
+        const float ambn2 = static_cast<float>(ambient * static_cast<double>(gas->n2));
+        const float ambhe = static_cast<float>(ambient * static_cast<double>(gas->he));
+        for (int i = 0; i < 16; ++i) {
+            const double minutes = -std::numbers::ln2 * static_cast<double>(time);
+            n2[i] = referenceapproach(n2[i], ambn2, minutes / static_cast<double>(thtn2[i]));
+            he[i] = referenceapproach(he[i], ambhe, minutes / static_cast<double>(ththe[i]));
+        }
+        gas->use(depth, time);
+    }
+
+    float ceiling() const
+    {
+        if (lastgas == nullptr)
+            return 0.0f;
+        double m = 0.95;
+        for (int i = 0; i < 16; ++i) {
+            const double tolerated = (static_cast<double>(n2[i]) + static_cast<double>(he[i]) -
+                                      static_cast<double>(lastgas->fa[i]) * static_cast<double>(bias)) *
+                                     static_cast<double>(lastgas->fb[i]);
+            if (tolerated > m)
+                m = tolerated;
+        }
+        if (m <= 1.0)
+            m = m + 0.05;
+        return static_cast<float>(m * 33.44 - 33.44);
+    }
+
+    int stop(referencegas* gas)
+    {
+        stoptime = 0;
+        stopdepth = stopdepth_for(ceiling());
+        while (stopdepth < static_cast<double>(ceiling()) + 10.0) {
+            if (stoptime > 1000)
+                return 0;
+            ++stoptime;
+            load(stopdepth, 1.0f, gas);
+        }
+        return 1;
+    }
+};
+
+struct reference12 {
+    float n2[12], he[12], tht[12], mval[12];
+    int stopdepth = 0, stoptime = 0;
+
+    explicit reference12(const tiss12& fresh)
+    {
+        for (int i = 0; i < 12; ++i) {
+            n2[i] = fresh.n2[i];
+            he[i] = fresh.he[i];
+            tht[i] = fresh.tht[i];
+            mval[i] = fresh.mval[i];
+        }
+    }
+
+    void load(int depth, float time, referencegas* gas)
+    {
+        if (!(time >= 0.0f))
+            return;
+        const double ambient = static_cast<double>(depth) + 33.44;
+        const double ambn2 = ambient * static_cast<double>(gas->n2);
+        const double ambhe = ambient * static_cast<double>(gas->he);
+        for (int i = 0; i < 12; ++i) {
+            const double minutes = -0.69314718 * static_cast<double>(time);
+            n2[i] = referenceapproach(n2[i], ambn2, minutes / static_cast<double>(tht[i]));
+            he[i] = referenceapproach(he[i], ambhe, minutes / (static_cast<double>(tht[i]) / 2.65));
+        }
+        gas->use(depth, time);
+    }
+
+    // The running maximum held as a float, rounded at every step.
+    float ceiling() const
+    {
+        float excess = 0.0f;
+        for (int i = 0; i < 12; ++i) {
+            const double d = static_cast<double>(n2[i]) + static_cast<double>(he[i]) - static_cast<double>(mval[i]);
+            if (d > static_cast<double>(excess))
+                excess = static_cast<float>(d);
+        }
+        return excess;
+    }
+
+    int stop(referencegas* gas)
+    {
+        stoptime = 0;
+        stopdepth = stopdepth_for(ceiling());
+        while (stopdepth < static_cast<double>(ceiling()) + 10.0) {
+            if (stoptime > 1000)
+                return 0;
+            ++stoptime;
+            load(stopdepth, 1.0f, gas);
+        }
+        return 1;
+    }
+};
+
+std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+template <class Model, class Reference>
+void expect_same_state(const Model& got, const Reference& want, const mix* gases, const referencegas* references)
+{
+    for (std::size_t i = 0; i < std::size(got.n2); ++i) {
+        ASSERT_EQ(bits(got.n2[i]), bits(want.n2[i])) << "n2 " << i;
+        ASSERT_EQ(bits(got.he[i]), bits(want.he[i])) << "he " << i;
+    }
+    for (int g = 0; g < 4; ++g) {
+        ASSERT_EQ(bits(gases[g].cuft), bits(references[g].cuft)) << "cuft of gas " << g;
+        ASSERT_EQ(bits(gases[g].cnsdose), bits(references[g].cnsdose)) << "cnsdose of gas " << g;
+    }
+}
+
+// A random gas as gas setup stores one: oxygen and helium percentages,
+// nitrogen the rest; a few are nitrox, heliox, oxygen or hypoxic.
+mix randomgas(std::mt19937& random)
+{
+    std::uniform_real_distribution<float> percent(0.0f, 100.0f);
+    const int kind = static_cast<int>(random() % 5);
+    double o2 = 5.0 + static_cast<double>(percent(random)) * 0.95;
+    double he = kind == 0 ? 0.0 : static_cast<double>(percent(random)) / 100.0 * (100.0 - o2);
+    if (kind == 1)
+        he = 100.0 - o2;
+    if (kind == 2)
+        o2 = 100.0;
+    mix g;
+    g.setup(static_cast<float>((100.0 - o2 - he) / 100.0), static_cast<float>(he / 100.0), static_cast<float>(o2 / 100.0),
+            0.2f + 0.1f * static_cast<float>(random() % 9), "Random");
+    if (kind == 2)
+        g.setup(0.001f, 0.0f, 1.0f, g.sac, "100% O2");
+    return g;
+}
+
+// Random dives, each of one to three bottom segments (whole and broken
+// minutes, one of exactly one minute), then the ascent with a random gas at
+// each stop, on the model and on the reference side by side.
+template <class Model, class Reference>
+void expect_random_dives_as_reference(std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const float biases[] = {1.0f, 0.95f, 0.9f, 0.8f};
+    for (int dive = 0; dive < 150; ++dive) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " dive " << dive);
+        mix gases[4];
+        for (mix& g : gases)
+            g = randomgas(random);
+        referencegas references[4] = {referencegas(gases[0]), referencegas(gases[1]), referencegas(gases[2]),
+                                      referencegas(gases[3])};
+        Model model(biases[random() % 4]);
+        Reference reference(model);
+        const int segments = 1 + static_cast<int>(random() % 3);
+        for (int k = 0; k < segments; ++k) {
+            const int g = static_cast<int>(random() % 4);
+            const int depth = static_cast<int>(random() % 330);
+            const float time = k == 1 ? 1.0f : static_cast<float>(random() % 1200) / 10.0f;
+            model.load(depth, time, &gases[g]);
+            reference.load(depth, time, &references[g]);
+            expect_same_state(model, reference, gases, references);
+            ASSERT_EQ(bits(model.ceiling()), bits(reference.ceiling()));
+        }
+        while (reference.ceiling() > 0.0f) {
+            const int g = static_cast<int>(random() % 4);
+            const int held = reference.stop(&references[g]);
+            ASSERT_EQ(model.stop(&gases[g]), held);
+            ASSERT_EQ(model.stagedepth(), reference.stopdepth);
+            ASSERT_EQ(model.stagetime(), reference.stoptime);
+            expect_same_state(model, reference, gases, references);
+            ASSERT_EQ(bits(model.ceiling()), bits(reference.ceiling()));
+            if (held == 0)
+                break;
+        }
+    }
+}
+
+TEST(ModelsAgainstTheirSteps, RandomDivesAreBitIdenticalOnTiss16)
+{
+    for (const std::uint32_t seed : {1u, 2u, 3u})
+        expect_random_dives_as_reference<tiss16, reference16>(seed);
+}
+
+TEST(ModelsAgainstTheirSteps, RandomDivesAreBitIdenticalOnTiss12)
+{
+    for (const std::uint32_t seed : {1u, 2u, 3u})
+        expect_random_dives_as_reference<tiss12, reference12>(seed);
+}
+
+// The gas's coefficients from the weighting as written, whatever shortcut
+// setup takes for a gas with one inert gas alone.
+TEST(ModelsAgainstTheirSteps, RandomGasesHaveTheWeightedCoefficients)
+{
+    std::mt19937 random(7);
+    for (int k = 0; k < 2000; ++k) {
+        const mix g = randomgas(random);
+        const referencegas want(g);
+        for (int i = 0; i < 16; ++i) {
+            ASSERT_EQ(bits(g.fa[i]), bits(want.fa[i])) << g.n2 << " " << g.he << " compartment " << i;
+            ASSERT_EQ(bits(g.fb[i]), bits(want.fb[i])) << g.n2 << " " << g.he << " compartment " << i;
+        }
+    }
+}
+
 TEST(FreshModel, CeilingZeroTensionsAtStartAndMValuesByBias)
 {
     struct fresh {
@@ -312,18 +581,98 @@ TEST(Tiss16Ceiling, ExactlyZeroWhenEveryCompartmentToleratesTheSurfaceMargin)
     EXPECT_EQ(twodecimals(model.ceiling()), "0.00");
 }
 
-// A compartment at its M-value tolerates exactly 1 atm; the margin still asks
-// for a stop at 10 ft.
-TEST(Tiss16Ceiling, ToleratedPressureOfExactlyOneAtmosphere)
+// The largest tolerated pressure T = (n2 + he - a x bias) x b of one
+// compartment, set up with coefficients that are exact in binary (bias 1.0,
+// every other compartment far below 0.95 atm), and the ceiling worked out in
+// double by hand: M = T when T > 0.95, else 0.95; M + 0.05 when M <= 1; then
+// M x 33.44 - 33.44 rounded to a float. The doubles nearest the constants:
+// 0.95 = 0.94999999999999995559, 0.05 = 0.05000000000000000278,
+// 33.44 = 33.43999999999999772626.
+struct toleratedcase {
+    const char* what;
+    float n2, he, a, b;
+    float ceiling;
+    std::int16_t stopdepth;
+};
+
+const toleratedcase tolerated_cases[] = {
+    // T = 0.949999988079071044921875 < 0.95: M = 0.95; 0.95 + 0.05 =
+    // 0.99999999999999995837 rounds to 1 (the double below it is
+    // 0.99999999999999988898); 1 x 33.44 - 33.44 = 0.
+    {"the float nearest 0.95, just below 0.95", 0.95f, 0.0f, 0.0f, 1.0f, 0.0f, 0},
+    // he = 0.0125f = 0.012500000186264514923; T = 1 + he - 0.0625 =
+    // 0.950000000186264514923 exactly, above 0.95 by less than half a float
+    // step, so a float M would round to 0.95f and give 0 ft. In double: M + 0.05
+    // = 1.00000000018626455933 (rounded); x 33.44 = 33.44000000622868640221
+    // (rounded); - 33.44 = 6.2286886759466142393648624420166015625e-9 exactly,
+    // which is a float.
+    {"just above 0.95", 1.0f, 0.0125f, 0.0625f, 1.0f, 6.2286886759466142393648624420166015625e-9f, 10},
+    // T = (2.5 - 0.5) x 0.5 = 1 exactly: M = 1 + 0.05 = 1.05000000000000004441
+    // (rounded); x 33.44 = 35.11199999999999909761 exact, rounds to
+    // 35.11200000000000187583; - 33.44 = 1.67200000000000414957 exactly; the
+    // nearest float is 14025753 x 2^-23 = 1.67200005054473876953125.
+    {"exactly 1 atm", 2.5f, 0.0f, 0.5f, 0.5f, 1.67200005054473876953125f, 10},
+    // T = (4.5 - 0.5) x 0.5 = 2, no margin: 2 x 33.44 is exact and minus 33.44
+    // gives 33.44 back; the nearest float is 33.439998626708984375.
+    {"2 atm", 4.5f, 0.0f, 0.5f, 0.5f, 33.44f, 40},
+};
+
+TEST(Tiss16Ceiling, WorkedOutInDoubleFromTheLargestToleratedPressure)
+{
+    for (const toleratedcase& c : tolerated_cases) {
+        SCOPED_TRACE(c.what);
+        mix gas = air();
+        for (int i = 0; i < 16; ++i) {
+            gas.fa[i] = c.a;
+            gas.fb[i] = c.b;
+        }
+        tiss16 model(1.0f);
+        model.load(0, 0.0f, &gas);
+        model.n2[10] = c.n2;
+        model.he[10] = c.he;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(model.ceiling()), std::bit_cast<std::uint32_t>(c.ceiling))
+            << model.ceiling() << " ft";
+        if (c.stopdepth == 0)
+            continue;
+        EXPECT_EQ(model.stop(&gas), 1);
+        EXPECT_EQ(model.stagedepth(), c.stopdepth);
+        EXPECT_GE(model.stagetime(), 1);
+    }
+}
+
+// A compartment at its M-value tolerates a hair more than 1 atm in double
+// (the M-value's float and b's float do not multiply back to exactly 1), so
+// no margin is added, and the ceiling lies just above 0: still a stop at 10 ft.
+TEST(Tiss16Ceiling, CompartmentAtItsMValueStillOwesTheStopAt10Feet)
 {
     mix gas = air();
     tiss16 model(1.0f);
     model.load(0, 0.0f, &gas);
     model.n2[10] = model.mval[10];
-    EXPECT_NEAR(model.ceiling(), 1.672, 1e-5);
+    EXPECT_GT(model.ceiling(), 0.0f);
+    EXPECT_LT(model.ceiling(), 1e-6f);
     EXPECT_EQ(model.stop(&gas), 1);
     EXPECT_EQ(model.stagedepth(), 10);
     EXPECT_GE(model.stagetime(), 1);
+}
+
+// A whole session on the 16-compartment model, normal bias: 90 min at 40 ft
+// on 13.614832 % oxygen leaves the sixth compartment tolerating 0.9500000075
+// atm, above 0.95 by less than half a float step (where a float running
+// maximum gave 0 ft); the ascent still holds the stop at 10 ft, one minute.
+TEST(Tiss16CeilingSession, NitroxFourteenAt40FeetFor90MinutesStopsAt10Feet)
+{
+    const std::string keys = std::string("abay") + "Gbn13.614832\r0\rx" + "Lb40\r90\r" + "D\r";
+    EXPECT_EQ(runsession(keys, [] { console::end(teskplan_main()); }), 2) << "the session waits for a key";
+    // The plan window: columns 49 to 80, its lines from screen row 3 down.
+    std::vector<std::string> lines;
+    for (int row = 3; row <= 25; ++row) {
+        std::string line = script::rowtext(row, 49, 80);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{" 40ft / 90min Nitrox 14", " 10ft / 91min Nitrox 14"}));
 }
 
 TEST(Tiss12Ceiling, ZeroAtTheMValueAndAboveZeroJustPastIt)
