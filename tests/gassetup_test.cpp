@@ -3,7 +3,6 @@
 // values refused, and the edited gas as the model and the summary see it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "app/gaslist.h"
 #include "models/tiss16.h"
 #include "planner/plan16.h"
+#include "tests/coefficients.h"
 #include "tests/session.h"
 
 namespace {
@@ -63,24 +63,19 @@ std::string waitingprompt()
     return script::rowtext(console::wherey(), 1, 21).substr(0, static_cast<std::size_t>(console::wherex() - 1));
 }
 
-// The coefficients that setup gives a gas of these inert fractions; a gas
-// with no inert part is judged by the nitrogen coefficients.
-mix weighted(float n2, float he)
+// A gas of `nitrogen` and `helium` percent carries the published
+// coefficients weighted by those shares of its inert part; one with no inert
+// part, the nitrogen ones.
+void expectcoefficients(const mix& gas, double nitrogen, double helium)
 {
-    mix ref;
-    if (n2 + he == 0.0f)
-        ref.setup(1.0f, 0.0f, 0.0f, 1.0f, "nitrogen");
-    else
-        ref.setup(n2, he, 0.0f, 1.0f, "ref");
-    return ref;
-}
-
-void expectcoefficients(const mix& gas)
-{
-    const mix ref = weighted(gas.n2, gas.he);
+    const double share = nitrogen + helium > 0.0 ? nitrogen / (nitrogen + helium) : 1.0;
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(gas.fa[i], ref.fa[i]) << gas.mixname << ", compartment " << i + 1;
-        EXPECT_EQ(gas.fb[i], ref.fb[i]) << gas.mixname << ", compartment " << i + 1;
+        const double a = published::nitrogen_a[i] * share + published::helium_a[i] * (1.0 - share);
+        const double b = published::nitrogen_b[i] * share + published::helium_b[i] * (1.0 - share);
+        // Percentages given to two decimals move a weighted coefficient by
+        // less than 1e-5.
+        EXPECT_NEAR(gas.fa[i], a, 2e-5) << gas.mixname << ", compartment " << i + 1;
+        EXPECT_NEAR(gas.fb[i], b, 2e-5) << gas.mixname << ", compartment " << i + 1;
     }
 }
 
@@ -171,7 +166,7 @@ TEST_P(NewMix, FractionsNameAndCoefficientsFollowTheEntry)
     EXPECT_NEAR(static_cast<double>(gas.n2) * 100.0, 100.0 - c.o2 - c.he, 0.005);
     EXPECT_STREQ(gas.mixname, c.mixname);
     EXPECT_EQ(menurow(6), padded(std::string("c. ") + c.mixname, 21));
-    expectcoefficients(gas);
+    expectcoefficients(gas, 100.0 - c.o2 - c.he, c.he);
     EXPECT_EQ(gas.sac, 1.0f);
     EXPECT_EQ(gas.cuft, 0.0f);
     EXPECT_EQ(gas.cnsdose, 0.0f);
@@ -210,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GasSetup, NameTooLongForTheGasIsCut)
 {
-    mix gas = weighted(0.79f, 0.0f);
+    mix gas;
+    gas.setup(0.79f, 0.0f, 0.21f, 1.0f, "Air");
     gas.rename("TMX 100%O2/100%He");
     EXPECT_STREQ(gas.mixname, "TMX 100%O2/100%H");
 }
@@ -241,7 +237,7 @@ TEST_P(Refusal, AllPromptsComeAgainAndTheGasStays)
     EXPECT_EQ(air.o2, 0.21f);
     EXPECT_EQ(air.he, 0.0f);
     EXPECT_EQ(air.n2, 0.79f);
-    expectcoefficients(air);
+    expectcoefficients(air, 79.0, 0.0);
 
     gasbench retyped;
     EXPECT_EQ(retyped.run(std::string("ga") + c.keys + c.accepted), 2);
@@ -284,20 +280,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GasSetup, EditedGasIsJudgedByItsOwnCoefficients)
 {
     // A long shallow exposure: the slow compartments lead, where helium's
-    // coefficients differ most from nitrogen's.
+    // coefficients differ most from nitrogen's. Worked out apart from the
+    // program, the ceiling is 6.89 ft with the trimix's own coefficients and
+    // would be 12.40 ft with those of the air the slot held at start-up.
     gasbench b;
     EXPECT_EQ(b.run("gan10\r50\rxla30\r600\r"), 2);
     ASSERT_EQ(b.body.lastgas, &b.m[0]);
-    expectcoefficients(b.m[0]);
-
-    mix trimix;
-    trimix.setup(b.m[0].n2, b.m[0].he, b.m[0].o2, 1.0f, "TMX 10%O2/50%He");
-    tiss16 fresh(1.0f);
-    fresh.load(30, 600.0f, &trimix);
-    EXPECT_EQ(b.body.ceiling(), fresh.ceiling());
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "Ceiling=%3.2fft", static_cast<double>(fresh.ceiling()));
-    EXPECT_EQ(script::rowtext(20, 22, 47), padded(shown, 26));
+    expectcoefficients(b.m[0], 40.0, 50.0);
+    EXPECT_EQ(script::rowtext(20, 22, 47), padded("Ceiling=6.89ft", 26));
     EXPECT_STREQ(b.p->output[2], " 30ft / 600min TMX 10%O2/50%He");
 }
 
@@ -305,15 +295,14 @@ TEST(GasSetup, EditKeepsVolumeDoseAndRate)
 {
     // Air at 100 ft for 10 min: 40.3 cuft and a dose of 0.024, kept by the
     // gas and reported under its new name; the stored plan line keeps the old.
-    gasbench before;
-    before.run("la100\r10\r");
     gasbench b;
     EXPECT_EQ(b.run("la100\r10\rgan32\r0\rxP"), 2);
     EXPECT_STREQ(b.p->output[2], "100ft / 10min Air");
     EXPECT_STREQ(b.p->output[5], "        Nitrox 32 -  40cuft");
     EXPECT_STREQ(b.p->output[6], "  CNS Oxygen Dose = 2%");
-    EXPECT_EQ(b.m[0].cuft, before.m[0].cuft);
-    EXPECT_EQ(b.m[0].cnsdose, before.m[0].cnsdose);
+    // 10 min at 1 + 100 / 33 atm; PO2 0.846 atm, band 12, 0.0024 a minute.
+    EXPECT_EQ(b.m[0].cuft, 40.3030319f);
+    EXPECT_FLOAT_EQ(b.m[0].cnsdose, 0.024f);
     EXPECT_EQ(b.m[0].sac, 1.0f);
 }
 
@@ -326,7 +315,7 @@ TEST(GasSetup, ResetKeepsEditedGases)
     EXPECT_EQ(gas.o2, 0.1f);
     EXPECT_EQ(gas.he, 0.5f);
     EXPECT_EQ(gas.n2, 0.4f);
-    expectcoefficients(gas);
+    expectcoefficients(gas, 40.0, 50.0);
     EXPECT_EQ(gas.cuft, 0.0f);
     EXPECT_EQ(gas.cnsdose, 0.0f);
     EXPECT_EQ(b.p->tableplace, 2);

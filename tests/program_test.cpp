@@ -149,6 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "*********", "********", "*******", "******"}}),
     [](const auto& info) { return testname(info.param.what); });
 
+// Q at the main menu ends the run with status 0, and no key after it is read.
+TEST(WholeProgram, QuitEndsWithStatusZero)
+{
+    for (const char* keys : {"ibayqla", "iadn2\ryQla"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(keys)));
+        EXPECT_EQ(program(keys), 0);
+        EXPECT_EQ(script::keysleft(), 2u);
+        expectscreen(mainmenurows(), emptygraph(keys[1] == 'b' ? 16 : 12), planrows());
+    }
+}
+
 struct limitcase {
     const char* what;
     const char* keys;
@@ -171,9 +182,10 @@ TEST_P(StopLimit, EndsTheProgramWithItsMessage)
     EXPECT_EQ(script::rowtext(c.row), padded(c.shown, 80));
     const windowrows plan = planrows(c.plan);
     for (int row = 1; row <= 25; ++row) {
-        if (row != c.row)
-            EXPECT_EQ(script::rowtext(row, 49, 80), padded(plan[static_cast<std::size_t>(row - 1)], plan_window_width))
-                << "screen row " << row;
+        if (row == c.row)
+            continue;
+        EXPECT_EQ(script::rowtext(row, 49, 80), padded(plan[static_cast<std::size_t>(row - 1)], plan_window_width))
+            << "screen row " << row;
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/gaslist.h"
 #include "app/startup.h"
-#include "tests/session.h"
+#include "tests/plansession.h"
 
 namespace {
 
@@ -58,16 +58,11 @@ void expectwaitingafter(const std::vector<std::string>& lines)
     EXPECT_EQ(console::wherex(), static_cast<int>(rows.back().size()) + 1);
 }
 
-// Once the dialogue is over the program has either returned or handed the
-// screen to the planner, which clears it: no question of the dialogue is left.
-bool pastdialogue(int status)
+// Once the dialogue is over the planner has taken the screen: the main
+// menu waits beside the empty graph of the 16-compartment model chosen.
+void expectmainmenu()
 {
-    if (status == 0)
-        return true;
-    for (int row = 1; row <= cellscreen::height; ++row)
-        if (script::rowtext(row).find("(Y or N)") != std::string::npos)
-            return false;
-    return status == 2;
+    expectscreen(mainmenurows(), emptygraph(16), planrows());
 }
 
 struct snapshot {
@@ -187,8 +182,9 @@ TEST(Startup, AnyKeyButNAcceptsTheDefaultPO2)
 {
     for (const char* key : {"y", "Y", "\r", " ", "x", "1"}) {
         SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(key[0]));
-        EXPECT_TRUE(pastdialogue(dialogue(std::string("cbd") + key)));
+        EXPECT_EQ(dialogue(std::string("cbd") + key), 2);
         EXPECT_EQ(script::keysleft(), 0u);
+        expectmainmenu();
     }
 }
 
@@ -252,8 +248,9 @@ TEST(Startup, ConfirmedPO2EndsTheDialogue)
 {
     for (const char* key : {"y", "Y"}) {
         SCOPED_TRACE(key);
-        EXPECT_TRUE(pastdialogue(dialogue(std::string("cbdn1.45\r") + key)));
+        EXPECT_EQ(dialogue(std::string("cbdn1.45\r") + key), 2);
         EXPECT_EQ(script::keysleft(), 0u);
+        expectmainmenu();
     }
 }
 

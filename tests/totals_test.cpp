@@ -169,7 +169,9 @@ TEST_P(CeilingDecides, SummaryOnlyWhenNoStopIsOwed)
     EXPECT_EQ(menurow(1), padded("Main Menu", 21));
     expectstore(*after.p, {"Dive plan", "--------------------", "100ft / 10min Air"});
     EXPECT_EQ(after.p->runtime, 10);
-    EXPECT_FLOAT_EQ(after.m[0].totalcuft(), before.m[0].totalcuft());
+    // 10 min at 1 + 100 / 33 atm and 1 cuft/min.
+    EXPECT_EQ(before.m[0].totalcuft(), 40.3030319f);
+    EXPECT_EQ(after.m[0].totalcuft(), 40.3030319f);
     EXPECT_EQ(after.body.resets, 0);
 }
 
@@ -346,22 +348,26 @@ TEST(Totals, MainMenuTakesBothCases)
 TEST(Totals, FinishedAscentIsSummedPerGasUsed)
 {
     // Air at 150 ft owes stops; with Nitrox 50 marked every stop shallower
-    // than 70 ft is breathed on it.
+    // than 70 ft is breathed on it. The stop times were worked out minute by
+    // minute apart from the program.
     const std::string dive = segment('a', 150, 30);
     realplan owed(tiss16(1.0f));
     owed.run(dive + "P");
     ASSERT_EQ(owed.p->tableplace, 3) << "a stop is owed";
     realplan s(tiss16(1.0f));
     EXPECT_EQ(s.run(dive + "df\rP"), 2);
-    ASSERT_GT(s.p->tableplace, 3 + 5);
-    EXPECT_LE(s.body.ceiling(), 0.0f);
-    const int dose = s.p->tableplace - 1;
-    EXPECT_STREQ(s.p->output[dose - 4], "");
-    EXPECT_STREQ(s.p->output[dose - 3], "         Sac Rate = 1.0");
-    // The bottom segment alone: 5.55 atm for 30 min.
-    EXPECT_STREQ(s.p->output[dose - 2], "              Air - 166cuft");
-    EXPECT_EQ(std::string_view(s.p->output[dose - 1]).substr(0, 20), "        Nitrox 50 - ");
-    EXPECT_EQ(std::string_view(s.p->output[dose]).substr(0, 20), "  CNS Oxygen Dose = ");
+    EXPECT_EQ(s.body.ceiling(), 0.0f);
+    // At 33 ft per atmosphere: Air 5.5455 atm x 30 min = 166.4 cuft at PO2
+    // 1.165 (band 28, 0.0044/min): 0.132. Nitrox 50 at 40, 30, 20 and 10 ft:
+    // 2.2121 x 3 + 1.9091 x 3 + 1.6061 x 5 + 1.3030 x 17 = 42.5 cuft, at PO2
+    // 1.106, 0.955, 0.803 and 0.652 (bands 25, 17, 10 and 2):
+    // 0.0042 x 3 + 0.003 x 3 + 0.0022 x 5 + 0.0015 x 17 = 0.0581. Together 19 %.
+    expectstore(*s.p, {"Dive plan", "--------------------", "150ft / 30min Air", " 40ft / 33min Nitrox 50",
+                       " 30ft / 36min Nitrox 50", " 20ft / 41min Nitrox 50", " 10ft / 58min Nitrox 50", "",
+                       "         Sac Rate = 1.0", "              Air - 166cuft", "        Nitrox 50 -  43cuft",
+                       "  CNS Oxygen Dose = 19%"});
+    expectpage(*s.p, 0, 12);
+    expectprintmenu();
 }
 
 // The printer file named for the test and its process, so that tests run in
