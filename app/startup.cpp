@@ -4,18 +4,12 @@
 
 #include "console/console.h"
 #include "console/numbers.h"
+#include "engine/settings.h"
 #include "gas/mixzhl.h"
 #include "planner/plan12.h"
 #include "planner/plan16.h"
 
 namespace {
-
-struct biaschoice {
-    float bias;
-    float maxo2;  // default highest PO2 on decompression, atm
-};
-
-constexpr biaschoice biases[4] = {{1.0f, 1.6f}, {0.95f, 1.6f}, {0.9f, 1.5f}, {0.8f, 1.4f}};
 
 // Waits for a lower-case key from 'a' to `last`; every other key is ignored.
 int choose(char last)
@@ -73,7 +67,7 @@ int teskplan_main()
         console::plainprint("     %c.  %1.1f\n", letter, static_cast<double>(rate));
         rate = static_cast<float>(static_cast<double>(rate) + 0.1);
     }
-    const float sacrate = static_cast<float>(0.2 + 0.1 * choose('i'));
+    const float sacrate = sacrate_for(choose('i'));
     console::plainprint("\nSac Rate=%2.1f\n", static_cast<double>(sacrate));
 
     console::plainprint("\nChoose Decompression Model:\n\n     a. 12-Compartment Parallel\n"

@@ -9,6 +9,8 @@
 
 class tiss12 {
 public:
+    static constexpr int compartments = 12;
+
     float n2[12];    // nitrogen tension, ft absolute
     float he[12];    // helium tension, ft absolute
     float tht[12];   // nitrogen half-time, minutes; helium's is 2.65 times shorter

@@ -9,6 +9,8 @@
 
 class tiss16 {
 public:
+    static constexpr int compartments = 16;
+
     float n2[16];     // nitrogen tension, atm absolute
     float he[16];     // helium tension, atm absolute
     float thtn2[16];  // nitrogen half-time, minutes

@@ -2,4 +2,4 @@
 
 #include "planner/operations.h"
 
-template class planner<tiss12, 12>;
+template class planner<tiss12>;

@@ -4,5 +4,5 @@
 #include "models/tiss12.h"
 #include "planner/planner.h"
 
-using plan12 = planner<tiss12, 12>;
-extern template class planner<tiss12, 12>;
+using plan12 = planner<tiss12>;
+extern template class planner<tiss12>;

@@ -2,4 +2,4 @@
 
 #include "planner/operations.h"
 
-template class planner<tiss16, 16>;
+template class planner<tiss16>;

@@ -4,5 +4,5 @@
 #include "models/tiss16.h"
 #include "planner/planner.h"
 
-using plan16 = planner<tiss16, 16>;
-extern template class planner<tiss16, 16>;
+using plan16 = planner<tiss16>;
+extern template class planner<tiss16>;

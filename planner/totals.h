@@ -1,8 +1,6 @@
 // Closing a plan: the summary, page by page viewing, printing, and a new plan.
 #pragma once
 
-#include <cstdio>
-
 #include "console/printer.h"
 #include "planner/planner.h"
 #include "planner/windows.h"
@@ -11,8 +9,8 @@
 // last line's end never scrolls the page.
 constexpr int page_lines = 24;
 
-template <class Model, int N>
-void planner<Model, N>::showpage(int from, int to)
+template <class Model>
+void planner<Model>::showpage(int from, int to)
 {
     planwindow();
     console::clearwindow();
@@ -21,8 +19,8 @@ void planner<Model, N>::showpage(int from, int to)
     menuwindow();
 }
 
-template <class Model, int N>
-void planner<Model, N>::printplan()
+template <class Model>
+void planner<Model>::printplan()
 {
     printer lpt;
     if (!lpt.open())
@@ -35,33 +33,12 @@ void planner<Model, N>::printplan()
     lpt.close();
 }
 
-template <class Model, int N>
-void planner<Model, N>::totals()
+template <class Model>
+void planner<Model>::totals()
 {
     // A plan with a stop still owed has no summary.
-    if (tptr->ceiling() > 0.0f)
+    if (!plan.summary())
         return;
-
-    // The plan lines stop short of the last summary_lines slots, so the
-    // summary always fits; the bound only guards the store.
-    auto append = [this](const char* text) {
-        if (tableplace < plan_lines)
-            storeline(output[tableplace++], text);
-    };
-    char line[64];
-    float totalo2dose = 0.0f;
-    append("");
-    std::snprintf(line, sizeof line, "         Sac Rate = %2.1f", static_cast<double>(m[0]->sac));
-    append(line);
-    for (mix* gas : m) {
-        if (!(gas->totalcuft() > 0.0f))
-            continue;
-        std::snprintf(line, sizeof line, "%17s - %3.0fcuft", gas->mixname, static_cast<double>(gas->totalcuft()));
-        append(line);
-        totalo2dose = static_cast<float>(static_cast<double>(totalo2dose) + static_cast<double>(gas->cnsdose));
-    }
-    std::snprintf(line, sizeof line, "  CNS Oxygen Dose = %.0f%%", static_cast<double>(totalo2dose) * 100.0);
-    append(line);
 
     menuwindow();
     console::clearwindow();

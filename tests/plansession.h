@@ -27,7 +27,7 @@ struct plansession {
     mix m[9];
     Model body;
     float maxo2 = 1.6f;
-    std::optional<planner<Model, N>> plan;
+    std::optional<planner<Model>> plan;
 
     explicit plansession(Model model = Model()) : body(model) { defaultgases(m, 1.0f); }
 
@@ -44,7 +44,7 @@ struct plansession {
 
     int run(std::string_view keys)
     {
-        return start(keys, [](planner<Model, N>& p) { p.mainmenu(); });
+        return start(keys, [](planner<Model>& p) { p.mainmenu(); });
     }
 };
 
@@ -54,6 +54,8 @@ struct plansession {
 // ascent from a ceiling of 70 ft stops at 70, 60, ... 10 ft. It records the
 // last segment it was given.
 struct fixturemodel {
+    static constexpr int compartments = 16;
+
     float tension[16];
     float mvalue[16];
     float ceil;

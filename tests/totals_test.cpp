@@ -25,6 +25,8 @@ namespace {
 // the real models do, so that volumes and doses reach the summary.
 class fixturemodel {
 public:
+    static constexpr int compartments = 16;
+
     float ceilingft;
     int resets;
     int stopft;
@@ -54,7 +56,7 @@ template <class Model>
 struct plannersession {
     mix m[9];
     Model body;
-    std::optional<planner<Model, 16>> p;
+    std::optional<planner<Model>> p;
 
     explicit plannersession(Model model) : body(model) { defaultgases(m, 1.0f); }
     int run(std::string_view keys)
@@ -106,7 +108,7 @@ std::string wholescreen()
 }
 
 template <class Model>
-void expectstore(const planner<Model, 16>& p, std::initializer_list<const char*> lines)
+void expectstore(const planner<Model>& p, std::initializer_list<const char*> lines)
 {
     ASSERT_EQ(p.tableplace, static_cast<int>(lines.size()));
     int i = 0;
@@ -119,7 +121,7 @@ void expectstore(const planner<Model, 16>& p, std::initializer_list<const char*>
 // The plan window shows stored lines `from` to `to` - 1 from its first row
 // on, white on black, and nothing below them.
 template <class Model>
-void expectpage(const planner<Model, 16>& p, int from, int to)
+void expectpage(const planner<Model>& p, int from, int to)
 {
     for (int row = 1; row <= cellscreen::height; ++row) {
         const int line = from + row - 1;

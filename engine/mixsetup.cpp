@@ -1,0 +1,74 @@
+#include "engine/mixsetup.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+bool storedpercent(double value, float* stored)
+{
+    if (!(std::fabs(value) <= static_cast<double>(FLT_MAX)))
+        return false;
+    *stored = static_cast<float>(value);
+    return std::isfinite(*stored);
+}
+
+bool optimisedmix(float depth, float narcdepth, float maxppo2, gaspercent* result)
+{
+    const double d = depth, narc = narcdepth;
+    if (!storedpercent(static_cast<double>(maxppo2) / (d / 33.44 + 1.0) * 100.0, &result->ppo2))
+        return false;
+    if (result->ppo2 > 40.0f)
+        result->ppo2 = 40.0f;
+    // The nitrogen's divisor takes 33 ft per atmosphere.
+    if (!storedpercent((narc / 33.44 + 1.0) * 0.79 / (d / 33.0 + 1.0) * 100.0, &result->ppn2))
+        return false;
+    const double o2 = result->ppo2;
+    if (static_cast<double>(result->ppn2) + o2 > 100.0) {
+        result->ppn2 = static_cast<float>(100.0 - o2);
+        result->pphe = 0.0f;
+    } else {
+        result->pphe = static_cast<float>(100.0 - static_cast<double>(result->ppn2) - o2);
+    }
+    const double n2 = result->ppn2, he = result->pphe, sum = n2 + he + o2;
+    for (const double part : {n2, he, o2})
+        if (part < 0.0 || part > 100.0)
+            return false;
+    return sum <= 101.0 && sum >= -1.0;
+}
+
+bool manualmix(float ppo2, float pphe, gaspercent* result)
+{
+    const double o2 = ppo2, he = pphe;
+    if (!(o2 >= 0.0 && o2 <= 100.0 && he >= 0.0 && he <= 100.0 && o2 + he <= 100.0))
+        return false;
+    result->ppo2 = ppo2;
+    result->pphe = pphe;
+    result->ppn2 = static_cast<float>(100.0 - o2 - he);
+    return true;
+}
+
+void redefine(mix* gas, const gaspercent& p)
+{
+    // Adding zero makes a given -0 plain 0, which no name may show as "-0".
+    const double o2 = static_cast<double>(p.ppo2) + 0.0, he = static_cast<double>(p.pphe) + 0.0;
+    gas->o2 = static_cast<float>(o2 / 100.0);
+    gas->he = static_cast<float>(he / 100.0);
+    gas->n2 = static_cast<float>((100.0 - o2 - he) / 100.0);
+    // The 16-compartment model judges the gas by these coefficients.
+    gas->weigh();
+    if (p.ppn2 == 79.0f && p.pphe == 0.0f) {
+        gas->rename("Air");
+        return;
+    }
+    if (p.ppo2 == 100.0f) {
+        gas->rename("100% O2");
+        return;
+    }
+    char name[32];
+    if (p.pphe == 0.0f)
+        std::snprintf(name, sizeof name, "Nitrox %2.0f", o2);
+    else
+        std::snprintf(name, sizeof name, "TMX %2.0f%%O2/%2.0f%%He", o2, he);
+    gas->rename(name);
+}

@@ -1,0 +1,15 @@
+// The plan store: 100 lines of at most 31 characters, the first two the
+// plan's heading. The last lines are kept for the summary (empty line, rate,
+// nine gases, dose), so plan lines may use only the slots before them.
+#pragma once
+
+constexpr int plan_lines = 100;
+constexpr int plan_width = 32;
+constexpr int summary_lines = 12;
+constexpr int plan_slots = plan_lines - summary_lines;
+
+constexpr const char* plan_title = "Dive plan";
+constexpr const char* plan_rule = "--------------------";
+
+// Stores `text` in a plan line, cut to the 31 characters a line holds.
+void storeline(char* line, const char* text);

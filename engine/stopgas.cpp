@@ -1,0 +1,19 @@
+#include "engine/stopgas.h"
+
+int stopgas_for(mix* const gases[9], int bottom, const std::int16_t marks[9], std::int16_t depth, float maxo2)
+{
+    int chosen = bottom;
+    const float amb = static_cast<float>(static_cast<double>(depth) / 33.44 + 1.0);
+    for (int i = 0; i < 9; ++i) {
+        if (marks[i] == 0)
+            continue;
+        const double po2 = static_cast<double>(gases[i]->o2) * static_cast<double>(amb);
+        if (!(po2 >= 0.16 && po2 <= static_cast<double>(maxo2)))
+            continue;
+        // More oxygen wins, then less helium; a full tie keeps the earlier choice.
+        const mix& best = *gases[chosen];
+        if (gases[i]->o2 > best.o2 || (gases[i]->o2 == best.o2 && gases[i]->he < best.he))
+            chosen = i;
+    }
+    return chosen;
+}

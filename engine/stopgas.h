@@ -1,0 +1,12 @@
+// The gas breathed at a decompression stop: the best of the bottom gas and
+// the marked gases permitted at the stop's depth.
+#pragma once
+
+#include <cstdint>
+
+#include "gas/mixzhl.h"
+
+// Index into `gases` (nine) of the gas for a stop at `depth` ft. A marked gas
+// is permitted when its PO2 there lies within 0.16 atm and `maxo2`; the
+// bottom gas is the fall-back and is never tested against the limits.
+int stopgas_for(mix* const gases[9], int bottom, const std::int16_t marks[9], std::int16_t depth, float maxo2);
