@@ -89,7 +89,7 @@ TEST(DecoWithoutStops, EnterAddsNoLineBeforeAnySegment)
 {
     for (const char* keys : {"d\r", "dfi\r", "dAj\r"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(keys)));
-        plansession<tiss16, 16> s(tiss16(1.0f));
+        session16 s;
         EXPECT_EQ(s.run(keys), 2);
         expectscreen(mainmenurows(), emptygraph(16), planrows());
         EXPECT_EQ(s.plan->tableplace, 2);
@@ -105,16 +105,16 @@ TEST(DecoWithoutStops, EnterAddsNoLineBeforeAnySegment)
 // from the half-time law and the published half-times and coefficients.
 TEST(DecoGasChoice, DeepAirDiveOnTheSixteenCompartmentModel)
 {
-    plansession<tiss16, 16> s(tiss16(1.0f));
+    session16 s;
     EXPECT_EQ(s.run("la250\r40\rdfi\r"), 2);
     const std::vector<std::string> lines = {
         "250ft / 40min Air",       "110ft / 42min Air",       "100ft / 44min Air",
         " 90ft / 47min Air",       " 80ft / 51min Air",       " 70ft / 54min Nitrox 50",
         " 60ft / 59min Nitrox 50", " 50ft / 66min Nitrox 50", " 40ft / 76min Nitrox 50",
         " 30ft / 92min Nitrox 50", " 20ft / 105min 100% O2",  " 10ft / 133min 100% O2"};
-    ASSERT_EQ(s.plan->tableplace, 2 + static_cast<int>(lines.size()));
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(s.plan->output[2 + i], lines[i]) << "plan line " << i + 1;
+    std::vector<std::string> store{"Dive plan", "--------------------"};
+    store.insert(store.end(), lines.begin(), lines.end());
+    expectstore(*s.plan, store);
     EXPECT_EQ(s.plan->runtime, 133);
     EXPECT_EQ(s.body.ceiling(), 0.0f);
     expectscreen(mainmenurows(),
@@ -156,9 +156,9 @@ TEST_P(DecoGasChoice, BreathesTheBestPermittedGasAtEachStop)
     s.body.ceil = c.ceiling;
     const std::string keys = std::string("l") + c.bottom + "0\r0\rd" + c.marks + "\r";
     EXPECT_EQ(s.run(keys), 2);
-    ASSERT_EQ(s.plan->tableplace, 2 + static_cast<int>(c.lines.size()));
-    for (std::size_t i = 0; i < c.lines.size(); ++i)
-        EXPECT_EQ(s.plan->output[2 + i], c.lines[i]) << "plan line " << i + 1;
+    std::vector<std::string> store{"Dive plan", "--------------------"};
+    store.insert(store.end(), c.lines.begin(), c.lines.end());
+    expectstore(*s.plan, store);
     expectscreen(mainmenurows(), emptygraph(16), planrows(c.lines));
 }
 
@@ -284,10 +284,4 @@ INSTANTIATE_TEST_SUITE_P(
                    20.0f,
                    std::nextafter(ambient(20), 0.0f),
                    {"  0ft /  0min Air", " 20ft /  1min Air", " 10ft /  2min 100% O2"}}),
-    [](const auto& info) {
-        std::string name;
-        for (const char* c = info.param.what; *c != '\0'; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+    [](const auto& info) { return testname(info.param.what); });

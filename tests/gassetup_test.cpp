@@ -3,65 +3,14 @@
 // values refused, and the edited gas as the model and the summary see it.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
-#include <string_view>
 
-#include "app/gaslist.h"
 #include "models/tiss16.h"
 #include "planner/plan16.h"
 #include "tests/coefficients.h"
-#include "tests/session.h"
+#include "tests/plansession.h"
 
 namespace {
-
-// The nine default gases at 1 cuft/min, the 16-compartment model and its
-// planner, kept after the session so the test can read them.
-struct gasbench {
-    mix m[9];
-    tiss16 body{1.0f};
-    std::optional<plan16> p;
-
-    gasbench() { defaultgases(m, 1.0f); }
-    int run(std::string_view keys)
-    {
-        return runsession(keys, [this] {
-            p.emplace(&body, m, 1.6f, "Freeware Version");
-            p->mainmenu();
-        });
-    }
-};
-
-std::string padded(std::string text, std::size_t width)
-{
-    text.resize(width, ' ');
-    return text;
-}
-
-std::string menurow(int row) { return script::rowtext(row, 1, 21); }
-
-std::string menutext()
-{
-    std::string text;
-    for (int row = 1; row <= cellscreen::height; ++row)
-        text += menurow(row) + "\n";
-    return text;
-}
-
-// Everything right of the menu window: the graph and the plan.
-std::string besidemenu()
-{
-    std::string text;
-    for (int row = 1; row <= cellscreen::height; ++row)
-        text += script::rowtext(row, 22, 80) + "\n";
-    return text;
-}
-
-// The row the cursor waits on, up to the cursor: the prompt being answered.
-std::string waitingprompt()
-{
-    return script::rowtext(console::wherey(), 1, 21).substr(0, static_cast<std::size_t>(console::wherex() - 1));
-}
 
 // A gas of `nitrogen` and `helium` percent carries the published
 // coefficients weighted by those shares of its inert part; one with no inert
@@ -81,7 +30,7 @@ void expectcoefficients(const mix& gas, double nitrogen, double helium)
 
 TEST(GasSetup, ListShowsEveryGasAndTheExit)
 {
-    gasbench b;
+    session16 b;
     EXPECT_EQ(b.run("g"), 2);
     const char* rows[] = {"Gas Setup",    "----------",   "",
                           "a. Air",       "b. Nitrox 27", "c. Nitrox 32",
@@ -101,14 +50,14 @@ TEST(GasSetup, ListShowsEveryGasAndTheExit)
 TEST(GasSetup, OnlyLowerCaseGasLettersAndXAreTaken)
 {
     const std::string ignored = "XABIjklmnopqrstuvwyz\r 1";
-    gasbench listed;
+    session16 listed;
     listed.run("g");
-    const std::string list = menutext();
-    gasbench b;
+    const std::string list = windowtext(1, 21);
+    session16 b;
     EXPECT_EQ(b.run("g" + ignored), 2);
-    EXPECT_EQ(menutext(), list) << "still the list, no gas chosen";
+    EXPECT_EQ(windowtext(1, 21), list) << "still the list, no gas chosen";
 
-    gasbench edited;
+    session16 edited;
     EXPECT_EQ(edited.run("g" + ignored + "bn36\r0\rxq"), -1);
     EXPECT_STREQ(edited.m[1].mixname, "Nitrox 36");
     EXPECT_EQ(edited.m[1].o2, 0.36f);
@@ -116,10 +65,10 @@ TEST(GasSetup, OnlyLowerCaseGasLettersAndXAreTaken)
 
 TEST(GasSetup, XReturnsToTheMainMenu)
 {
-    gasbench b;
+    session16 b;
     EXPECT_EQ(b.run("gx"), 2);
     EXPECT_EQ(menurow(1), padded("Main Menu", 21));
-    gasbench quit;
+    session16 quit;
     EXPECT_EQ(quit.run("Gxq"), -1);
 }
 
@@ -133,7 +82,7 @@ class OptimizeAnswer : public ::testing::TestWithParam<answercase> {};
 
 TEST_P(OptimizeAnswer, OnlyYesOptimises)
 {
-    gasbench b;
+    session16 b;
     b.run(std::string("ga") + GetParam().key);
     EXPECT_EQ(menurow(17), padded("Optimize (y/n)?", 21));
     EXPECT_EQ(waitingprompt(), GetParam().prompt);
@@ -158,7 +107,7 @@ class NewMix : public ::testing::TestWithParam<mixcase> {};
 TEST_P(NewMix, FractionsNameAndCoefficientsFollowTheEntry)
 {
     const mixcase& c = GetParam();
-    gasbench b;
+    session16 b;
     EXPECT_EQ(b.run(std::string("gc") + c.keys), 2);
     const mix& gas = b.m[2];
     EXPECT_NEAR(static_cast<double>(gas.o2) * 100.0, c.o2, 0.005);
@@ -224,14 +173,14 @@ class Refusal : public ::testing::TestWithParam<refusalcase> {};
 TEST_P(Refusal, AllPromptsComeAgainAndTheGasStays)
 {
     const refusalcase& c = GetParam();
-    gasbench listed;
+    session16 listed;
     listed.run("g");
-    const std::string beside = besidemenu();
+    const std::string beside = windowtext(22, 80);
 
-    gasbench refused;
+    session16 refused;
     EXPECT_EQ(refused.run(std::string("ga") + c.keys), 2);
     EXPECT_EQ(waitingprompt(), c.prompt);
-    EXPECT_EQ(besidemenu(), beside);
+    EXPECT_EQ(windowtext(22, 80), beside);
     const mix air = refused.m[0];
     EXPECT_STREQ(air.mixname, "Air");
     EXPECT_EQ(air.o2, 0.21f);
@@ -239,7 +188,7 @@ TEST_P(Refusal, AllPromptsComeAgainAndTheGasStays)
     EXPECT_EQ(air.n2, 0.79f);
     expectcoefficients(air, 79.0, 0.0);
 
-    gasbench retyped;
+    session16 retyped;
     EXPECT_EQ(retyped.run(std::string("ga") + c.keys + c.accepted), 2);
     EXPECT_STREQ(retyped.m[0].mixname, c.mixname);
 }
@@ -283,23 +232,23 @@ TEST(GasSetup, EditedGasIsJudgedByItsOwnCoefficients)
     // coefficients differ most from nitrogen's. Worked out apart from the
     // program, the ceiling is 6.89 ft with the trimix's own coefficients and
     // would be 12.40 ft with those of the air the slot held at start-up.
-    gasbench b;
+    session16 b;
     EXPECT_EQ(b.run("gan10\r50\rxla30\r600\r"), 2);
     ASSERT_EQ(b.body.lastgas, &b.m[0]);
     expectcoefficients(b.m[0], 40.0, 50.0);
     EXPECT_EQ(script::rowtext(20, 22, 47), padded("Ceiling=6.89ft", 26));
-    EXPECT_STREQ(b.p->output[2], " 30ft / 600min TMX 10%O2/50%He");
+    EXPECT_STREQ(b.plan->output[2], " 30ft / 600min TMX 10%O2/50%He");
 }
 
 TEST(GasSetup, EditKeepsVolumeDoseAndRate)
 {
     // Air at 100 ft for 10 min: 40.3 cuft and a dose of 0.024, kept by the
     // gas and reported under its new name; the stored plan line keeps the old.
-    gasbench b;
+    session16 b;
     EXPECT_EQ(b.run("la100\r10\rgan32\r0\rxP"), 2);
-    EXPECT_STREQ(b.p->output[2], "100ft / 10min Air");
-    EXPECT_STREQ(b.p->output[5], "        Nitrox 32 -  40cuft");
-    EXPECT_STREQ(b.p->output[6], "  CNS Oxygen Dose = 2%");
+    EXPECT_STREQ(b.plan->output[2], "100ft / 10min Air");
+    EXPECT_STREQ(b.plan->output[5], "        Nitrox 32 -  40cuft");
+    EXPECT_STREQ(b.plan->output[6], "  CNS Oxygen Dose = 2%");
     // 10 min at 1 + 100 / 33 atm; PO2 0.846 atm, band 12, 0.0024 a minute.
     EXPECT_EQ(b.m[0].cuft, 40.3030319f);
     EXPECT_FLOAT_EQ(b.m[0].cnsdose, 0.024f);
@@ -308,7 +257,7 @@ TEST(GasSetup, EditKeepsVolumeDoseAndRate)
 
 TEST(GasSetup, ResetKeepsEditedGases)
 {
-    gasbench b;
+    session16 b;
     EXPECT_EQ(b.run("gan10\r50\rxla100\r10\rrg"), 2);
     const mix& gas = b.m[0];
     EXPECT_STREQ(gas.mixname, "TMX 10%O2/50%He");
@@ -318,7 +267,7 @@ TEST(GasSetup, ResetKeepsEditedGases)
     expectcoefficients(gas, 40.0, 50.0);
     EXPECT_EQ(gas.cuft, 0.0f);
     EXPECT_EQ(gas.cnsdose, 0.0f);
-    EXPECT_EQ(b.p->tableplace, 2);
+    EXPECT_EQ(b.plan->tableplace, 2);
     EXPECT_EQ(menurow(4), padded("a. TMX 10%O2/50%He", 21));
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "models/stopdepth.h"
 #include "models/tiss12.h"
 #include "models/tiss16.h"
+#include "tests/session.h"
 
 namespace {
 
@@ -482,13 +482,8 @@ TEST_P(StopTimeLimit, HoldsAStopForAtMost1001Minutes)
         hold<tiss12>();
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, StopTimeLimit, ::testing::ValuesIn(limitcases), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.what; *c != '\0'; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c)))
-            name += *c;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Models, StopTimeLimit, ::testing::ValuesIn(limitcases),
+                         [](const auto& info) { return testname(info.param.what); });
 
 // Depths and times the planner lets through, and a few far beyond them.
 TEST(ExtremeExposure, CeilingsAndTensionsStayFinite)

@@ -3,7 +3,6 @@
 // the plan store's bound, and one run of the 12-compartment planner.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,27 +13,6 @@
 #include "tests/plansession.h"
 
 namespace {
-
-using session16 = plansession<tiss16, 16>;
-
-struct screenshot {
-    screencell cells[cellscreen::height][cellscreen::width];
-};
-
-screenshot takescreen()
-{
-    screenshot shot;
-    std::memcpy(shot.cells, console::screen().cells, sizeof shot.cells);
-    return shot;
-}
-
-void expectsamescreen(const screenshot& want)
-{
-    for (int row = 0; row < cellscreen::height; ++row)
-        for (int col = 0; col < cellscreen::width; ++col)
-            ASSERT_EQ(console::screen().cells[row][col], want.cells[row][col])
-                << "column " << col + 1 << " row " << row + 1;
-}
 
 // The plan line of a one-minute segment on Air at 10 ft that ends the plan
 // at `runtime` minutes, below 100: the depth in three columns, the run time
@@ -48,7 +26,7 @@ std::string shallowline(int runtime)
 
 TEST(PlannerScreen, ConstructionWipesTheDialogueAndDrawsHeaderAndEmptyGraphInWhiteOnBlack)
 {
-    session16 s(tiss16(1.0f));
+    session16 s;
     const int status = runsession("", [&] {
         // The dialogue's leftovers, in other colours, on every cell.
         console::textcolor(0);
@@ -89,7 +67,7 @@ class MainMenuKey : public ::testing::TestWithParam<menukey> {};
 
 TEST_P(MainMenuKey, OpensItsDialogueInEitherCase)
 {
-    session16 s(tiss16(1.0f));
+    session16 s;
     EXPECT_EQ(s.run(std::string(1, GetParam().key)), 2) << "the dialogue waits for a key";
     EXPECT_EQ(script::rowtext(1, 1, menu_width), padded(GetParam().title, menu_width));
 }
@@ -111,13 +89,13 @@ TEST(MainMenu, DrawsItsNineRowsInTheMenuWindow)
 TEST(MainMenu, UnknownKeysRedrawTheMenuAndChangeNothing)
 {
     const std::string dive = "la60\r20\r";
-    session16 before(tiss16(1.0f));
+    session16 before;
     ASSERT_EQ(before.run(dive), 2);
     const screenshot want = takescreen();
 
     for (const char* keys : {"x", "Z", "1", "\r", " ", "\x1b", "jk", "\x7f"}) {
         SCOPED_TRACE(testing::Message() << "keys " << testing::PrintToString(std::string(keys)));
-        session16 s(tiss16(1.0f));
+        session16 s;
         EXPECT_EQ(s.run(dive + keys), 2);
         EXPECT_EQ(script::keysleft(), 0u);
         expectsamescreen(want);
@@ -131,13 +109,13 @@ TEST(MainMenu, UnknownKeysRedrawTheMenuAndChangeNothing)
 TEST(MainMenu, QuitReturnsAtOnceInEitherCaseAndLeavesTheScreen)
 {
     const std::string dive = "la60\r20\r";
-    session16 before(tiss16(1.0f));
+    session16 before;
     ASSERT_EQ(before.run(dive), 2);
     const screenshot want = takescreen();
 
     for (const char* quit : {"q", "Q"}) {
         SCOPED_TRACE(quit);
-        session16 s(tiss16(1.0f));
+        session16 s;
         EXPECT_EQ(s.run(dive + quit + "lb"), -1) << "mainmenu returned";
         EXPECT_EQ(script::keysleft(), 2u) << "no key is read after Q";
         expectsamescreen(want);
@@ -148,7 +126,7 @@ TEST(PlanReset, OnAnEmptyPlanGivesTheSameScreenAndFields)
 {
     for (const char* key : {"r", "R"}) {
         SCOPED_TRACE(key);
-        session16 s(tiss16(1.0f));
+        session16 s;
         EXPECT_EQ(s.run(key), 2);
         expectscreen(mainmenurows(), emptygraph(16), planrows());
         EXPECT_EQ(s.plan->tableplace, 2);
@@ -164,7 +142,7 @@ TEST(PlanReset, EmptiesALoadedPlanModelAndGasesButKeepsTheBottomGas)
     // Air at 150 ft for 30 min: 5.5455 atm at 33 ft per atmosphere, 166.36
     // cuft; Nitrox 50 at 100 ft: PO2 2.02 atm, past the CNS table, 2.0 a
     // minute. The ceiling was worked out apart from the program.
-    session16 loaded(tiss16(1.0f));
+    session16 loaded;
     ASSERT_EQ(loaded.run(dive), 2);
     ASSERT_EQ(script::rowtext(20, 22, 47), padded("Ceiling=19.68ft", graph_width));
     ASSERT_EQ(loaded.m[0].cuft, 166.363632f);
@@ -172,7 +150,7 @@ TEST(PlanReset, EmptiesALoadedPlanModelAndGasesButKeepsTheBottomGas)
 
     for (const char* key : {"r", "R"}) {
         SCOPED_TRACE(key);
-        session16 s(tiss16(1.0f));
+        session16 s;
         EXPECT_EQ(s.run(dive + key), 2);
         expectscreen(mainmenurows(), emptygraph(16), planrows());
         EXPECT_EQ(s.plan->tableplace, 2);
@@ -193,7 +171,7 @@ TEST(PlanReset, EmptiesALoadedPlanModelAndGasesButKeepsTheBottomGas)
     }
 
     // The next segment opens the new plan on row 3 with its own time as run time.
-    session16 next(tiss16(1.0f));
+    session16 next;
     EXPECT_EQ(next.run(dive + "rla30\r10\r"), 2);
     EXPECT_EQ(script::rowtext(3, 49, 80), padded(" 30ft / 10min Air", plan_window_width));
     EXPECT_EQ(script::rowtext(4, 49, 80), std::string(plan_window_width, ' '));
@@ -202,7 +180,7 @@ TEST(PlanReset, EmptiesALoadedPlanModelAndGasesButKeepsTheBottomGas)
 
 TEST(PlanReset, TheNextAscentStillMarksTheLastSegmentsGas)
 {
-    session16 s(tiss16(1.0f));
+    session16 s;
     EXPECT_EQ(s.run("la100\r20\rlf60\r20\rrd"), 2);
     for (int i = 0; i < 9; ++i) {
         const int row = 4 + i;
@@ -276,7 +254,7 @@ TEST(PlanStore, LinesPastTheStoreAreShownAndTimedWithACutMarkerStored)
 // 27.06: 0.097 of its 6.58 ft, one tenth.
 TEST(Plan12Session, SegmentAndClearingAscentShowTwelveCompartments)
 {
-    plansession<tiss12, 12> s(tiss12(1.0f));
+    session12 s;
     EXPECT_EQ(s.run("la100\r20\rd\r"), 2);
 
     const auto& p = *s.plan;

@@ -4,31 +4,11 @@
 // the program with its message.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "tests/plansession.h"
-
-namespace {
-
-int program(const std::string& keys)
-{
-    return runsession(keys, [] { console::end(teskplan_main()); });
-}
-
-std::string testname(const char* what)
-{
-    std::string name;
-    for (const char* c = what; *c != '\0'; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c)))
-            name += *c;
-    return name;
-}
-
-}  // namespace
 
 struct programcase {
     const char* what;
@@ -60,7 +40,7 @@ TEST_P(StartupAnswers, DecideTheStopsGasesAndTimes)
 {
     const programcase& c = GetParam();
     const std::string dive = c.compartments == 16 ? "la250\r40\rdfg\r" : "la150\r30\rdfg\r";
-    EXPECT_EQ(program(std::string(c.startup) + dive), 2) << "the main menu waits for a key";
+    EXPECT_EQ(runprogram(std::string(c.startup) + dive), 2) << "the main menu waits for a key";
     EXPECT_EQ(script::keysleft(), 0u);
     expectscreen(mainmenurows(), graphrows(c.bars, "0.00"), planrows(c.plan));
     EXPECT_EQ(offcolour(), "");
@@ -154,7 +134,7 @@ TEST(WholeProgram, QuitEndsWithStatusZero)
 {
     for (const char* keys : {"ibayqla", "iadn2\ryQla"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(keys)));
-        EXPECT_EQ(program(keys), 0);
+        EXPECT_EQ(runprogram(keys), 0);
         EXPECT_EQ(script::keysleft(), 2u);
         expectscreen(mainmenurows(), emptygraph(keys[1] == 'b' ? 16 : 12), planrows());
     }
@@ -177,7 +157,7 @@ class StopLimit : public ::testing::TestWithParam<limitcase> {};
 TEST_P(StopLimit, EndsTheProgramWithItsMessage)
 {
     const limitcase& c = GetParam();
-    EXPECT_EQ(program(c.keys), 1);
+    EXPECT_EQ(runprogram(c.keys), 1);
     EXPECT_EQ(script::lastmessage(), "16HR Decompression stop time limit exceeded");
     EXPECT_EQ(script::rowtext(c.row), padded(c.shown, 80));
     const windowrows plan = planrows(c.plan);

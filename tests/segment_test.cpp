@@ -81,13 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         dialoguecase{"refused pending time", "a40 -3 7\r12\r",
                      {"", "Mix:", "  Air", "", "Depth=40 -3 7", "Time=", "Time=12"}, " 40ft / 12min Air", 40,
                      12.0f}),
-    [](const auto& info) {
-        std::string name;
-        for (const char* c = info.param.what; *c != '\0'; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+    [](const auto& info) { return testname(info.param.what); });
 
 struct planlinecase {
     const char* keys;
@@ -192,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, SegmentTypedValue,
 // compartment 16 (635 min) 0.02159, to 0.77689 atm.
 TEST(SegmentModel, RealModelIsLoadedWithTheSegment)
 {
-    plansession<tiss16, 16> s(tiss16(1.0f));
+    session16 s;
     EXPECT_EQ(s.run("lf100\r20\r"), 2);
     const float nitrogen[16] = {1.9885577f,  1.77795398f,  1.59549832f, 1.40663373f, 1.25722277f, 1.13911331f,
                                 1.03659141f, 0.950412512f, 0.892579317f, 0.862795472f, 0.8398996f, 0.820458949f,
