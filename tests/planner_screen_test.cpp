@@ -116,7 +116,9 @@ TEST(MainMenu, QuitReturnsAtOnceInEitherCaseAndLeavesTheScreen)
     for (const char* quit : {"q", "Q"}) {
         SCOPED_TRACE(quit);
         session16 s;
-        EXPECT_EQ(s.run(dive + quit + "lb"), -1) << "mainmenu returned";
+        int returned = -1;
+        EXPECT_EQ(s.start(dive + quit + "lb", [&](auto& p) { returned = p.mainmenu(); }), -1) << "mainmenu returned";
+        EXPECT_EQ(returned, 0);
         EXPECT_EQ(script::keysleft(), 2u) << "no key is read after Q";
         expectsamescreen(want);
     }
