@@ -21,7 +21,7 @@ void planner<Model>::deco()
                 console::textcolor(0);
                 console::textbackground(7);
             }
-            console::print("%c. %s", 'a' + i, plan.m[i]->mixname);
+            console::print("%c. %s", 'a' + i, m[i]->mixname);
             console::textcolor(15);
             console::textbackground(0);
             console::print("\r\n");

@@ -8,8 +8,8 @@
 
 template <class Model>
 planner<Model>::planner(Model* body, mix* mptr, float mo2, const char* namepass)
-    : plan(body, mptr, mo2), runtime(plan.runtime), output(plan.output), tableplace(plan.tableplace),
-      lastmixpick(plan.lastmixpick), holdx(1), holdy(3)
+    : plan(body, mptr, mo2), tptr(plan.tptr), m(plan.m), runtime(plan.runtime), output(plan.output),
+      tableplace(plan.tableplace), lastmixpick(plan.lastmixpick), holdx(1), holdy(3)
 {
     // No window is set yet: this clears the whole screen and the dialogue with it.
     console::clearwindow();

@@ -14,7 +14,7 @@ void planner<Model>::gassetup()
         console::clearwindow();
         console::print("Gas Setup\r\n----------\r\n\r\n");
         for (int i = 0; i < 9; ++i)
-            console::print("%c. %s\r\n", 'a' + i, plan.m[i]->mixname);
+            console::print("%c. %s\r\n", 'a' + i, m[i]->mixname);
         console::print("\r\nx. Exit\r\n\r\n");
         int mixnum = 0;
         do
@@ -29,6 +29,6 @@ void planner<Model>::gassetup()
             optimise(&chosen);
         else
             enterpercentages(&chosen);
-        redefine(plan.m[mixnum - 'a'], chosen);
+        redefine(m[mixnum - 'a'], chosen);
     }
 }

@@ -17,13 +17,13 @@ void planner<Model>::tissuegraph()
     console::print("   |---------|---------|");
     for (int i = 0; i < Model::compartments; ++i) {
         console::print("\r\n%3d|", i + 1);
-        const std::int16_t fofmax = bartenths(plan.tptr->read(i), plan.tptr->getmval(i));
+        const std::int16_t fofmax = bartenths(tptr->read(i), tptr->getmval(i));
         for (int count = 0; count < fofmax && count < 20; ++count)
             console::print("%c", count < 10 ? '*' : '#');
         // The marker warns from 19 tenths on, before the bar is cut at 20.
         if (fofmax > 18)
             console::print(">");
     }
-    console::print("\r\n\r\nCeiling=%3.2fft", static_cast<double>(plan.tptr->ceiling()));
+    console::print("\r\n\r\nCeiling=%3.2fft", static_cast<double>(tptr->ceiling()));
     menuwindow();
 }

@@ -13,6 +13,8 @@ class planner {
 public:
     diveplan<Model> plan;
     // The plan's fields under the planner's names; they are the engine's.
+    Model*& tptr;
+    mix* (&m)[9];
     std::int32_t& runtime;
     char (&output)[plan_lines][plan_width];
     std::int16_t& tableplace;

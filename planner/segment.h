@@ -14,7 +14,7 @@ void planner<Model>::load()
     console::clearwindow();
     console::print("Choose Mix\r\n-----------\r\n\r\n");
     for (int i = 0; i < 9; ++i)
-        console::print("%c. %s\r\n", 'a' + i, plan.m[i]->mixname);
+        console::print("%c. %s\r\n", 'a' + i, m[i]->mixname);
     int mixnum = 0;
     do
         mixnum = console::readkey();
@@ -23,7 +23,7 @@ void planner<Model>::load()
     lastmixpick = static_cast<std::int16_t>(mixnum - 'a');
     // Nothing typed before the gas was chosen may be taken for the depth.
     console::discardinput();
-    console::print("\r\nMix:\r\n  %s", plan.m[lastmixpick]->mixname);
+    console::print("\r\nMix:\r\n  %s", m[lastmixpick]->mixname);
     console::print("\r\n\r\n");
     const std::int16_t depth = askwhole("Depth=");
     const std::int16_t time = askwhole("Time=");

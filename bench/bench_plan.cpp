@@ -1,0 +1,77 @@
+// A typical plan on the planning engine alone, without a screen: two bottom
+// segments and an ascent on two decompression gases, then the summary; and
+// the same dive as a plan script through the runner, which adds copying the
+// finished table out as text and data.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "app/gaslist.h"
+#include "engine/diveplan.h"
+#include "models/tiss12.h"
+#include "models/tiss16.h"
+#include "planfile/plantypes.h"
+
+namespace {
+
+// 150 ft for 20 min and 100 ft for 10 min on air, the ascent on Nitrox 50
+// (f) and oxygen (i), PO2 1.6, 0.5 cu ft/min.
+template <class Model>
+void BM_plan(benchmark::State& state)
+{
+    for (auto _ : state) {
+        mix m[9];
+        defaultgases(m, 0.5f);
+        Model body(1.0f);
+        diveplan<Model> plan(&body, m, 1.6f);
+        int lines = 0;
+        const auto sink = [&lines](const char*) { ++lines; };
+        const std::int16_t marks[9] = {1, 0, 0, 0, 0, 1, 0, 0, 1};
+        plan.segment(0, 150, 20, sink);
+        plan.segment(0, 100, 10, sink);
+        plan.ascent(marks, sink);
+        plan.summary();
+        benchmark::DoNotOptimize(lines);
+        benchmark::DoNotOptimize(plan.output);
+    }
+}
+
+planfile::planscript typicalscript(int model)
+{
+    planfile::planscript script;
+    script.set.model = model;
+    planfile::step level;
+    level.kind = planfile::stepkind::level;
+    level.leveldepth = 150;
+    level.time = 20;
+    script.steps.push_back(level);
+    level.leveldepth = 100;
+    level.time = 10;
+    script.steps.push_back(level);
+    planfile::step deco;
+    deco.kind = planfile::stepkind::deco;
+    deco.marked[5] = true;
+    deco.marked[8] = true;
+    script.steps.push_back(deco);
+    planfile::step table;
+    table.kind = planfile::stepkind::table;
+    script.steps.push_back(table);
+    return script;
+}
+
+void BM_run(benchmark::State& state)
+{
+    const planfile::planscript script = typicalscript(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        planfile::runresult result = planfile::run(script);
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_plan<tiss16>)->Name("BM_plan_tiss16");
+BENCHMARK(BM_plan<tiss12>)->Name("BM_plan_tiss12");
+BENCHMARK(BM_run)->Name("BM_run")->Arg(16)->Arg(12);
+
+BENCHMARK_MAIN();

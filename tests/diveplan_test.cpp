@@ -1,0 +1,296 @@
+// The planning engine without a screen: the plan lines, data and summary of
+// dives whose tables the screen, printer and real-terminal tests hold, the
+// summary refused while a stop is owed, the stop-time limit, the cut store,
+// reset, the stop's gas choice and gas setup's rules.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/gaslist.h"
+#include "engine/diveplan.h"
+#include "engine/mixsetup.h"
+#include "engine/stopgas.h"
+#include "models/tiss12.h"
+#include "models/tiss16.h"
+
+namespace {
+
+using lines = std::vector<std::string>;
+
+// The engine over the nine default gases and a model of its own.
+template <class Model>
+struct engine {
+    mix m[9];
+    Model body;
+    diveplan<Model> plan;
+    lines seen;  // every line the sink got
+
+    engine(float rate, float bias, float maxo2) : body(bias), plan(&body, m, maxo2) { defaultgases(m, rate); }
+    auto sink()
+    {
+        return [this](const char* line) { seen.emplace_back(line); };
+    }
+    lines store() const
+    {
+        lines stored;
+        for (int i = 0; i < plan.tableplace; ++i)
+            stored.emplace_back(plan.output[i]);
+        return stored;
+    }
+};
+
+// The dialogue's marks: the bottom gas and the letters given.
+struct marked {
+    std::int16_t at[9] = {};
+    marked(int bottom, const char* letters)
+    {
+        at[bottom] = 1;
+        for (const char* c = letters; *c != '\0'; ++c)
+            at[*c - 'a'] = 1;
+    }
+};
+
+void expectline(const planline& l, int depth, int runtime, int minutes, int slot, bool stop)
+{
+    EXPECT_EQ(l.depth, depth);
+    EXPECT_EQ(l.runtime, runtime);
+    EXPECT_EQ(l.minutes, minutes);
+    EXPECT_EQ(l.slot, slot);
+    EXPECT_EQ(l.stop, stop);
+}
+
+// Rate 0.4, normal bias, PO2 1.6: 150 ft for 25 min on air, the ascent on
+// Nitrox 50 and oxygen; the table of the real-terminal session.
+TEST(Diveplan, SixteenCompartmentDive)
+{
+    engine<tiss16> e(0.4f, 1.0f, 1.6f);
+    e.plan.segment(0, 150, 25, e.sink());
+    EXPECT_EQ(e.seen, lines{"150ft / 25min Air"});
+    EXPECT_FALSE(e.plan.summary()) << "a stop is owed";
+    EXPECT_EQ(e.plan.tableplace, 3);
+
+    ASSERT_TRUE(e.plan.ascent(marked(0, "fi").at, e.sink()));
+    const lines plan = {"150ft / 25min Air", " 40ft / 26min Nitrox 50", " 30ft / 29min Nitrox 50",
+                        " 20ft / 32min 100% O2", " 10ft / 39min 100% O2"};
+    EXPECT_EQ(e.seen, plan);
+    EXPECT_EQ(e.plan.runtime, 39);
+    ASSERT_EQ(e.plan.rowcount, 5);
+    expectline(e.plan.rows[0], 150, 25, 25, 0, false);
+    expectline(e.plan.rows[1], 40, 26, 1, 5, true);
+    expectline(e.plan.rows[2], 30, 29, 3, 5, true);
+    expectline(e.plan.rows[3], 20, 32, 3, 8, true);
+    expectline(e.plan.rows[4], 10, 39, 7, 8, true);
+    expectline(e.plan.lastrow, 10, 39, 7, 8, true);
+
+    ASSERT_TRUE(e.plan.summary());
+    EXPECT_EQ(e.store(), (lines{"Dive plan", "--------------------", plan[0], plan[1], plan[2], plan[3], plan[4], "",
+                                "         Sac Rate = 0.4", "              Air -  55cuft", "        Nitrox 50 -   3cuft",
+                                "          100% O2 -   6cuft", "  CNS Oxygen Dose = 23%"}));
+    EXPECT_NEAR(e.plan.totalo2dose, 0.23f, 0.005f);
+}
+
+// Rate 0.4, normal bias: 100 ft for 20 min on air, one stop on air.
+TEST(Diveplan, TwelveCompartmentDive)
+{
+    engine<tiss12> e(0.4f, 1.0f, 1.6f);
+    e.plan.segment(0, 100, 20, e.sink());
+    ASSERT_TRUE(e.plan.ascent(marked(0, "").at, e.sink()));
+    ASSERT_TRUE(e.plan.summary());
+    EXPECT_EQ(e.seen, (lines{"100ft / 20min Air", " 10ft / 21min Air"}));
+    EXPECT_EQ(e.store(), (lines{"Dive plan", "--------------------", "100ft / 20min Air", " 10ft / 21min Air", "",
+                                "         Sac Rate = 0.4", "              Air -  33cuft", "  CNS Oxygen Dose = 5%"}));
+}
+
+// At 10 ft on air the 12-compartment model's slowest compartments never
+// clear at -5 %: the stops at 30 and 20 ft stay, the third is given up.
+TEST(Diveplan, StopOverTheLimitGivesTheAscentUp)
+{
+    engine<tiss12> e(1.0f, 0.95f, 1.6f);
+    e.plan.segment(0, 100, 60, e.sink());
+    EXPECT_FALSE(e.plan.ascent(marked(0, "").at, e.sink()));
+    EXPECT_EQ(e.seen, (lines{"100ft / 60min Air", " 30ft / 70min Air", " 20ft / 90min Air"}));
+    EXPECT_EQ(e.plan.tableplace, 5);
+    EXPECT_EQ(e.plan.rowcount, 3);
+    EXPECT_FALSE(e.plan.summary());
+    EXPECT_EQ(e.plan.tableplace, 5);
+}
+
+// Only the bottom gas for the ascent, and no stop owed: no line is added.
+TEST(Diveplan, AscentWithoutAStopOwedAddsNothing)
+{
+    engine<tiss16> e(1.0f, 1.0f, 1.6f);
+    EXPECT_TRUE(e.plan.ascent(marked(0, "fi").at, e.sink()));
+    e.plan.segment(3, 30, 10, e.sink());
+    EXPECT_TRUE(e.plan.ascent(marked(3, "fi").at, e.sink()));
+    EXPECT_EQ(e.seen, lines{" 30ft / 10min Nitrox 36"});
+    EXPECT_EQ(e.plan.lastmixpick, 3);
+}
+
+// 90 one-minute segments at the surface: the store keeps 85 and the notice,
+// the rows the first 86, and every line is counted and seen.
+TEST(Diveplan, CutStoreKeepsCounting)
+{
+    engine<tiss16> e(0.4f, 1.0f, 1.6f);
+    for (int i = 0; i < 90; ++i)
+        e.plan.segment(0, 0, 1, e.sink());
+    ASSERT_EQ(e.seen.size(), 90u);
+    EXPECT_EQ(e.seen[89], "  0ft / 90min Air");
+    EXPECT_EQ(e.plan.tableplace, 88);
+    EXPECT_STREQ(e.plan.output[86], "  0ft / 85min Air");
+    EXPECT_STREQ(e.plan.output[87], "*** plan cut: too many lines");
+    EXPECT_EQ(e.plan.rowcount, 90);
+    expectline(e.plan.rows[85], 0, 86, 1, 0, false);
+    expectline(e.plan.lastrow, 0, 90, 1, 0, false);
+    ASSERT_TRUE(e.plan.summary());
+    // 90 min at 1 atm and 0.4 cu ft/min; a PO2 of 0.21 gives no dose.
+    EXPECT_EQ(e.plan.tableplace, 92);
+    EXPECT_STREQ(e.plan.output[90], "              Air -  36cuft");
+    EXPECT_STREQ(e.plan.output[91], "  CNS Oxygen Dose = 0%");
+}
+
+// A line longer than the 31 characters a plan line holds is cut, for the
+// sink as in the store.
+TEST(Diveplan, LongLineIsCutAlike)
+{
+    engine<tiss16> e(1.0f, 1.0f, 1.6f);
+    e.plan.segment(7, 9999, 9999, e.sink());
+    EXPECT_EQ(e.seen, lines{"9999ft / 9999min TMX 17%O2/17%H"});
+    EXPECT_STREQ(e.plan.output[2], "9999ft / 9999min TMX 17%O2/17%H");
+}
+
+TEST(Diveplan, ResetStartsAnEmptyPlanOnTheSameGases)
+{
+    engine<tiss16> e(1.0f, 1.0f, 1.6f);
+    e.plan.segment(1, 150, 30, e.sink());
+    ASSERT_GT(e.body.ceiling(), 0.0f);
+    e.plan.reset();
+    EXPECT_EQ(e.plan.tableplace, 2);
+    EXPECT_EQ(e.plan.runtime, 0);
+    EXPECT_EQ(e.plan.rowcount, 0);
+    EXPECT_STREQ(e.plan.output[0], "Dive plan");
+    EXPECT_STREQ(e.plan.output[1], "--------------------");
+    EXPECT_EQ(e.plan.lastmixpick, 1) << "the bottom gas stays";
+    EXPECT_EQ(e.body.ceiling(), 0.0f);
+    for (const mix& gas : e.m) {
+        EXPECT_EQ(gas.cuft, 0.0f);
+        EXPECT_EQ(gas.cnsdose, 0.0f);
+    }
+    EXPECT_STREQ(e.m[1].mixname, "Nitrox 27");
+    e.plan.segment(0, 100, 10, e.sink());
+    EXPECT_STREQ(e.plan.output[2], "100ft / 10min Air");
+}
+
+// The gas for a stop, PO2 limit 1.6: Air the bottom gas, Nitrox 50 (f) and
+// oxygen (i) marked.
+TEST(StopGas, BestPermittedGasByDepth)
+{
+    mix m[9];
+    defaultgases(m, 1.0f);
+    mix* gases[9];
+    for (int i = 0; i < 9; ++i)
+        gases[i] = &m[i];
+    const marked marks(0, "fi");
+    struct depthgas {
+        std::int16_t depth;
+        int slot;
+    };
+    // Nitrox 50 has a PO2 of 1.70 at 80 ft and 1.55 at 70 ft; oxygen 1.90 at
+    // 30 ft and 1.598 at 20 ft.
+    for (const depthgas c : {depthgas{120, 0}, depthgas{80, 0}, depthgas{70, 5}, depthgas{30, 5}, depthgas{20, 8},
+                             depthgas{10, 8}})
+        EXPECT_EQ(stopgas_for(gases, 0, marks.at, c.depth, 1.6f), c.slot) << c.depth << " ft";
+    // Nothing marked permitted: the bottom gas, whatever its own PO2.
+    EXPECT_EQ(stopgas_for(gases, 5, marked(5, "").at, 150, 1.6f), 5);
+}
+
+TEST(StopGas, TiesGoToLessHeliumThenTheEarlierGas)
+{
+    mix m[9];
+    defaultgases(m, 1.0f);
+    m[1].setup(0.48f, 0.2f, 0.32f, 1.0f, "TMX 32%O2/20%He");
+    m[3].setup(0.68f, 0.0f, 0.32f, 1.0f, "Nitrox 32");
+    m[6].setup(0.88f, 0.0f, 0.12f, 1.0f, "Nitrox 12");
+    mix* gases[9];
+    for (int i = 0; i < 9; ++i)
+        gases[i] = &m[i];
+    EXPECT_EQ(stopgas_for(gases, 0, marked(0, "bd").at, 30, 1.6f), 3) << "less helium wins";
+    EXPECT_EQ(stopgas_for(gases, 0, marked(0, "cd").at, 30, 1.6f), 2) << "Nitrox 32 in c and d: the earlier";
+    EXPECT_EQ(stopgas_for(gases, 2, marked(2, "d").at, 30, 1.6f), 2) << "a full tie keeps the bottom gas";
+    // 12 % oxygen: 0.156 at 10 ft, 0.192 at 20 ft, never above air.
+    EXPECT_EQ(stopgas_for(gases, 6, marked(6, "").at, 10, 1.6f), 6);
+    EXPECT_EQ(stopgas_for(gases, 0, marked(0, "g").at, 20, 1.6f), 0);
+}
+
+struct optimisedcase {
+    float depth, narcdepth, maxppo2;
+    float o2, he;  // percentages
+    const char* name;
+};
+
+std::ostream& operator<<(std::ostream& out, const optimisedcase& c)
+{
+    return out << c.depth << " ft, END " << c.narcdepth << " ft, PO2 " << c.maxppo2;
+}
+
+class OptimisedMix : public ::testing::TestWithParam<optimisedcase> {};
+
+TEST_P(OptimisedMix, GivesTheWorkedMix)
+{
+    const optimisedcase& c = GetParam();
+    gaspercent p{};
+    ASSERT_TRUE(optimisedmix(c.depth, c.narcdepth, c.maxppo2, &p));
+    EXPECT_NEAR(p.ppo2, c.o2, 0.005f);
+    EXPECT_NEAR(p.pphe, c.he, 0.005f);
+    mix gas;
+    gas.setup(0.79f, 0.0f, 0.21f, 1.0f, "Air");
+    redefine(&gas, p);
+    EXPECT_STREQ(gas.mixname, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedResults, OptimisedMix,
+                         ::testing::Values(optimisedcase{200, 100, 1.4f, 20.05f, 35.30f, "TMX 20%O2/35%He"},
+                                           optimisedcase{100, 130, 1.4f, 35.08f, 0.0f, "Nitrox 35"},
+                                           optimisedcase{150, 150, 1.4f, 25.52f, 0.0f, "Nitrox 26"},
+                                           optimisedcase{60, 100, 1.4f, 40.0f, 0.0f, "Nitrox 40"},
+                                           optimisedcase{0, 0, 0.21f, 21.0f, 0.0f, "Air"}));
+
+TEST(OptimisedMixRefusal, APartOutsideTheRangeOrNoFiniteResult)
+{
+    gaspercent p{};
+    EXPECT_FALSE(optimisedmix(100, 100, -1.4f, &p));
+    EXPECT_FALSE(optimisedmix(100, -34, 1.4f, &p));
+    EXPECT_FALSE(optimisedmix(0, 0, 3e38f, &p)) << "no finite result";
+}
+
+TEST(ManualMix, AcceptsAndNamesAsGasSetup)
+{
+    struct manual {
+        float o2, he;
+        bool accepted;
+        const char* name;
+        float n2;
+    };
+    const manual cases[] = {
+        {21, 0, true, "Air", 0.79f},           {100, 0, true, "100% O2", 0.0f},
+        {32, 0, true, "Nitrox 32", 0.68f},     {10, 50, true, "TMX 10%O2/50%He", 0.4f},
+        {0, 100, true, "TMX  0%O2/100%He", 0}, {8, 0, true, "Nitrox  8", 0.92f},
+        {-0.0f, 0, true, "Nitrox  0", 1.0f},   {60, 60, false, "", 0},
+        {-1, 0, false, "", 0},                 {0, 100.5f, false, "", 0},
+    };
+    for (const manual& c : cases) {
+        gaspercent p{};
+        ASSERT_EQ(manualmix(c.o2, c.he, &p), c.accepted) << c.o2 << " / " << c.he;
+        if (!c.accepted)
+            continue;
+        mix gas;
+        gas.setup(0.79f, 0.0f, 0.21f, 1.0f, "Air");
+        redefine(&gas, p);
+        EXPECT_STREQ(gas.mixname, c.name);
+        EXPECT_NEAR(gas.n2, c.n2, 1e-6f) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// The plan-file runner: a script gives exactly the tables that the printer
+// gets from an interactive session with the same answers, its data agree with
+// those tables, and the failures name the directive that caused them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "planfile/plantypes.h"
+#include "tests/printedsession.h"
+
+namespace {
+
+using failure = planfile::runresult::failure;
+
+struct samesession {
+    const char* name;
+    std::string keys;  // start-up to Quit; "ppq" prints a plan and leaves the Print menu
+    planfile::planscript script;
+};
+
+std::ostream& operator<<(std::ostream& out, const samesession& c) { return out << c.name; }
+
+class SameAnswers : public ::testing::TestWithParam<samesession> {};
+
+TEST_P(SameAnswers, GiveThePrintedTables)
+{
+    const samesession& c = GetParam();
+    const planfile::runresult result = expectsameplans(c.keys, c.script);
+    EXPECT_FALSE(result.tables.empty());
+}
+
+// Start-up answers: rate letter, model (a 12, b 16), bias letter, then y to
+// keep the bias's PO2 or n, a PO2 and y.
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, SameAnswers,
+    ::testing::Values(
+        samesession{"sixteen_default_po2", "cbay" "la150\r25\r" "dfi\r" "ppq" "q",
+                    planwriter(chosen(2, 16, 0), 3).level('a', 150, 25).deco("fi").table().done()},
+        samesession{"twelve_bottom_gas_only", "caay" "la100\r20\r" "d\r" "ppq" "q",
+                    planwriter(chosen(2, 12, 0), 3).level('a', 100, 20).deco().table().done()},
+        samesession{"sixteen_reentered_po2", "dbcn1.4\ry" "la130\r30\r" "dfi\r" "ppq" "q",
+                    planwriter(chosen(3, 16, 2, 1.4f), 4).level('a', 130, 30).deco("fi").table().done()},
+        samesession{"twelve_reentered_po2_most_conservative", "iadn1.2\ry" "la110\r25\r" "def\r" "ppq" "q",
+                    planwriter(chosen(8, 12, 3, 1.2f), 4).level('a', 110, 25).deco("ef").table().done()},
+        samesession{"most_conservative_default_po2", "abdy" "la120\r30\r" "dgi\r" "ppq" "q",
+                    planwriter(chosen(0, 16, 3), 3).level('a', 120, 30).deco("gi").table().done()},
+        samesession{"manual_and_optimised_gases",
+                    "ebby" "gbn18\r45\r" "cy200\r100\r1.4\r" "x" "lb200\r20\r" "dcei\r" "ppq" "q",
+                    planwriter(chosen(4, 16, 1), 3)
+                        .gas('b', 18, 45)
+                        .optimise('c', 200, 100, 1.4f)
+                        .level('b', 200, 20)
+                        .deco("cei")
+                        .table()
+                        .done()},
+        samesession{"multilevel_with_a_gas_redefined_between_levels",
+                    "caay" "la120\r20\r" "lb80\r15\r" "gan32\r0\r" "x" "la60\r10\r" "dfi\r" "ppq" "q",
+                    planwriter(chosen(2, 12, 0), 3)
+                        .level('a', 120, 20)
+                        .level('b', 80, 15)
+                        .gas('a', 32, 0)
+                        .level('a', 60, 10)
+                        .deco("fi")
+                        .table()
+                        .done()},
+        samesession{"multilevel_with_an_ascent_between_levels",
+                    "fbay" "lh180\r20\r" "dcf\r" "lc90\r20\r" "dfi\r" "ppq" "q",
+                    planwriter(chosen(5, 16, 0), 3)
+                        .level('h', 180, 20)
+                        .deco("cf")
+                        .level('c', 90, 20)
+                        .deco("fi")
+                        .table()
+                        .done()},
+        samesession{"reset_discards_the_plan_so_far", "dbay" "la100\r30\r" "r" "lb90\r20\r" "dfi\r" "ppq" "q",
+                    planwriter(chosen(3, 16, 0), 3).level('a', 100, 30).reset().level('b', 90, 20).deco("fi").table().done()},
+        samesession{"repetitive_dives_the_last_finished_by_the_end",
+                    "cbay" "la100\r20\r" "dfi\r" "ppq" "la60\r30\r" "d\r" "ppq" "la40\r15\r" "d\r" "ppq" "q",
+                    planwriter(chosen(2, 16, 0), 3)
+                        .level('a', 100, 20)
+                        .deco("fi")
+                        .table()
+                        .level('a', 60, 30)
+                        .deco()
+                        .table()
+                        .level('a', 40, 15)
+                        .deco()
+                        .done()},
+        samesession{"bottom_gas_named_in_deco_or_not", "cbay" "la150\r25\r" "daf\r" "ppq" "la150\r25\r" "dfi\r" "ppq" "q",
+                    planwriter(chosen(2, 16, 0), 3)
+                        .level('a', 150, 25)
+                        .deco("af")
+                        .table()
+                        .level('a', 150, 25)
+                        .deco("afi")
+                        .table()
+                        .done()},
+        samesession{"empty_plan", "cbay" "d\r" "ppq" "q", planwriter(chosen(2, 16, 0), 3).deco().table().done()},
+        samesession{"stop_time_limit_after_a_finished_plan", "caby" "la30\r10\r" "d\r" "ppq" "la100\r60\r" "d\r",
+                    planwriter(chosen(2, 12, 1), 3)
+                        .level('a', 30, 10)
+                        .deco()
+                        .table()
+                        .level('a', 100, 60)
+                        .deco()
+                        .level('a', 30, 10)
+                        .table()
+                        .done()}),
+    [](const ::testing::TestParamInfo<samesession>& info) { return std::string(info.param.name); });
+
+// Rate c, 16 compartments, normal bias: 150 ft for 25 min on air, the ascent
+// on Nitrox 50 and oxygen. The table is the one the real-terminal session
+// checks for the same keys.
+planfile::planscript knowndive()
+{
+    return planwriter(chosen(2, 16, 0), 3).level('a', 150, 25).deco("fi").table().done();
+}
+
+TEST(Runner, KnownDiveGivesItsTableAndData)
+{
+    const planfile::runresult result = planfile::run(knowndive());
+    ASSERT_EQ(result.failed, failure::none) << result.message;
+    ASSERT_EQ(result.tables.size(), 1u);
+    const planfile::plantable& t = result.tables[0];
+    EXPECT_EQ(t.text, (tablelines{"This dive table is experimental", "and potentially unsafe", "", "Dive plan",
+                                  "--------------------", "150ft / 25min Air", " 40ft / 26min Nitrox 50",
+                                  " 30ft / 29min Nitrox 50", " 20ft / 32min 100% O2", " 10ft / 39min 100% O2", "",
+                                  "         Sac Rate = 0.4", "              Air -  55cuft",
+                                  "        Nitrox 50 -   3cuft", "          100% O2 -   6cuft",
+                                  "  CNS Oxygen Dose = 23%"}));
+    struct row {
+        int depth, runtime, minutes, slot;
+        const char* gas;
+        float o2;
+        bool stop;
+        int line;
+    };
+    const row rows[] = {{150, 25, 25, 0, "Air", 0.21f, false, 4},      {40, 26, 1, 5, "Nitrox 50", 0.5f, true, 5},
+                        {30, 29, 3, 5, "Nitrox 50", 0.5f, true, 5}, {20, 32, 3, 8, "100% O2", 1.0f, true, 5},
+                        {10, 39, 7, 8, "100% O2", 1.0f, true, 5}};
+    ASSERT_EQ(t.rows.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        EXPECT_EQ(t.rows[i].depth, rows[i].depth);
+        EXPECT_EQ(t.rows[i].runtime, rows[i].runtime);
+        EXPECT_EQ(t.rows[i].minutes, rows[i].minutes);
+        EXPECT_EQ(t.rows[i].slot, rows[i].slot);
+        EXPECT_EQ(t.rows[i].gas, rows[i].gas);
+        EXPECT_EQ(t.rows[i].o2, rows[i].o2);
+        EXPECT_EQ(t.rows[i].he, 0.0f);
+        EXPECT_EQ(t.rows[i].stop, rows[i].stop);
+        EXPECT_EQ(t.rows[i].line, rows[i].line);
+    }
+    // Volumes as the summary shows them rounded: 55, 3 and 6 cu ft.
+    ASSERT_EQ(t.gases.size(), 3u);
+    const int slots[] = {0, 5, 8};
+    const char* names[] = {"Air", "Nitrox 50", "100% O2"};
+    const float shown[] = {55.0f, 3.0f, 6.0f};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(t.gases[i].slot, slots[i]);
+        EXPECT_EQ(t.gases[i].name, names[i]);
+        EXPECT_NEAR(t.gases[i].cuft, shown[i], 0.5f);
+    }
+    EXPECT_NEAR(t.cns, 0.23f, 0.005f);
+    EXPECT_EQ(t.rate, 0.4f);
+    EXPECT_EQ(t.model, 16);
+    EXPECT_EQ(t.biasindex, 0);
+    EXPECT_EQ(t.po2, 1.6f);
+    EXPECT_EQ(t.line, 6);
+}
+
+// A plan line keeps the name and fractions its gas had when it was added,
+// even after the slot is redefined; the summary names the gas as it is now.
+TEST(Runner, RowsKeepTheGasAsItWasWhenTheLineWasAdded)
+{
+    const planfile::runresult result = planfile::run(
+        planwriter(chosen(2, 16, 0)).level('b', 60, 20).gas('b', 18, 45).level('b', 30, 10).deco().table().done());
+    ASSERT_EQ(result.failed, failure::none) << result.message;
+    const planfile::plantable& t = result.tables.at(0);
+    ASSERT_GE(t.rows.size(), 2u);
+    EXPECT_EQ(t.rows[0].gas, "Nitrox 27");
+    EXPECT_EQ(t.rows[0].o2, 0.27f);
+    EXPECT_EQ(t.rows[0].he, 0.0f);
+    EXPECT_EQ(t.rows[0].line, 1);
+    EXPECT_EQ(t.rows[1].gas, "TMX 18%O2/45%He");
+    EXPECT_EQ(t.rows[1].o2, 0.18f);
+    EXPECT_EQ(t.rows[1].he, 0.45f);
+    EXPECT_EQ(t.rows[1].line, 3);
+    EXPECT_EQ(t.text[5], " 60ft / 20min Nitrox 27");
+    EXPECT_EQ(t.text[6], " 30ft / 30min TMX 18%O2/45%He");
+    ASSERT_EQ(t.gases.size(), 1u);
+    EXPECT_EQ(t.gases[0].name, "TMX 18%O2/45%He");
+}
+
+// Every row agrees with its printed line: depth, run time and gas name.
+TEST(Runner, RowsAgreeWithTheirPrintedLines)
+{
+    const planfile::runresult result = planfile::run(planwriter(chosen(5, 12, 2))
+                                                         .level('h', 200, 15)
+                                                         .level('c', 120, 10)
+                                                         .deco("cefi")
+                                                         .table()
+                                                         .done());
+    ASSERT_EQ(result.failed, failure::none) << result.message;
+    const planfile::plantable& t = result.tables.at(0);
+    ASSERT_GT(t.rows.size(), 4u);
+    int previous = 0;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+        const std::string& text = t.text.at(5 + i);
+        int depth = 0, runtime = 0, used = 0;
+        ASSERT_EQ(std::sscanf(text.c_str(), "%dft / %dmin %n", &depth, &runtime, &used), 2) << text;
+        EXPECT_EQ(t.rows[i].depth, depth) << text;
+        EXPECT_EQ(t.rows[i].runtime, runtime) << text;
+        EXPECT_EQ(t.rows[i].gas, text.substr(static_cast<std::size_t>(used))) << text;
+        EXPECT_EQ(t.rows[i].minutes, runtime - previous) << text;
+        EXPECT_EQ(t.rows[i].stop, i >= 2) << text;
+        previous = runtime;
+    }
+    EXPECT_EQ(t.text.at(5 + t.rows.size()), "");
+}
+
+struct failedscript {
+    const char* name;
+    planfile::planscript script;
+    failure kind;
+    int line;
+    const char* says;  // part of the message
+};
+
+std::ostream& operator<<(std::ostream& out, const failedscript& c) { return out << c.name; }
+
+class Failing : public ::testing::TestWithParam<failedscript> {};
+
+TEST_P(Failing, NamesTheDirective)
+{
+    const failedscript& c = GetParam();
+    const planfile::runresult result = planfile::run(c.script);
+    EXPECT_EQ(result.failed, c.kind);
+    EXPECT_EQ(result.line, c.line);
+    EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, Failing,
+    ::testing::Values(
+        failedscript{"table_while_a_stop_is_owed", planwriter(chosen(2, 16, 0), 2).level('a', 150, 25).table().done(),
+                     failure::error, 4, "a stop is still owed"},
+        failedscript{"end_while_a_stop_is_owed",
+                     planwriter(chosen(2, 16, 0)).level('a', 30, 10).table().level('a', 150, 25).done(),
+                     failure::error, 3, "a stop is still owed"},
+        failedscript{"optimise_refused_for_a_negative_po2",
+                     planwriter(chosen(2, 16, 0)).level('a', 30, 10).optimise('b', 100, 100, -1.4f).done(),
+                     failure::error, 2, "no mix"},
+        failedscript{"optimise_refused_for_a_narcotic_depth_of_minus_34_ft",
+                     planwriter(chosen(2, 16, 0)).optimise('b', 100, -34, 1.4f).done(), failure::error, 1, "no mix"},
+        failedscript{"gas_with_more_than_100_percent", planwriter(chosen(2, 16, 0)).gas('c', 60, 60).done(),
+                     failure::error, 1, "together at most 100"},
+        failedscript{"stop_time_limit",
+                     planwriter(chosen(2, 12, 1), 3).level('a', 100, 60).deco().table().done(),
+                     failure::stoplimit, 5, "16HR Decompression stop time limit exceeded"}),
+    [](const ::testing::TestParamInfo<failedscript>& info) { return std::string(info.param.name); });
+
+// The lines of the plans finished before a failure are kept in the result.
+TEST(Runner, TablesBeforeAFailureAreKept)
+{
+    const planfile::runresult result =
+        planfile::run(planwriter(chosen(2, 12, 1)).level('a', 30, 10).table().level('a', 100, 60).deco().done());
+    EXPECT_EQ(result.failed, failure::stoplimit);
+    EXPECT_EQ(result.line, 4);
+    ASSERT_EQ(result.tables.size(), 1u);
+    EXPECT_EQ(result.tables[0].text.at(5), " 30ft / 10min Air");
+    EXPECT_EQ(result.tables[0].line, 2);
+}
+
+// A script with no segment after its last table ends with that table.
+TEST(Runner, EndWithoutASegmentAddsNoTable)
+{
+    const planfile::runresult result =
+        planfile::run(planwriter(chosen(2, 16, 0)).level('a', 30, 10).table().gas('b', 30, 0).deco().done());
+    ASSERT_EQ(result.failed, failure::none) << result.message;
+    EXPECT_EQ(result.tables.size(), 1u);
+    EXPECT_TRUE(planfile::run(planwriter().done()).tables.empty());
+}
+
+}  // namespace

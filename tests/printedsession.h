@@ -1,0 +1,234 @@
+// The interactive program and the plan-file runner given the same answers: a
+// whole session from the start-up on the scripted console with everything its
+// printer gets captured, plan scripts written directive by directive, and the
+// check that the runner's tables are exactly the printed ones.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/startup.h"
+#include "planfile/plantypes.h"
+#include "tests/session.h"
+
+// A printed table's lines, without line ends or form feed.
+using tablelines = std::vector<std::string>;
+
+struct printedsession {
+    int status = -1;           // the program's exit status
+    std::string printed;       // every byte the printer got, in order
+    std::string message;       // text the program left behind when it ended
+    std::vector<tablelines> tables;
+};
+
+// The printed bytes as tables: CR LF is a line end, each form feed ends a
+// table. Bytes after the last form feed (a table cut short) form one more.
+inline std::vector<tablelines> printedtables(std::string_view bytes)
+{
+    std::vector<tablelines> tables;
+    tablelines table;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            table.push_back(line);
+            line.clear();
+            ++i;
+        } else if (c == '\f') {
+            if (!line.empty())
+                table.push_back(line);
+            tables.push_back(table);
+            table.clear();
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        table.push_back(line);
+    if (!table.empty())
+        tables.push_back(table);
+    return tables;
+}
+
+// Runs the whole program with `keys`, from the start-up dialogue on. The
+// printer is a FIFO of the test's own that a thread drains, so that every
+// table printed in the session is kept, where a file would hold only the
+// last one.
+inline printedsession runprinted(std::string_view keys)
+{
+    // One FIFO per session, test and process, as ctest runs tests side by
+    // side; a parameterised test's name holds a "/".
+    static int sessions = 0;
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test)
+        if (c == '/')
+            c = '_';
+    const std::string path = ::testing::TempDir() + "teskplan_printed_" + test + "_" + std::to_string(getpid()) +
+                             "_" + std::to_string(++sessions);
+    printedsession result;
+    ::unlink(path.c_str());
+    if (::mkfifo(path.c_str(), 0600) != 0) {
+        ADD_FAILURE() << "cannot make the printer FIFO " << path;
+        return result;
+    }
+    // Held open for reading and writing, the FIFO always has a reader, so the
+    // printer opens at once, and the drain never sees its end.
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        ADD_FAILURE() << "cannot open the printer FIFO " << path;
+        ::unlink(path.c_str());
+        return result;
+    }
+    std::atomic<bool> ended{false};
+    std::string printed;
+    std::thread drain([&] {
+        char buffer[4096];
+        for (;;) {
+            const bool last = ended.load();
+            pollfd ready{fd, POLLIN, 0};
+            ::poll(&ready, 1, last ? 0 : 20);
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got > 0)
+                printed.append(buffer, static_cast<std::size_t>(got));
+            else if (last)
+                return;
+        }
+    });
+    ::setenv("TESKPLAN_PRINTER", path.c_str(), 1);
+    result.status = runsession(keys, [] { console::end(teskplan_main()); });
+    result.message = script::lastmessage();
+    ::unsetenv("TESKPLAN_PRINTER");
+    ended = true;
+    drain.join();
+    ::close(fd);
+    ::unlink(path.c_str());
+    result.printed = printed;
+    result.tables = printedtables(printed);
+    return result;
+}
+
+// The start-up's answers as a script's settings.
+inline planfile::settings chosen(int rateindex, int model, int biasindex)
+{
+    planfile::settings set;
+    set.rateindex = rateindex;
+    set.model = model;
+    set.biasindex = biasindex;
+    return set;
+}
+
+inline planfile::settings chosen(int rateindex, int model, int biasindex, float po2)
+{
+    planfile::settings set = chosen(rateindex, model, biasindex);
+    set.po2set = true;
+    set.po2 = po2;
+    return set;
+}
+
+// A plan script written as a plan file would be, one directive a line after
+// one line per setting; slots are the letters a to i.
+class planwriter {
+public:
+    planfile::planscript script;
+    int line = 0;
+
+    explicit planwriter(planfile::settings set = {}, int settinglines = 0)
+    {
+        script.set = set;
+        line = settinglines;
+    }
+    planwriter& gas(char slot, float o2, float he)
+    {
+        planfile::step s = next(planfile::stepkind::gas);
+        s.slot = slot - 'a';
+        s.o2 = o2;
+        s.he = he;
+        return add(s);
+    }
+    planwriter& optimise(char slot, float depth, float end, float maxpo2)
+    {
+        planfile::step s = next(planfile::stepkind::optimise);
+        s.slot = slot - 'a';
+        s.depth = depth;
+        s.end = end;
+        s.maxpo2 = maxpo2;
+        return add(s);
+    }
+    planwriter& level(char slot, int depth, int time)
+    {
+        planfile::step s = next(planfile::stepkind::level);
+        s.slot = slot - 'a';
+        s.leveldepth = depth;
+        s.time = time;
+        return add(s);
+    }
+    planwriter& deco(std::string_view slots = "")
+    {
+        planfile::step s = next(planfile::stepkind::deco);
+        for (const char slot : slots)
+            s.marked[static_cast<std::size_t>(slot - 'a')] = true;
+        return add(s);
+    }
+    planwriter& reset() { return add(next(planfile::stepkind::reset)); }
+    planwriter& table() { return add(next(planfile::stepkind::table)); }
+    // The script, its last line being the last directive's.
+    planfile::planscript done() const
+    {
+        planfile::planscript finished = script;
+        finished.lastline = line;
+        return finished;
+    }
+
+private:
+    planfile::step next(planfile::stepkind kind)
+    {
+        planfile::step s;
+        s.kind = kind;
+        s.line = ++line;
+        return s;
+    }
+    planwriter& add(const planfile::step& s)
+    {
+        script.steps.push_back(s);
+        return *this;
+    }
+};
+
+inline std::vector<tablelines> runtables(const planfile::runresult& result)
+{
+    std::vector<tablelines> tables;
+    for (const planfile::plantable& t : result.tables)
+        tables.push_back(t.text);
+    return tables;
+}
+
+// The interactive session with `keys` (start-up to Quit, printing each plan
+// once) and the runner with `script` give the same tables and end alike: the
+// stop-time limit with status 1 and its message, otherwise Quit with 0.
+// Returns the runner's result for further checks.
+inline planfile::runresult expectsameplans(std::string_view keys, const planfile::planscript& script)
+{
+    const printedsession session = runprinted(keys);
+    const planfile::runresult result = planfile::run(script);
+    EXPECT_EQ(runtables(result), session.tables) << "printed bytes: " << session.printed;
+    if (result.failed == planfile::runresult::failure::stoplimit) {
+        EXPECT_EQ(session.status, 1);
+        EXPECT_NE(session.message.find(result.message), std::string::npos) << session.message;
+    } else {
+        EXPECT_EQ(result.failed, planfile::runresult::failure::none) << result.line << ": " << result.message;
+        EXPECT_EQ(session.status, 0) << "the session did not end with Quit";
+    }
+    return result;
+}
