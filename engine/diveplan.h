@@ -64,6 +64,9 @@ public:
 
     // An empty plan: the heading lines only, run time 0.
     void emptyplan();
+    // Adds `line` once its minutes are added to the run time: its text to the
+    // store, its data to `rows` and `lastrow`, then the text to the sink, which
+    // may read `lastrow` for the data.
     template <class Sink>
     void addline(planline line, Sink& sink);
 };

@@ -62,60 +62,92 @@ inline std::vector<tablelines> printedtables(std::string_view bytes)
     return tables;
 }
 
-// Runs the whole program with `keys`, from the start-up dialogue on. The
-// printer is a FIFO of the test's own that a thread drains, so that every
-// table printed in the session is kept, where a file would hold only the
-// last one.
+// The printer for one session: a FIFO of the test's own that a thread drains,
+// so that every table printed in the session is kept, where a file would hold
+// only the last one. TESKPLAN_PRINTER names it while it lives.
+class printerfifo {
+public:
+    std::string path;
+    std::string printed;  // complete once the drain has stopped
+
+    printerfifo()
+    {
+        // One FIFO per session, test and process, as ctest runs tests side
+        // by side; a parameterised test's name holds a "/".
+        static int sessions = 0;
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : test)
+            if (c == '/')
+                c = '_';
+        path = ::testing::TempDir() + "teskplan_printed_" + test + "_" + std::to_string(getpid()) + "_" +
+               std::to_string(++sessions);
+        ::unlink(path.c_str());
+        // Held open for reading and writing, the FIFO always has a reader, so
+        // the printer opens at once, and the drain never sees its end.
+        if (::mkfifo(path.c_str(), 0600) == 0)
+            fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        if (const char* before = std::getenv("TESKPLAN_PRINTER"))
+            previous = before;
+        ::setenv("TESKPLAN_PRINTER", path.c_str(), 1);
+        drain = std::thread([this] {
+            char buffer[4096];
+            for (;;) {
+                const bool last = ended.load();
+                pollfd ready{fd, POLLIN, 0};
+                ::poll(&ready, 1, last ? 0 : 20);
+                const ssize_t got = ::read(fd, buffer, sizeof buffer);
+                if (got > 0)
+                    printed.append(buffer, static_cast<std::size_t>(got));
+                else if (last)
+                    return;
+            }
+        });
+    }
+    printerfifo(const printerfifo&) = delete;
+    printerfifo& operator=(const printerfifo&) = delete;
+    ~printerfifo() { stop(); }
+
+    bool ready() const { return fd >= 0; }
+    // Takes what is left in the FIFO and gives the printer name back.
+    void stop()
+    {
+        if (fd < 0)
+            return;
+        ended = true;
+        drain.join();
+        ::close(fd);
+        fd = -1;
+        ::unlink(path.c_str());
+        if (previous.empty())
+            ::unsetenv("TESKPLAN_PRINTER");
+        else
+            ::setenv("TESKPLAN_PRINTER", previous.c_str(), 1);
+    }
+
+private:
+    int fd = -1;
+    std::string previous;
+    std::atomic<bool> ended{false};
+    std::thread drain;
+};
+
+// Runs the whole program with `keys`, from the start-up dialogue on, with
+// everything it prints kept.
 inline printedsession runprinted(std::string_view keys)
 {
-    // One FIFO per session, test and process, as ctest runs tests side by
-    // side; a parameterised test's name holds a "/".
-    static int sessions = 0;
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : test)
-        if (c == '/')
-            c = '_';
-    const std::string path = ::testing::TempDir() + "teskplan_printed_" + test + "_" + std::to_string(getpid()) +
-                             "_" + std::to_string(++sessions);
     printedsession result;
-    ::unlink(path.c_str());
-    if (::mkfifo(path.c_str(), 0600) != 0) {
-        ADD_FAILURE() << "cannot make the printer FIFO " << path;
+    printerfifo printer;
+    if (!printer.ready()) {
+        ADD_FAILURE() << "cannot make the printer FIFO " << printer.path;
         return result;
     }
-    // Held open for reading and writing, the FIFO always has a reader, so the
-    // printer opens at once, and the drain never sees its end.
-    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        ADD_FAILURE() << "cannot open the printer FIFO " << path;
-        ::unlink(path.c_str());
-        return result;
-    }
-    std::atomic<bool> ended{false};
-    std::string printed;
-    std::thread drain([&] {
-        char buffer[4096];
-        for (;;) {
-            const bool last = ended.load();
-            pollfd ready{fd, POLLIN, 0};
-            ::poll(&ready, 1, last ? 0 : 20);
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got > 0)
-                printed.append(buffer, static_cast<std::size_t>(got));
-            else if (last)
-                return;
-        }
-    });
-    ::setenv("TESKPLAN_PRINTER", path.c_str(), 1);
     result.status = runsession(keys, [] { console::end(teskplan_main()); });
     result.message = script::lastmessage();
-    ::unsetenv("TESKPLAN_PRINTER");
-    ended = true;
-    drain.join();
-    ::close(fd);
-    ::unlink(path.c_str());
-    result.printed = printed;
-    result.tables = printedtables(printed);
+    printer.stop();
+    result.printed = printer.printed;
+    result.tables = printedtables(result.printed);
     return result;
 }
 
