@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -90,7 +89,7 @@ TEST(DecoWithoutStops, EnterAddsNoLineBeforeAnySegment)
 {
     for (const char* keys : {"d\r", "dfi\r", "dAj\r"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(keys)));
-        plansession<tiss16, 16> s(tiss16(1.0f));
+        session16 s;
         EXPECT_EQ(s.run(keys), 2);
         expectscreen(mainmenurows(), emptygraph(16), planrows());
         EXPECT_EQ(s.plan->tableplace, 2);
@@ -98,38 +97,31 @@ TEST(DecoWithoutStops, EnterAddsNoLineBeforeAnySegment)
     }
 }
 
-// Air at the bottom, Nitrox 50 and oxygen marked, PO2 at most 1.6: Nitrox 50
-// is past 1.6 from 80 ft down and oxygen from 30 ft down.
+// Air at the bottom, Nitrox 50 and oxygen marked, PO2 at most 1.6. At a
+// stop of d ft the ambient pressure is d / 33.44 + 1 atm: Nitrox 50 breathes
+// 1.70 atm at 80 ft and 1.55 at 70 ft, oxygen 1.90 at 30 ft and 1.60 at 20 ft,
+// so Air holds down to 80 ft, Nitrox 50 from 70 to 30 ft and oxygen above.
+// The stop times were worked out minute by minute apart from the program,
+// from the half-time law and the published half-times and coefficients.
 TEST(DecoGasChoice, DeepAirDiveOnTheSixteenCompartmentModel)
 {
-    plansession<tiss16, 16> s(tiss16(1.0f));
+    session16 s;
     EXPECT_EQ(s.run("la250\r40\rdfi\r"), 2);
-    const auto& p = *s.plan;
-    ASSERT_GE(p.tableplace, 4);
-    EXPECT_STREQ(p.output[2], "250ft / 40min Air");
-
-    std::set<int> depths;
-    int previous = 250;
-    for (const stopgas& stop : planstops(p, 3)) {
-        SCOPED_TRACE(testing::PrintToString(stop));
-        const char* want = stop.depth >= 80 ? "Air" : stop.depth >= 30 ? "Nitrox 50" : "100% O2";
-        EXPECT_EQ(stop.gas, want);
-        EXPECT_EQ(stop.depth % 10, 0);
-        EXPECT_LE(stop.depth, previous - 10);
-        previous = stop.depth;
-        depths.insert(stop.depth);
-    }
-    for (const int depth : {80, 70, 30, 20, 10})
-        EXPECT_EQ(depths.count(depth), 1u) << "a stop at " << depth << " ft is needed to show the choice there";
+    const std::vector<std::string> lines = {
+        "250ft / 40min Air",       "110ft / 42min Air",       "100ft / 44min Air",
+        " 90ft / 47min Air",       " 80ft / 51min Air",       " 70ft / 54min Nitrox 50",
+        " 60ft / 59min Nitrox 50", " 50ft / 66min Nitrox 50", " 40ft / 76min Nitrox 50",
+        " 30ft / 92min Nitrox 50", " 20ft / 105min 100% O2",  " 10ft / 133min 100% O2"};
+    std::vector<std::string> store{"Dive plan", "--------------------"};
+    store.insert(store.end(), lines.begin(), lines.end());
+    expectstore(*s.plan, store);
+    EXPECT_EQ(s.plan->runtime, 133);
     EXPECT_EQ(s.body.ceiling(), 0.0f);
-
-    windowrows plan{};
-    for (int i = 0; i < p.tableplace; ++i)
-        plan[static_cast<std::size_t>(i)] = p.output[i];
-    for (int row = 1; row <= 25; ++row)
-        EXPECT_EQ(script::rowtext(row, 49, 80), padded(plan[static_cast<std::size_t>(row - 1)], plan_window_width))
-            << "screen row " << row;
-    EXPECT_EQ(script::rowtext(20, 22, 47), padded("Ceiling=0.00ft", graph_width)) << "the graph is redrawn";
+    expectscreen(mainmenurows(),
+                 graphrows({"", "", "", "", "", "***", "*******", "*********", "**********", "*********", "********",
+                            "********", "********", "*******", "*****", "****"},
+                           "0.00"),
+                 planrows(lines));
 }
 
 struct gasedit {
@@ -145,7 +137,9 @@ struct choicecase {
     const char* marks;  // keys that flip marks after the bottom gas is marked
     float ceiling;
     float maxo2;
-    std::vector<stopgas> stops;
+    // The bottom segment's line (0 ft for 0 min), then one per stop: the
+    // test's model holds every stop for one minute.
+    std::vector<std::string> lines;
 };
 
 void PrintTo(const choicecase& c, std::ostream* out) { *out << c.what; }
@@ -162,12 +156,10 @@ TEST_P(DecoGasChoice, BreathesTheBestPermittedGasAtEachStop)
     s.body.ceil = c.ceiling;
     const std::string keys = std::string("l") + c.bottom + "0\r0\rd" + c.marks + "\r";
     EXPECT_EQ(s.run(keys), 2);
-    EXPECT_EQ(planstops(*s.plan, 3), c.stops);
-
-    std::vector<std::string> lines;
-    for (int i = 2; i < s.plan->tableplace; ++i)
-        lines.push_back(s.plan->output[i]);
-    expectscreen(mainmenurows(), emptygraph(16), planrows(lines));
+    std::vector<std::string> store{"Dive plan", "--------------------"};
+    store.insert(store.end(), c.lines.begin(), c.lines.end());
+    expectstore(*s.plan, store);
+    expectscreen(mainmenurows(), emptygraph(16), planrows(c.lines));
 }
 
 const gasedit heliox50 = {1, 0.3f, 0.2f, 0.5f, "TMX 50%O2/20%He"};
@@ -183,112 +175,113 @@ INSTANTIATE_TEST_SUITE_P(
                    "fi",
                    90.0f,
                    1.6f,
-                   {{90, "Air"},
-                    {80, "Air"},
-                    {70, "Nitrox 50"},
-                    {60, "Nitrox 50"},
-                    {50, "Nitrox 50"},
-                    {40, "Nitrox 50"},
-                    {30, "Nitrox 50"},
-                    {20, "100% O2"},
-                    {10, "100% O2"}}},
-        choicecase{"ceiling exactly 20 ft", {}, 'a', "fi", 20.0f, 1.6f, {{20, "100% O2"}, {10, "100% O2"}}},
+                   {"  0ft /  0min Air", " 90ft /  1min Air", " 80ft /  2min Air", " 70ft /  3min Nitrox 50",
+                    " 60ft /  4min Nitrox 50", " 50ft /  5min Nitrox 50", " 40ft /  6min Nitrox 50",
+                    " 30ft /  7min Nitrox 50", " 20ft /  8min 100% O2", " 10ft /  9min 100% O2"}},
+        choicecase{"ceiling exactly 20 ft",
+                   {},
+                   'a',
+                   "fi",
+                   20.0f,
+                   1.6f,
+                   {"  0ft /  0min Air", " 20ft /  1min 100% O2", " 10ft /  2min 100% O2"}},
         choicecase{"ceiling just past 20 ft",
                    {},
                    'a',
                    "fi",
                    20.01f,
                    1.6f,
-                   {{30, "Nitrox 50"}, {20, "100% O2"}, {10, "100% O2"}}},
-        choicecase{"ceiling 3 ft", {}, 'a', "fi", 3.0f, 1.6f, {{10, "100% O2"}}},
+                   {"  0ft /  0min Air", " 30ft /  1min Nitrox 50", " 20ft /  2min 100% O2",
+                    " 10ft /  3min 100% O2"}},
+        choicecase{"ceiling 3 ft", {}, 'a', "fi", 3.0f, 1.6f, {"  0ft /  0min Air", " 10ft /  1min 100% O2"}},
         choicecase{"helium gas listed first loses the tie",
                    {heliox50},
                    'a',
                    "bf",
                    30.0f,
                    1.6f,
-                   {{30, "Nitrox 50"}, {20, "Nitrox 50"}, {10, "Nitrox 50"}}},
+                   {"  0ft /  0min Air", " 30ft /  1min Nitrox 50", " 20ft /  2min Nitrox 50",
+                    " 10ft /  3min Nitrox 50"}},
         choicecase{"helium gas listed later loses the tie",
                    {{6, 0.3f, 0.2f, 0.5f, "TMX 50%O2/20%He"}},
                    'a',
                    "fg",
                    30.0f,
                    1.6f,
-                   {{30, "Nitrox 50"}, {20, "Nitrox 50"}, {10, "Nitrox 50"}}},
+                   {"  0ft /  0min Air", " 30ft /  1min Nitrox 50", " 20ft /  2min Nitrox 50",
+                    " 10ft /  3min Nitrox 50"}},
         choicecase{"full tie goes to the earlier gas",
                    {{1, 0.5f, 0.0f, 0.5f, "Nitrox 50 (b)"}},
                    'a',
                    "fb",
                    30.0f,
                    1.6f,
-                   {{30, "Nitrox 50 (b)"}, {20, "Nitrox 50 (b)"}, {10, "Nitrox 50 (b)"}}},
+                   {"  0ft /  0min Air", " 30ft /  1min Nitrox 50 (b)", " 20ft /  2min Nitrox 50 (b)",
+                    " 10ft /  3min Nitrox 50 (b)"}},
         choicecase{"full tie keeps the bottom gas",
                    {{1, 0.5f, 0.0f, 0.5f, "Nitrox 50 (b)"}},
                    'f',
                    "b",
                    30.0f,
                    1.6f,
-                   {{30, "Nitrox 50"}, {20, "Nitrox 50"}, {10, "Nitrox 50"}}},
+                   {"  0ft /  0min Nitrox 50", " 30ft /  1min Nitrox 50", " 20ft /  2min Nitrox 50",
+                    " 10ft /  3min Nitrox 50"}},
         choicecase{"hypoxic gas never beats richer bottom gas",
                    {hypoxic12},
                    'a',
                    "b",
                    30.0f,
                    1.6f,
-                   {{30, "Air"}, {20, "Air"}, {10, "Air"}}},
+                   {"  0ft /  0min Air", " 30ft /  1min Air", " 20ft /  2min Air", " 10ft /  3min Air"}},
         choicecase{"hypoxic gas not permitted at 10 ft",
                    {hypoxic10, hypoxic12},
                    'a',
                    "b",
                    30.0f,
                    1.6f,
-                   {{30, "TMX 12%O2/40%He"}, {20, "TMX 12%O2/40%He"}, {10, "TMX 10%O2/50%He"}}},
+                   {"  0ft /  0min TMX 10%O2/50%He", " 30ft /  1min TMX 12%O2/40%He", " 20ft /  2min TMX 12%O2/40%He",
+                    " 10ft /  3min TMX 10%O2/50%He"}},
         choicecase{"lowest PO2 itself permitted",
                    {hypoxic10, {1, 0.375f, 0.5f, leastoxygen(10), "Edge"}},
                    'a',
                    "b",
                    10.0f,
                    1.6f,
-                   {{10, "Edge"}}},
+                   {"  0ft /  0min TMX 10%O2/50%He", " 10ft /  1min Edge"}},
         choicecase{"just short of the lowest PO2",
                    {hypoxic10, {1, 0.375f, 0.5f, std::nextafter(leastoxygen(10), 0.0f), "Edge"}},
                    'a',
                    "b",
                    10.0f,
                    1.6f,
-                   {{10, "TMX 10%O2/50%He"}}},
+                   {"  0ft /  0min TMX 10%O2/50%He", " 10ft /  1min TMX 10%O2/50%He"}},
         choicecase{"unmarked bottom gas is still the fall-back",
                    {},
                    'a',
                    "a",
                    30.0f,
                    1.6f,
-                   {{30, "Air"}, {20, "Air"}, {10, "Air"}}},
+                   {"  0ft /  0min Air", " 30ft /  1min Air", " 20ft /  2min Air", " 10ft /  3min Air"}},
         choicecase{"bottom gas is never held to the limits",
                    {},
                    'i',
                    "f",
                    30.0f,
                    1.6f,
-                   {{30, "100% O2"}, {20, "100% O2"}, {10, "100% O2"}}},
+                   {"  0ft /  0min 100% O2", " 30ft /  1min 100% O2", " 20ft /  2min 100% O2",
+                    " 10ft /  3min 100% O2"}},
         choicecase{"highest PO2 itself permitted",
                    {},
                    'a',
                    "i",
                    20.0f,
                    ambient(20),
-                   {{20, "100% O2"}, {10, "100% O2"}}},
+                   {"  0ft /  0min Air", " 20ft /  1min 100% O2", " 10ft /  2min 100% O2"}},
         choicecase{"just past the highest PO2",
                    {},
                    'a',
                    "i",
                    20.0f,
                    std::nextafter(ambient(20), 0.0f),
-                   {{20, "Air"}, {10, "100% O2"}}}),
-    [](const auto& info) {
-        std::string name;
-        for (const char* c = info.param.what; *c != '\0'; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+                   {"  0ft /  0min Air", " 20ft /  1min Air", " 10ft /  2min 100% O2"}}),
+    [](const auto& info) { return testname(info.param.what); });

@@ -14,12 +14,6 @@ constexpr int graph_left = 22, graph_right = 47;
 constexpr int plan_left = 49, plan_right = 80;
 constexpr int plan_width = plan_right - plan_left + 1;
 
-std::string padded(std::string text, std::size_t width)
-{
-    text.resize(width, ' ');
-    return text;
-}
-
 class Screen : public ::testing::Test {
 protected:
     void SetUp() override

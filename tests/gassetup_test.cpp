@@ -3,90 +3,34 @@
 // values refused, and the edited gas as the model and the summary see it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <optional>
 #include <string>
-#include <string_view>
 
-#include "app/gaslist.h"
 #include "models/tiss16.h"
 #include "planner/plan16.h"
-#include "tests/session.h"
+#include "tests/coefficients.h"
+#include "tests/plansession.h"
 
 namespace {
 
-// The nine default gases at 1 cuft/min, the 16-compartment model and its
-// planner, kept after the session so the test can read them.
-struct gasbench {
-    mix m[9];
-    tiss16 body{1.0f};
-    std::optional<plan16> p;
-
-    gasbench() { defaultgases(m, 1.0f); }
-    int run(std::string_view keys)
-    {
-        return runsession(keys, [this] {
-            p.emplace(&body, m, 1.6f, "Freeware Version");
-            p->mainmenu();
-        });
-    }
-};
-
-std::string padded(std::string text, std::size_t width)
+// A gas of `nitrogen` and `helium` percent carries the published
+// coefficients weighted by those shares of its inert part; one with no inert
+// part, the nitrogen ones.
+void expectcoefficients(const mix& gas, double nitrogen, double helium)
 {
-    text.resize(width, ' ');
-    return text;
-}
-
-std::string menurow(int row) { return script::rowtext(row, 1, 21); }
-
-std::string menutext()
-{
-    std::string text;
-    for (int row = 1; row <= cellscreen::height; ++row)
-        text += menurow(row) + "\n";
-    return text;
-}
-
-// Everything right of the menu window: the graph and the plan.
-std::string besidemenu()
-{
-    std::string text;
-    for (int row = 1; row <= cellscreen::height; ++row)
-        text += script::rowtext(row, 22, 80) + "\n";
-    return text;
-}
-
-// The row the cursor waits on, up to the cursor: the prompt being answered.
-std::string waitingprompt()
-{
-    return script::rowtext(console::wherey(), 1, 21).substr(0, static_cast<std::size_t>(console::wherex() - 1));
-}
-
-// The coefficients that setup gives a gas of these inert fractions; a gas
-// with no inert part is judged by the nitrogen coefficients.
-mix weighted(float n2, float he)
-{
-    mix ref;
-    if (n2 + he == 0.0f)
-        ref.setup(1.0f, 0.0f, 0.0f, 1.0f, "nitrogen");
-    else
-        ref.setup(n2, he, 0.0f, 1.0f, "ref");
-    return ref;
-}
-
-void expectcoefficients(const mix& gas)
-{
-    const mix ref = weighted(gas.n2, gas.he);
+    const double share = nitrogen + helium > 0.0 ? nitrogen / (nitrogen + helium) : 1.0;
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(gas.fa[i], ref.fa[i]) << gas.mixname << ", compartment " << i + 1;
-        EXPECT_EQ(gas.fb[i], ref.fb[i]) << gas.mixname << ", compartment " << i + 1;
+        const double a = published::nitrogen_a[i] * share + published::helium_a[i] * (1.0 - share);
+        const double b = published::nitrogen_b[i] * share + published::helium_b[i] * (1.0 - share);
+        // Percentages given to two decimals move a weighted coefficient by
+        // less than 1e-5.
+        EXPECT_NEAR(gas.fa[i], a, 2e-5) << gas.mixname << ", compartment " << i + 1;
+        EXPECT_NEAR(gas.fb[i], b, 2e-5) << gas.mixname << ", compartment " << i + 1;
     }
 }
 
 TEST(GasSetup, ListShowsEveryGasAndTheExit)
 {
-    gasbench b;
+    session16 b;
     EXPECT_EQ(b.run("g"), 2);
     const char* rows[] = {"Gas Setup",    "----------",   "",
                           "a. Air",       "b. Nitrox 27", "c. Nitrox 32",
@@ -106,14 +50,14 @@ TEST(GasSetup, ListShowsEveryGasAndTheExit)
 TEST(GasSetup, OnlyLowerCaseGasLettersAndXAreTaken)
 {
     const std::string ignored = "XABIjklmnopqrstuvwyz\r 1";
-    gasbench listed;
+    session16 listed;
     listed.run("g");
-    const std::string list = menutext();
-    gasbench b;
+    const std::string list = windowtext(1, 21);
+    session16 b;
     EXPECT_EQ(b.run("g" + ignored), 2);
-    EXPECT_EQ(menutext(), list) << "still the list, no gas chosen";
+    EXPECT_EQ(windowtext(1, 21), list) << "still the list, no gas chosen";
 
-    gasbench edited;
+    session16 edited;
     EXPECT_EQ(edited.run("g" + ignored + "bn36\r0\rxq"), -1);
     EXPECT_STREQ(edited.m[1].mixname, "Nitrox 36");
     EXPECT_EQ(edited.m[1].o2, 0.36f);
@@ -121,10 +65,10 @@ TEST(GasSetup, OnlyLowerCaseGasLettersAndXAreTaken)
 
 TEST(GasSetup, XReturnsToTheMainMenu)
 {
-    gasbench b;
+    session16 b;
     EXPECT_EQ(b.run("gx"), 2);
     EXPECT_EQ(menurow(1), padded("Main Menu", 21));
-    gasbench quit;
+    session16 quit;
     EXPECT_EQ(quit.run("Gxq"), -1);
 }
 
@@ -138,7 +82,7 @@ class OptimizeAnswer : public ::testing::TestWithParam<answercase> {};
 
 TEST_P(OptimizeAnswer, OnlyYesOptimises)
 {
-    gasbench b;
+    session16 b;
     b.run(std::string("ga") + GetParam().key);
     EXPECT_EQ(menurow(17), padded("Optimize (y/n)?", 21));
     EXPECT_EQ(waitingprompt(), GetParam().prompt);
@@ -163,7 +107,7 @@ class NewMix : public ::testing::TestWithParam<mixcase> {};
 TEST_P(NewMix, FractionsNameAndCoefficientsFollowTheEntry)
 {
     const mixcase& c = GetParam();
-    gasbench b;
+    session16 b;
     EXPECT_EQ(b.run(std::string("gc") + c.keys), 2);
     const mix& gas = b.m[2];
     EXPECT_NEAR(static_cast<double>(gas.o2) * 100.0, c.o2, 0.005);
@@ -171,7 +115,7 @@ TEST_P(NewMix, FractionsNameAndCoefficientsFollowTheEntry)
     EXPECT_NEAR(static_cast<double>(gas.n2) * 100.0, 100.0 - c.o2 - c.he, 0.005);
     EXPECT_STREQ(gas.mixname, c.mixname);
     EXPECT_EQ(menurow(6), padded(std::string("c. ") + c.mixname, 21));
-    expectcoefficients(gas);
+    expectcoefficients(gas, 100.0 - c.o2 - c.he, c.he);
     EXPECT_EQ(gas.sac, 1.0f);
     EXPECT_EQ(gas.cuft, 0.0f);
     EXPECT_EQ(gas.cnsdose, 0.0f);
@@ -210,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GasSetup, NameTooLongForTheGasIsCut)
 {
-    mix gas = weighted(0.79f, 0.0f);
+    mix gas;
+    gas.setup(0.79f, 0.0f, 0.21f, 1.0f, "Air");
     gas.rename("TMX 100%O2/100%He");
     EXPECT_STREQ(gas.mixname, "TMX 100%O2/100%H");
 }
@@ -228,22 +173,22 @@ class Refusal : public ::testing::TestWithParam<refusalcase> {};
 TEST_P(Refusal, AllPromptsComeAgainAndTheGasStays)
 {
     const refusalcase& c = GetParam();
-    gasbench listed;
+    session16 listed;
     listed.run("g");
-    const std::string beside = besidemenu();
+    const std::string beside = windowtext(22, 80);
 
-    gasbench refused;
+    session16 refused;
     EXPECT_EQ(refused.run(std::string("ga") + c.keys), 2);
     EXPECT_EQ(waitingprompt(), c.prompt);
-    EXPECT_EQ(besidemenu(), beside);
+    EXPECT_EQ(windowtext(22, 80), beside);
     const mix air = refused.m[0];
     EXPECT_STREQ(air.mixname, "Air");
     EXPECT_EQ(air.o2, 0.21f);
     EXPECT_EQ(air.he, 0.0f);
     EXPECT_EQ(air.n2, 0.79f);
-    expectcoefficients(air);
+    expectcoefficients(air, 79.0, 0.0);
 
-    gasbench retyped;
+    session16 retyped;
     EXPECT_EQ(retyped.run(std::string("ga") + c.keys + c.accepted), 2);
     EXPECT_STREQ(retyped.m[0].mixname, c.mixname);
 }
@@ -284,52 +229,45 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GasSetup, EditedGasIsJudgedByItsOwnCoefficients)
 {
     // A long shallow exposure: the slow compartments lead, where helium's
-    // coefficients differ most from nitrogen's.
-    gasbench b;
+    // coefficients differ most from nitrogen's. Worked out apart from the
+    // program, the ceiling is 6.89 ft with the trimix's own coefficients and
+    // would be 12.40 ft with those of the air the slot held at start-up.
+    session16 b;
     EXPECT_EQ(b.run("gan10\r50\rxla30\r600\r"), 2);
     ASSERT_EQ(b.body.lastgas, &b.m[0]);
-    expectcoefficients(b.m[0]);
-
-    mix trimix;
-    trimix.setup(b.m[0].n2, b.m[0].he, b.m[0].o2, 1.0f, "TMX 10%O2/50%He");
-    tiss16 fresh(1.0f);
-    fresh.load(30, 600.0f, &trimix);
-    EXPECT_EQ(b.body.ceiling(), fresh.ceiling());
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "Ceiling=%3.2fft", static_cast<double>(fresh.ceiling()));
-    EXPECT_EQ(script::rowtext(20, 22, 47), padded(shown, 26));
-    EXPECT_STREQ(b.p->output[2], " 30ft / 600min TMX 10%O2/50%He");
+    expectcoefficients(b.m[0], 40.0, 50.0);
+    EXPECT_EQ(script::rowtext(20, 22, 47), padded("Ceiling=6.89ft", 26));
+    EXPECT_STREQ(b.plan->output[2], " 30ft / 600min TMX 10%O2/50%He");
 }
 
 TEST(GasSetup, EditKeepsVolumeDoseAndRate)
 {
     // Air at 100 ft for 10 min: 40.3 cuft and a dose of 0.024, kept by the
     // gas and reported under its new name; the stored plan line keeps the old.
-    gasbench before;
-    before.run("la100\r10\r");
-    gasbench b;
+    session16 b;
     EXPECT_EQ(b.run("la100\r10\rgan32\r0\rxP"), 2);
-    EXPECT_STREQ(b.p->output[2], "100ft / 10min Air");
-    EXPECT_STREQ(b.p->output[5], "        Nitrox 32 -  40cuft");
-    EXPECT_STREQ(b.p->output[6], "  CNS Oxygen Dose = 2%");
-    EXPECT_EQ(b.m[0].cuft, before.m[0].cuft);
-    EXPECT_EQ(b.m[0].cnsdose, before.m[0].cnsdose);
+    EXPECT_STREQ(b.plan->output[2], "100ft / 10min Air");
+    EXPECT_STREQ(b.plan->output[5], "        Nitrox 32 -  40cuft");
+    EXPECT_STREQ(b.plan->output[6], "  CNS Oxygen Dose = 2%");
+    // 10 min at 1 + 100 / 33 atm; PO2 0.846 atm, band 12, 0.0024 a minute.
+    EXPECT_EQ(b.m[0].cuft, 40.3030319f);
+    EXPECT_FLOAT_EQ(b.m[0].cnsdose, 0.024f);
     EXPECT_EQ(b.m[0].sac, 1.0f);
 }
 
 TEST(GasSetup, ResetKeepsEditedGases)
 {
-    gasbench b;
+    session16 b;
     EXPECT_EQ(b.run("gan10\r50\rxla100\r10\rrg"), 2);
     const mix& gas = b.m[0];
     EXPECT_STREQ(gas.mixname, "TMX 10%O2/50%He");
     EXPECT_EQ(gas.o2, 0.1f);
     EXPECT_EQ(gas.he, 0.5f);
     EXPECT_EQ(gas.n2, 0.4f);
-    expectcoefficients(gas);
+    expectcoefficients(gas, 40.0, 50.0);
     EXPECT_EQ(gas.cuft, 0.0f);
     EXPECT_EQ(gas.cnsdose, 0.0f);
-    EXPECT_EQ(b.p->tableplace, 2);
+    EXPECT_EQ(b.plan->tableplace, 2);
     EXPECT_EQ(menurow(4), padded("a. TMX 10%O2/50%He", 21));
 }
 

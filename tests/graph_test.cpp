@@ -115,5 +115,12 @@ TEST(GraphRedraw, TwiceInARowGivesTheSameScreen)
               -1);
     for (int row = 1; row <= 25; ++row)
         EXPECT_EQ(script::rowtext(row), once[static_cast<std::size_t>(row - 1)]) << "screen row " << row;
-    EXPECT_EQ(script::rowtext(18, 22, 47), padded(" 16|" + bar(10, 9, true), graph_width));
+    // Compartment i + 1 at i / 8 of its M-value: ceil(1.25 i) tenths.
+    expectscreen({},
+                 graphrows({"", bar(2, 0, false), bar(3, 0, false), bar(4, 0, false), bar(5, 0, false),
+                            bar(7, 0, false), bar(8, 0, false), bar(9, 0, false), bar(10, 0, false),
+                            bar(10, 2, false), bar(10, 3, false), bar(10, 4, false), bar(10, 5, false),
+                            bar(10, 7, false), bar(10, 8, false), bar(10, 9, true)},
+                           "12.50"),
+                 planrows());
 }

@@ -7,19 +7,16 @@
 #include <cstring>
 
 #include "gas/mixzhl.h"
+#include "tests/coefficients.h"
 
 namespace {
 
-// The published nitrogen and helium coefficients, transcribed independently
-// of the unit under test.
-const float nitrogen_a[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
-                              0.455f, 0.455f, 0.455f, 0.38f, 0.255f, 0.255f, 0.255f, 0.255f};
-const float helium_a[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
-                            0.455f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f};
-const float nitrogen_b[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
-                              0.934f, 0.934f, 0.944f, 0.962f, 0.962f, 0.962f, 0.962f, 0.962f};
-const float helium_b[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
-                            0.934f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f};
+using published::helium_a;
+using published::helium_b;
+using published::nitrogen_a;
+using published::nitrogen_b;
+
+// The published CNS rates, transcribed independently of the unit under test.
 const float cnsrate[62] = {
     0.0014f, 0.0014f, 0.0015f, 0.0016f, 0.0017f, 0.0018f, 0.0018f, 0.0019f, 0.002f,  0.0021f,
     0.0022f, 0.0023f, 0.0024f, 0.0025f, 0.0026f, 0.0028f, 0.0029f, 0.003f,  0.0031f, 0.0032f,
@@ -76,6 +73,23 @@ TEST(Mix, CoefficientsAreWeightedByTheInertFractions)
             EXPECT_FLOAT_EQ(m.fa[i], static_cast<float>(nitrogen_a[i] * share + helium_a[i] * (1.0 - share)));
             EXPECT_FLOAT_EQ(m.fb[i], static_cast<float>(nitrogen_b[i] * share + helium_b[i] * (1.0 - share)));
         }
+    }
+}
+
+// The default trimix, nitrogen 0.66 and helium 0.17, in the compartments
+// whose nitrogen and helium coefficients differ: a = (0.255 x 0.66 + 0.515 x
+// 0.17) / 0.83 = 0.308253 for compartments 13 to 16, and so on.
+TEST(Mix, DefaultTrimixCoefficientsByHand)
+{
+    const mix m = gas(0.66f, 0.17f, 0.17f);
+    const struct {
+        int compartment;
+        double a, b;
+    } weighted[] = {{10, 0.467289, 0.932361}, {11, 0.467289, 0.940313}, {12, 0.407651, 0.954627},
+                    {13, 0.308253, 0.954627}, {16, 0.308253, 0.954627}};
+    for (const auto& w : weighted) {
+        EXPECT_NEAR(m.fa[w.compartment - 1], w.a, 1e-6) << "compartment " << w.compartment;
+        EXPECT_NEAR(m.fb[w.compartment - 1], w.b, 1e-6) << "compartment " << w.compartment;
     }
 }
 

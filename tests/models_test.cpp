@@ -566,8 +566,10 @@ TEST(Tiss16Ceiling, FollowsTheLastGasLoadedForNoTime)
     model.load(200, 20.0f, &bottom);
     ascend(model, &bottom);
     ASSERT_EQ(model.ceiling(), 0.0f);
+    // Compartment 13 holds 1.2895 atm, which air's a of 0.255 and b of 0.962
+    // make a tolerated 0.9952 atm: 1.0452 atm with the margin, 1.51 ft.
     model.load(0, 0.0f, &other);
-    EXPECT_GT(model.ceiling(), 0.0f);
+    EXPECT_EQ(twodecimals(model.ceiling()), "1.51");
     model.load(10, 0.0f, &bottom);
     EXPECT_EQ(model.ceiling(), 0.0f);
 }
@@ -643,6 +645,10 @@ TEST(Tiss16Ceiling, WorkedOutInDoubleFromTheLargestToleratedPressure)
 // A compartment at its M-value tolerates a hair more than 1 atm in double
 // (the M-value's float and b's float do not multiply back to exactly 1), so
 // no margin is added, and the ceiling lies just above 0: still a stop at 10 ft.
+// Compartment 11 (half-time 185 min, a 0.455, b 0.944) at its M-value of
+// 1 / 0.944 + 0.455 = 1.51432 atm, breathing air at 10 ft (1.02624 atm of
+// nitrogen), tolerates 0.95 atm once down to 0.95 / 0.944 + 0.455 = 1.46136
+// atm: after 185 x log2((1.51432 - 1.02624) / (1.46136 - 1.02624)) = 30.66 min.
 TEST(Tiss16Ceiling, CompartmentAtItsMValueStillOwesTheStopAt10Feet)
 {
     mix gas = air();
@@ -653,7 +659,8 @@ TEST(Tiss16Ceiling, CompartmentAtItsMValueStillOwesTheStopAt10Feet)
     EXPECT_LT(model.ceiling(), 1e-6f);
     EXPECT_EQ(model.stop(&gas), 1);
     EXPECT_EQ(model.stagedepth(), 10);
-    EXPECT_GE(model.stagetime(), 1);
+    EXPECT_EQ(model.stagetime(), 31);
+    EXPECT_EQ(model.ceiling(), 0.0f);
 }
 
 // A whole session on the 16-compartment model, normal bias: 90 min at 40 ft
@@ -675,14 +682,16 @@ TEST(Tiss16CeilingSession, NitroxFourteenAt40FeetFor90MinutesStopsAt10Feet)
     EXPECT_EQ(lines, (std::vector<std::string>{" 40ft / 90min Nitrox 14", " 10ft / 91min Nitrox 14"}));
 }
 
-TEST(Tiss12Ceiling, ZeroAtTheMValueAndAboveZeroJustPastIt)
+// One step of a float past the M-value is the ceiling: 2^-17 ft for the
+// M-values from 64 ft up (compartments 1 to 3), 2^-18 ft below.
+TEST(Tiss12Ceiling, ZeroAtTheMValueAndOneStepJustPastIt)
 {
     for (int i = 0; i < 12; ++i) {
         tiss12 model(1.0f);
         model.n2[i] = model.mval[i];
         EXPECT_EQ(model.ceiling(), 0.0f) << "compartment " << i;
         model.n2[i] = std::nextafter(model.mval[i], 1000.0f);
-        EXPECT_GT(model.ceiling(), 0.0f) << "compartment " << i;
+        EXPECT_EQ(model.ceiling(), i < 3 ? 0x1p-17f : 0x1p-18f) << "compartment " << i;
     }
 }
 
@@ -761,6 +770,68 @@ TEST(Tiss12StopLimit, GivesTheStopUpAfterThe1001stMinute)
     expect_same_tensions(model, literal);
     EXPECT_EQ(gas.cuft, literalgas.cuft);
 }
+
+// A stop may last 1001 minutes; one that needs more is given up after its
+// 1001st, at the depth it was held.
+struct limitcase {
+    const char* what;
+    int compartments;
+    int slowest;      // index of the compartment set to `tension`
+    float tension;
+    float n2, o2;     // the gas breathed at the stop
+    int held;
+    int minutes;
+    const char* ceiling;  // after the stop
+};
+
+std::ostream& operator<<(std::ostream& out, const limitcase& c) { return out << c.what; }
+
+const limitcase limitcases[] = {
+    // Compartment 16 (635 min) breathing nitrogen 0.9 at 10 ft, 1.16914 atm:
+    // it tolerates 0.95 atm from 0.95 / 0.962 + 0.255 = 1.24253 atm down,
+    // 635 x log2((1.38788 - 1.16914) / (1.24253 - 1.16914)) = 1000.5 min on.
+    {"tiss16 clears in the last minute allowed", 16, 15, 1.38788f, 0.9f, 0.1f, 1, 1001, "0.00"},
+    // Nitrogen alone at 10 ft: compartment 16 tends to 1.29904 atm and
+    // tolerates up to (1.29904 - 0.255) x 0.962 = 1.00437 atm, never 0.95.
+    {"tiss16 never clears", 16, 15, 1.29904f, 1.0f, 0.0f, 0, 1001, "0.15"},
+    // Compartment 12 (480 min) breathing nitrogen 0.7 at 10 ft, 43.44 x 0.7 =
+    // 30.408 ft: down to its M-value of 33 ft after
+    // 480 x log2((41.4 - 30.408) / (33 - 30.408)) = 1000.5 min.
+    {"tiss12 clears in the last minute allowed", 12, 11, 41.4f, 0.7f, 0.3f, 1, 1001, "0.00"},
+};
+
+class StopTimeLimit : public ::testing::TestWithParam<limitcase> {
+protected:
+    template <class Model>
+    void hold()
+    {
+        const limitcase& c = GetParam();
+        mix gas;
+        gas.setup(c.n2, 0.0f, c.o2, 1.0f, "Nitrox");
+        Model model(1.0f);
+        // The 16-compartment ceiling takes its coefficients from the gas.
+        model.load(0, 0.0f, &gas);
+        model.n2[c.slowest] = c.tension;
+        EXPECT_EQ(model.stop(&gas), c.held);
+        EXPECT_EQ(model.stagedepth(), 10);
+        EXPECT_EQ(model.stagetime(), c.minutes);
+        EXPECT_EQ(twodecimals(model.ceiling()), c.ceiling);
+        // Every minute held is charged, 1.30303 cuft at 33 ft per atmosphere:
+        // 1304.33, summed minute by minute in single precision 1304.3271484375.
+        EXPECT_EQ(gas.cuft, 1304.3271484375f);
+    }
+};
+
+TEST_P(StopTimeLimit, HoldsAStopForAtMost1001Minutes)
+{
+    if (GetParam().compartments == 16)
+        hold<tiss16>();
+    else
+        hold<tiss12>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, StopTimeLimit, ::testing::ValuesIn(limitcases),
+                         [](const auto& info) { return testname(info.param.what); });
 
 // Depths and times the planner lets through, and a few far beyond them.
 TEST(ExtremeExposure, CeilingsAndTensionsStayFinite)

@@ -3,10 +3,6 @@
 // the plan store's bound, and one run of the 12-compartment planner.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,40 +14,19 @@
 
 namespace {
 
-using session16 = plansession<tiss16, 16>;
-
-struct screenshot {
-    screencell cells[cellscreen::height][cellscreen::width];
-};
-
-screenshot takescreen()
+// The plan line of a one-minute segment on Air at 10 ft that ends the plan
+// at `runtime` minutes, below 100: the depth in three columns, the run time
+// right-aligned in two.
+std::string shallowline(int runtime)
 {
-    screenshot shot;
-    std::memcpy(shot.cells, console::screen().cells, sizeof shot.cells);
-    return shot;
-}
-
-void expectsamescreen(const screenshot& want)
-{
-    for (int row = 0; row < cellscreen::height; ++row)
-        for (int col = 0; col < cellscreen::width; ++col)
-            ASSERT_EQ(console::screen().cells[row][col], want.cells[row][col])
-                << "column " << col + 1 << " row " << row + 1;
-}
-
-// The plan line the default list's first gas gives: "%3dft / %2dmin Air".
-std::string airline(int depth, int runtime)
-{
-    char line[40];
-    std::snprintf(line, sizeof line, "%3dft / %2dmin Air", depth, runtime);
-    return line;
+    return std::string(" 10ft / ") + (runtime < 10 ? " " : "") + std::to_string(runtime) + "min Air";
 }
 
 }  // namespace
 
 TEST(PlannerScreen, ConstructionWipesTheDialogueAndDrawsHeaderAndEmptyGraphInWhiteOnBlack)
 {
-    session16 s(tiss16(1.0f));
+    session16 s;
     const int status = runsession("", [&] {
         // The dialogue's leftovers, in other colours, on every cell.
         console::textcolor(0);
@@ -92,7 +67,7 @@ class MainMenuKey : public ::testing::TestWithParam<menukey> {};
 
 TEST_P(MainMenuKey, OpensItsDialogueInEitherCase)
 {
-    session16 s(tiss16(1.0f));
+    session16 s;
     EXPECT_EQ(s.run(std::string(1, GetParam().key)), 2) << "the dialogue waits for a key";
     EXPECT_EQ(script::rowtext(1, 1, menu_width), padded(GetParam().title, menu_width));
 }
@@ -114,13 +89,13 @@ TEST(MainMenu, DrawsItsNineRowsInTheMenuWindow)
 TEST(MainMenu, UnknownKeysRedrawTheMenuAndChangeNothing)
 {
     const std::string dive = "la60\r20\r";
-    session16 before(tiss16(1.0f));
+    session16 before;
     ASSERT_EQ(before.run(dive), 2);
     const screenshot want = takescreen();
 
     for (const char* keys : {"x", "Z", "1", "\r", " ", "\x1b", "jk", "\x7f"}) {
         SCOPED_TRACE(testing::Message() << "keys " << testing::PrintToString(std::string(keys)));
-        session16 s(tiss16(1.0f));
+        session16 s;
         EXPECT_EQ(s.run(dive + keys), 2);
         EXPECT_EQ(script::keysleft(), 0u);
         expectsamescreen(want);
@@ -134,14 +109,16 @@ TEST(MainMenu, UnknownKeysRedrawTheMenuAndChangeNothing)
 TEST(MainMenu, QuitReturnsAtOnceInEitherCaseAndLeavesTheScreen)
 {
     const std::string dive = "la60\r20\r";
-    session16 before(tiss16(1.0f));
+    session16 before;
     ASSERT_EQ(before.run(dive), 2);
     const screenshot want = takescreen();
 
     for (const char* quit : {"q", "Q"}) {
         SCOPED_TRACE(quit);
-        session16 s(tiss16(1.0f));
-        EXPECT_EQ(s.run(dive + quit + "lb"), -1) << "mainmenu returned";
+        session16 s;
+        int returned = -1;
+        EXPECT_EQ(s.start(dive + quit + "lb", [&](auto& p) { returned = p.mainmenu(); }), -1) << "mainmenu returned";
+        EXPECT_EQ(returned, 0);
         EXPECT_EQ(script::keysleft(), 2u) << "no key is read after Q";
         expectsamescreen(want);
     }
@@ -151,7 +128,7 @@ TEST(PlanReset, OnAnEmptyPlanGivesTheSameScreenAndFields)
 {
     for (const char* key : {"r", "R"}) {
         SCOPED_TRACE(key);
-        session16 s(tiss16(1.0f));
+        session16 s;
         EXPECT_EQ(s.run(key), 2);
         expectscreen(mainmenurows(), emptygraph(16), planrows());
         EXPECT_EQ(s.plan->tableplace, 2);
@@ -164,15 +141,18 @@ TEST(PlanReset, OnAnEmptyPlanGivesTheSameScreenAndFields)
 TEST(PlanReset, EmptiesALoadedPlanModelAndGasesButKeepsTheBottomGas)
 {
     const std::string dive = "la150\r30\rlf100\r10\r";
-    session16 loaded(tiss16(1.0f));
+    // Air at 150 ft for 30 min: 5.5455 atm at 33 ft per atmosphere, 166.36
+    // cuft; Nitrox 50 at 100 ft: PO2 2.02 atm, past the CNS table, 2.0 a
+    // minute. The ceiling was worked out apart from the program.
+    session16 loaded;
     ASSERT_EQ(loaded.run(dive), 2);
-    ASSERT_GT(loaded.body.ceiling(), 0.0f) << "the dive must leave something to reset";
-    ASSERT_GT(loaded.m[0].cuft, 0.0f);
-    ASSERT_GT(loaded.m[5].cnsdose, 0.0f);
+    ASSERT_EQ(script::rowtext(20, 22, 47), padded("Ceiling=19.68ft", graph_width));
+    ASSERT_EQ(loaded.m[0].cuft, 166.363632f);
+    ASSERT_EQ(loaded.m[5].cnsdose, 20.0f);
 
     for (const char* key : {"r", "R"}) {
         SCOPED_TRACE(key);
-        session16 s(tiss16(1.0f));
+        session16 s;
         EXPECT_EQ(s.run(dive + key), 2);
         expectscreen(mainmenurows(), emptygraph(16), planrows());
         EXPECT_EQ(s.plan->tableplace, 2);
@@ -193,16 +173,16 @@ TEST(PlanReset, EmptiesALoadedPlanModelAndGasesButKeepsTheBottomGas)
     }
 
     // The next segment opens the new plan on row 3 with its own time as run time.
-    session16 next(tiss16(1.0f));
+    session16 next;
     EXPECT_EQ(next.run(dive + "rla30\r10\r"), 2);
-    EXPECT_EQ(script::rowtext(3, 49, 80), padded(airline(30, 10), plan_window_width));
+    EXPECT_EQ(script::rowtext(3, 49, 80), padded(" 30ft / 10min Air", plan_window_width));
     EXPECT_EQ(script::rowtext(4, 49, 80), std::string(plan_window_width, ' '));
-    EXPECT_STREQ(next.plan->output[2], airline(30, 10).c_str());
+    EXPECT_STREQ(next.plan->output[2], " 30ft / 10min Air");
 }
 
 TEST(PlanReset, TheNextAscentStillMarksTheLastSegmentsGas)
 {
-    session16 s(tiss16(1.0f));
+    session16 s;
     EXPECT_EQ(s.run("la100\r20\rlf60\r20\rrd"), 2);
     for (int i = 0; i < 9; ++i) {
         const int row = 4 + i;
@@ -222,7 +202,7 @@ TEST_P(PlanWindowScroll, ShowsTheLast24LinesOfHeaderAndPlan)
     std::vector<std::string> all{"Dive plan", "--------------------"};
     for (int k = 1; k <= segments; ++k) {
         keys += "la10\r1\r";
-        all.push_back(airline(10, k));
+        all.push_back(shallowline(k));
     }
     fixtureplan s;
     EXPECT_EQ(s.run(keys), 2);
@@ -247,7 +227,7 @@ TEST(PlanStore, LinesPastTheStoreAreShownAndTimedWithACutMarkerStored)
     std::vector<std::string> all{"Dive plan", "--------------------"};
     for (int k = 1; k <= segments; ++k) {
         keys += "la10\r1\r";
-        all.push_back(airline(10, k));
+        all.push_back(shallowline(k));
     }
     fixtureplan s;
     EXPECT_EQ(s.run(keys), 2);
@@ -265,25 +245,30 @@ TEST(PlanStore, LinesPastTheStoreAreShownAndTimedWithACutMarkerStored)
     expectscreen(mainmenurows(), emptygraph(16), plan);
 }
 
+// Air at 100 ft for 20 min clears after one minute at 10 ft; the bars are
+// each compartment's load in tenths of its M-value, rounded up, 26.42 ft
+// being the baseline of both. Compartment 1 (half-time 5 min) comes to
+// 24.75 + (133.44 x 0.79 - 24.75) x (1 - 2^-(20 / 5)) = 24.75 + 80.67 x 0.9375
+// = 100.38 ft at the bottom, (100.38 - 26.42) / (100 - 26.42) = 1.005, and
+// after the stop's minute at 10 ft (43.44 x 0.79 = 34.32 ft inspired)
+// 100.38 + (34.32 - 100.38) x 0.1294 = 91.83 ft: 0.889, nine tenths.
+// Compartment 12 (480 min): 24.75 + (105.42 - 24.75) x 0.0285 = 27.05 ft, then
+// 27.06: 0.097 of its 6.58 ft, one tenth.
 TEST(Plan12Session, SegmentAndClearingAscentShowTwelveCompartments)
 {
-    plansession<tiss12, 12> s(tiss12(1.0f));
+    session12 s;
     EXPECT_EQ(s.run("la100\r20\rd\r"), 2);
 
     const auto& p = *s.plan;
-    ASSERT_EQ(planstops(p), (std::vector<stopgas>{{100, "Air"}, {10, "Air"}}));
-    EXPECT_EQ(p.runtime, 20 + s.body.stagetime());
+    ASSERT_EQ(p.tableplace, 4);
+    EXPECT_STREQ(p.output[2], "100ft / 20min Air");
+    EXPECT_STREQ(p.output[3], " 10ft / 21min Air");
+    EXPECT_EQ(p.runtime, 21);
     EXPECT_EQ(s.body.ceiling(), 0.0f);
-
-    std::vector<std::string> bars;
-    for (int i = 0; i < 12; ++i) {
-        const double tenths = std::ceil(static_cast<double>(s.body.read(i)) / s.body.getmval(i) * 10.0);
-        ASSERT_TRUE(tenths >= 0.0 && tenths <= 18.0) << "a cleared dive leaves compartment " << i + 1 << " near 190 %";
-        const int length = static_cast<int>(tenths);
-        bars.push_back(std::string(static_cast<std::size_t>(std::min(length, 10)), '*') +
-                       std::string(static_cast<std::size_t>(std::max(length - 10, 0)), '#'));
-    }
-    EXPECT_FALSE(bars[0].empty()) << "the fastest compartment is loaded after the dive";
-    expectscreen(mainmenurows(), graphrows(bars, "0.00"), planrows({p.output[2], p.output[3]}));
+    expectscreen(mainmenurows(),
+                 graphrows({"*********", "**********", "**********", "*********", "********", "*******", "******",
+                            "*****", "****", "***", "**", "*"},
+                           "0.00"),
+                 planrows({"100ft / 20min Air", " 10ft / 21min Air"}));
     EXPECT_EQ(offcolour(), "");
 }

@@ -1,35 +1,105 @@
-// What the planner's screen tests share: a planner run on the scripted
-// console with the default gas list, expected screen rows built from the three
-// windows, plan lines read back as depth and gas, and a model whose every
-// answer the test sets.
+// The one fixture of the planner's screen tests: a planner on the scripted
+// console over the default gas list and a real model or one whose every
+// answer the test sets; the windows read back; expected screen rows built
+// from the three windows' texts; and the plan store compared line by line.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "app/gaslist.h"
 #include "models/stopdepth.h"
+#include "models/tiss12.h"
+#include "models/tiss16.h"
 #include "planner/operations.h"
 #include "tests/session.h"
 
-// The gases, the model and the planner of one run, kept after the session so
-// the test can read the planner's fields.
-template <class Model, int N>
+// A model that answers what the test set: each compartment's load and
+// M-value for the graph, and a ceiling. A stop lies where the real models put
+// it, lasts one minute and leaves the ceiling 10 ft above itself, so an
+// ascent from a ceiling of 70 ft stops at 70, 60, ... 10 ft. It charges every
+// gas it loads, as the real models do, so that volumes and doses reach the
+// summary, and it records the last segment it was given and the resets.
+struct fixturemodel {
+    static constexpr int compartments = 16;
+
+    float tension[16];
+    float mvalue[16];
+    float ceil;
+    std::int16_t stopdepth;
+    std::int16_t stoptime;
+    int loads = 0;
+    int loaddepth = 0;
+    float loadtime = 0.0f;
+    mix* loadgas = nullptr;
+    int resets = 0;
+
+    fixturemodel() { clear(); }
+    void clear()
+    {
+        for (int i = 0; i < 16; ++i) {
+            tension[i] = 0.0f;
+            mvalue[i] = 1.0f;
+        }
+        ceil = 0.0f;
+        stopdepth = 0;
+        stoptime = 0;
+    }
+    void reset()
+    {
+        ++resets;
+        clear();
+    }
+    int load(int depth, float time, mix* gas)
+    {
+        ++loads;
+        loaddepth = depth;
+        loadtime = time;
+        loadgas = gas;
+        gas->use(depth, time);
+        return 1;
+    }
+    float ceiling() { return ceil; }
+    int stop(mix*)
+    {
+        stopdepth = stopdepth_for(ceil);
+        stoptime = 1;
+        ceil = static_cast<float>(stopdepth - 10);
+        return 1;
+    }
+    int stagedepth() { return stopdepth; }
+    int stagetime() { return stoptime; }
+    float read(int tnumber) { return tension[tnumber]; }
+    float getmval(int tnumber) { return mvalue[tnumber]; }
+};
+
+// A real model with the neutral bias unless the test gives one.
+template <class Model>
+Model freshmodel()
+{
+    if constexpr (std::is_constructible_v<Model, float>)
+        return Model(1.0f);
+    else
+        return Model();
+}
+
+// The gases (at 1 cuft/min), the model and the planner of one run, kept after
+// the session so the test can read the planner's fields.
+template <class Model>
 struct plansession {
     mix m[9];
     Model body;
     float maxo2 = 1.6f;
     std::optional<planner<Model>> plan;
 
-    explicit plansession(Model model = Model()) : body(model) { defaultgases(m, 1.0f); }
+    explicit plansession(Model model = freshmodel<Model>()) : body(model) { defaultgases(m, 1.0f); }
 
     // Constructs the planner, then runs `then` with it; the exit status as
     // runsession gives it.
@@ -48,70 +118,40 @@ struct plansession {
     }
 };
 
-// A model that answers what the test set: each compartment's load and
-// M-value for the graph, and a ceiling. A stop lies where the real models put
-// it, lasts one minute and leaves the ceiling 10 ft above itself, so an
-// ascent from a ceiling of 70 ft stops at 70, 60, ... 10 ft. It records the
-// last segment it was given.
-struct fixturemodel {
-    static constexpr int compartments = 16;
+using fixtureplan = plansession<fixturemodel>;
+using session12 = plansession<tiss12>;
+using session16 = plansession<tiss16>;
 
-    float tension[16];
-    float mvalue[16];
-    float ceil;
-    std::int16_t stopdepth;
-    std::int16_t stoptime;
-    int loads = 0;
-    int loaddepth = 0;
-    float loadtime = 0.0f;
-    mix* loadgas = nullptr;
-
-    fixturemodel() { reset(); }
-    void reset()
-    {
-        for (int i = 0; i < 16; ++i) {
-            tension[i] = 0.0f;
-            mvalue[i] = 1.0f;
-        }
-        ceil = 0.0f;
-        stopdepth = 0;
-        stoptime = 0;
-    }
-    int load(int depth, float time, mix* gas)
-    {
-        ++loads;
-        loaddepth = depth;
-        loadtime = time;
-        loadgas = gas;
-        return 1;
-    }
-    float ceiling() { return ceil; }
-    int stop(mix*)
-    {
-        stopdepth = stopdepth_for(ceil);
-        stoptime = 1;
-        ceil = static_cast<float>(stopdepth - 10);
-        return 1;
-    }
-    int stagedepth() { return stopdepth; }
-    int stagetime() { return stoptime; }
-    float read(int tnumber) { return tension[tnumber]; }
-    float getmval(int tnumber) { return mvalue[tnumber]; }
-};
-
-using fixtureplan = plansession<fixturemodel, 16>;
+inline fixturemodel withceiling(float ceilingft)
+{
+    fixturemodel model;
+    model.ceil = ceilingft;
+    return model;
+}
 
 // Window widths: menu columns 1-21, graph 22-47, plan 49-80.
 constexpr int menu_width = 21;
 constexpr int graph_width = 26;
 constexpr int plan_window_width = 32;
 
-inline std::string padded(std::string_view text, std::size_t width)
+inline std::string menurow(int row) { return script::rowtext(row, 1, 21); }
+inline std::string graphrow(int row) { return script::rowtext(row, 22, 47); }
+inline std::string planrow(int row) { return script::rowtext(row, 49, 80); }
+
+// Columns `from` to `to` of every row, each row ended by a line feed.
+inline std::string windowtext(int from, int to)
 {
-    EXPECT_LE(text.size(), width) << "expected text wider than its window: " << text;
-    std::string cell(text.substr(0, width));
-    cell.resize(width, ' ');
-    return cell;
+    std::string text;
+    for (int row = 1; row <= cellscreen::height; ++row)
+        text += script::rowtext(row, from, to) + "\n";
+    return text;
+}
+
+// The menu window's row the cursor waits on, up to the cursor: the prompt
+// being answered.
+inline std::string waitingprompt()
+{
+    return menurow(console::wherey()).substr(0, static_cast<std::size_t>(console::wherex() - 1));
 }
 
 // One screen row from the texts of the three windows; column 48 belongs to
@@ -135,9 +175,8 @@ inline windowrows graphrows(const std::vector<std::string>& bars, std::string_vi
     windowrows rows{"   0%       100%     200%", "   |---------|---------|"};
     std::size_t row = 2;
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%3d|", static_cast<int>(i) + 1);
-        rows[row++] = number + bars[i];
+        const std::string number = std::to_string(i + 1);
+        rows[row++] = std::string(3 - number.size(), ' ') + number + "|" + bars[i];
     }
     rows[row + 1] = "Ceiling=" + std::string(ceiling) + "ft";
     return rows;
@@ -179,32 +218,11 @@ inline std::string offcolour(int fromrow = 1, int torow = 25)
     return "";
 }
 
-// A plan line read back as its depth and gas; the run time is left out.
-struct stopgas {
-    int depth;
-    std::string gas;
-    bool operator==(const stopgas&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const stopgas& s)
+// The plan store holds exactly `lines`, the two heading lines included.
+template <class Model>
+void expectstore(const planner<Model>& p, const std::vector<std::string>& lines)
 {
-    return out << s.depth << " ft on " << s.gas;
-}
-
-inline stopgas readplanline(const char* line)
-{
-    int depth = 0, runtime = 0, used = 0;
-    if (std::sscanf(line, "%dft / %dmin %n", &depth, &runtime, &used) != 2 || used == 0)
-        return {-1, line};
-    return {depth, line + used};
-}
-
-// The plan lines of `p` from index `from` on, as depth and gas.
-template <class Plan>
-std::vector<stopgas> planstops(const Plan& p, int from = 2)
-{
-    std::vector<stopgas> stops;
-    for (int i = from; i < p.tableplace; ++i)
-        stops.push_back(readplanline(p.output[i]));
-    return stops;
+    ASSERT_EQ(p.tableplace, static_cast<int>(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(p.output[i], lines[i]) << "plan line " << i;
 }

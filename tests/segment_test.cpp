@@ -81,13 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         dialoguecase{"refused pending time", "a40 -3 7\r12\r",
                      {"", "Mix:", "  Air", "", "Depth=40 -3 7", "Time=", "Time=12"}, " 40ft / 12min Air", 40,
                      12.0f}),
-    [](const auto& info) {
-        std::string name;
-        for (const char* c = info.param.what; *c != '\0'; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+    [](const auto& info) { return testname(info.param.what); });
 
 struct planlinecase {
     const char* keys;
@@ -186,17 +180,23 @@ INSTANTIATE_TEST_SUITE_P(Fields, SegmentTypedValue,
                                            typedvalue{"+1234", -1}, typedvalue{"12345ft", -1},
                                            typedvalue{"999999999", -1}));
 
+// Nitrox 50 at 100 ft breathes (100 / 33.44 + 1) x 0.5 = 1.99522 atm of
+// nitrogen; compartment i closes 1 - 2^-(20 / half-time) of its gap from
+// 0.75 atm in 20 min: compartment 1 (2.65 min) 0.99465, to 1.98856 atm;
+// compartment 16 (635 min) 0.02159, to 0.77689 atm.
 TEST(SegmentModel, RealModelIsLoadedWithTheSegment)
 {
-    plansession<tiss16, 16> s(tiss16(1.0f));
+    session16 s;
     EXPECT_EQ(s.run("lf100\r20\r"), 2);
-    tiss16 want(1.0f);
-    mix gas = s.m[5];
-    gas.resetcuft();
-    want.load(100, 20.0f, &gas);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(s.body.n2[i], want.n2[i]) << "compartment " << i + 1;
+    const float nitrogen[16] = {1.9885577f,  1.77795398f,  1.59549832f, 1.40663373f, 1.25722277f, 1.13911331f,
+                                1.03659141f, 0.950412512f, 0.892579317f, 0.862795472f, 0.8398996f, 0.820458949f,
+                                0.805508792f, 0.792731583f, 0.783850193f, 0.776890218f};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_FLOAT_EQ(s.body.n2[i], nitrogen[i]) << "compartment " << i + 1;
+        EXPECT_EQ(s.body.he[i], 0.0f) << "compartment " << i + 1;
+    }
     EXPECT_EQ(s.body.lastgas, &s.m[5]);
-    EXPECT_EQ(s.m[5].cuft, gas.cuft);
+    // 20 min at 1 + 100 / 33 atm and 1 cuft/min.
+    EXPECT_EQ(s.m[5].cuft, 80.6060638f);
     EXPECT_EQ(s.m[0].cuft, 0.0f);
 }

@@ -7,25 +7,13 @@
 #include <vector>
 
 #include "app/gaslist.h"
-#include "app/startup.h"
-#include "tests/session.h"
+#include "tests/plansession.h"
 
 namespace {
 
 constexpr std::size_t columns = cellscreen::width;
 
 const std::string reentry_prompt = "Enter maximum desired PpO2 on decompression: ";
-
-int dialogue(const std::string& keys)
-{
-    return runsession(keys, [] { console::end(teskplan_main()); });
-}
-
-std::string padded(std::string text)
-{
-    text.resize(columns, ' ');
-    return text;
-}
 
 // The screen rows that plainly printed lines fill: a line wraps every 80
 // columns, and one that fills its last row exactly leaves the cursor on an
@@ -58,30 +46,11 @@ void expectwaitingafter(const std::vector<std::string>& lines)
     EXPECT_EQ(console::wherex(), static_cast<int>(rows.back().size()) + 1);
 }
 
-// Once the dialogue is over the program has either returned or handed the
-// screen to the planner, which clears it: no question of the dialogue is left.
-bool pastdialogue(int status)
+// Once the dialogue is over the planner has taken the screen: the main
+// menu waits beside the empty graph of the 16-compartment model chosen.
+void expectmainmenu()
 {
-    if (status == 0)
-        return true;
-    for (int row = 1; row <= cellscreen::height; ++row)
-        if (script::rowtext(row).find("(Y or N)") != std::string::npos)
-            return false;
-    return status == 2;
-}
-
-struct snapshot {
-    std::vector<std::string> rows;
-    int x, y;
-    bool operator==(const snapshot&) const = default;
-};
-
-snapshot shot()
-{
-    snapshot s{{}, console::wherex(), console::wherey()};
-    for (int row = 1; row <= cellscreen::height; ++row)
-        s.rows.push_back(script::rowtext(row));
-    return s;
+    expectscreen(mainmenurows(), emptygraph(16), planrows());
 }
 
 const char* const ratemenu[] = {"     a.  0.2", "     b.  0.3", "     c.  0.4", "     d.  0.5", "     e.  0.6",
@@ -89,7 +58,7 @@ const char* const ratemenu[] = {"     a.  0.2", "     b.  0.3", "     c.  0.4", 
 
 TEST(Startup, OpensWithBannerDisclaimerAndRateMenuInWhite)
 {
-    EXPECT_EQ(dialogue(""), 2);
+    EXPECT_EQ(runprogram(""), 2);
     EXPECT_EQ(script::rowtext(1), padded("Tesk Plan - Version 1.02"));
     const std::vector<std::string> rest = {
         "",
@@ -133,16 +102,16 @@ TEST(Startup, MenusIgnoreEveryKeyButTheirLowerCaseLetters)
     for (const ignoredkeys& c : ignoring) {
         SCOPED_TRACE(c.at);
         const std::string before = c.answered;
-        ASSERT_EQ(dialogue(before), 2);
-        const snapshot waiting = shot();
-        EXPECT_EQ(dialogue(before + c.ignored), 2);
+        ASSERT_EQ(runprogram(before), 2);
+        const screenshot waiting = takescreen();
+        EXPECT_EQ(runprogram(before + c.ignored), 2);
         EXPECT_EQ(script::keysleft(), 0u);
-        EXPECT_EQ(shot(), waiting);
+        EXPECT_EQ(takescreen(), waiting);
 
-        ASSERT_EQ(dialogue(before + c.chosen), 2);
-        const snapshot answered = shot();
-        EXPECT_EQ(dialogue(before + c.ignored + c.chosen), 2);
-        EXPECT_EQ(shot(), answered);
+        ASSERT_EQ(runprogram(before + c.chosen), 2);
+        const screenshot answered = takescreen();
+        EXPECT_EQ(runprogram(before + c.ignored + c.chosen), 2);
+        EXPECT_EQ(takescreen(), answered);
         EXPECT_NE(answered, waiting);
     }
 }
@@ -152,7 +121,7 @@ TEST(Startup, EchoesTheChosenBreathingRate)
     const std::pair<const char*, const char*> rates[] = {{"a", "0.2"}, {"b", "0.3"}, {"e", "0.6"}, {"h", "0.9"}, {"i", "1.0"}};
     for (const auto& [key, shown] : rates) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(dialogue(key), 2);
+        EXPECT_EQ(runprogram(key), 2);
         expectwaitingafter({"     i.  1.0", "", std::string("Sac Rate=") + shown, "", "Choose Decompression Model:", "",
                             "     a. 12-Compartment Parallel", "     b. 16-Compartment Parallel", "", ""});
     }
@@ -175,7 +144,7 @@ TEST(Startup, NamesTheModelAndOffersTheBiassDefaultPO2)
 {
     for (const modelandbias& c : choices) {
         SCOPED_TRACE(c.keys);
-        EXPECT_EQ(dialogue(c.keys), 2);
+        EXPECT_EQ(runprogram(c.keys), 2);
         expectwaitingafter({"     b. 16-Compartment Parallel", "", c.model, "", "Bias:", "", "     a. Normal",
                             "     b. Somewhat Conservative (-5%)", "     c. Conservative (-10%)",
                             "     d. Extra Conservative (-20%)", "",
@@ -187,8 +156,9 @@ TEST(Startup, AnyKeyButNAcceptsTheDefaultPO2)
 {
     for (const char* key : {"y", "Y", "\r", " ", "x", "1"}) {
         SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(key[0]));
-        EXPECT_TRUE(pastdialogue(dialogue(std::string("cbd") + key)));
+        EXPECT_EQ(runprogram(std::string("cbd") + key), 2);
         EXPECT_EQ(script::keysleft(), 0u);
+        expectmainmenu();
     }
 }
 
@@ -196,7 +166,7 @@ TEST(Startup, NAtTheConfirmationAsksForTheValue)
 {
     for (const char* key : {"n", "N"}) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(dialogue(std::string("cbd") + key), 2);
+        EXPECT_EQ(runprogram(std::string("cbd") + key), 2);
         expectwaitingafter({std::string("Max PpO2 on decompression is: 1.4       Is this correct? (Y or N)") + key, reentry_prompt});
     }
 }
@@ -227,7 +197,7 @@ TEST(Startup, TypedPO2WithinBoundsIsShownForConfirmation)
 {
     for (const accepted& c : acceptable) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(dialogue("cbdn" + c.typed + "\r"), 2);
+        EXPECT_EQ(runprogram("cbdn" + c.typed + "\r"), 2);
         EXPECT_EQ(script::keysleft(), 0u);
         expectwaitingafter({offered, reentry_prompt + c.typed, confirmation(c.shown)});
     }
@@ -242,7 +212,7 @@ TEST(Startup, TypedPO2OutOfBoundsOrNoNumberBringsThePromptBack)
 {
     for (const std::string& typed : refusable) {
         SCOPED_TRACE(typed);
-        EXPECT_EQ(dialogue("cbdn" + typed + "\r"), 2);
+        EXPECT_EQ(runprogram("cbdn" + typed + "\r"), 2);
         EXPECT_EQ(script::keysleft(), 0u);
         expectwaitingafter({offered, reentry_prompt + typed, reentry_prompt});
     }
@@ -252,8 +222,9 @@ TEST(Startup, ConfirmedPO2EndsTheDialogue)
 {
     for (const char* key : {"y", "Y"}) {
         SCOPED_TRACE(key);
-        EXPECT_TRUE(pastdialogue(dialogue(std::string("cbdn1.45\r") + key)));
+        EXPECT_EQ(runprogram(std::string("cbdn1.45\r") + key), 2);
         EXPECT_EQ(script::keysleft(), 0u);
+        expectmainmenu();
     }
 }
 
@@ -262,7 +233,7 @@ TEST(Startup, AnyOtherAnswerAsksForThePO2AgainOnTheSameLine)
     const std::pair<const char*, const char*> answers[] = {{"n", "n"}, {"N", "N"}, {"x", "x"}, {"\r", ""}};
     for (const auto& [key, echo] : answers) {
         SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(key[0]));
-        EXPECT_EQ(dialogue(std::string("cbdn1.45\r") + key + "2\r"), 2);
+        EXPECT_EQ(runprogram(std::string("cbdn1.45\r") + key + "2\r"), 2);
         expectwaitingafter({offered, reentry_prompt + "1.45", confirmation("1.45") + echo + reentry_prompt + "2",
                             confirmation("2.00")});
     }
@@ -271,14 +242,14 @@ TEST(Startup, AnyOtherAnswerAsksForThePO2AgainOnTheSameLine)
 TEST(Startup, SecondNumberOnTheLineAnswersTheRepeatedPrompt)
 {
     // A refused first number: the second answers the prompt at once.
-    EXPECT_EQ(dialogue("cbdn5 1.45\r"), 2);
+    EXPECT_EQ(runprogram("cbdn5 1.45\r"), 2);
     EXPECT_EQ(script::keysleft(), 0u);
     expectwaitingafter(
         {offered, reentry_prompt + "5 1.45", reentry_prompt + "Max PpO2 on decompression is: 1.45 Is this correct?? (Y or N)"});
 
     // A first number not confirmed: the confirmation key is a key of its own,
     // and the second number is still pending for the prompt that follows.
-    EXPECT_EQ(dialogue("cbdn1.45 2\rn"), 2);
+    EXPECT_EQ(runprogram("cbdn1.45 2\rn"), 2);
     EXPECT_EQ(script::keysleft(), 0u);
     expectwaitingafter({offered, reentry_prompt + "1.45 2",
                         confirmation("1.45") + "n" + reentry_prompt + "Max PpO2 on decompression is: 2.00      Is this correct?? (Y or N)"});

@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string padded(std::string text)
-{
-    text.resize(cellscreen::width, ' ');
-    return text;
-}
-
 std::string token(std::size_t capacity = console::token_capacity)
 {
     std::vector<char> field(capacity);

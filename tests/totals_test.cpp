@@ -7,72 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
-#include <optional>
 #include <string>
-#include <string_view>
 
-#include "app/gaslist.h"
 #include "models/tiss16.h"
-#include "planner/operations.h"
 #include "planner/plan16.h"
-#include "tests/session.h"
+#include "tests/plansession.h"
 
 namespace {
-
-// A model whose ceiling the test sets. It charges every gas it loads, as
-// the real models do, so that volumes and doses reach the summary.
-class fixturemodel {
-public:
-    static constexpr int compartments = 16;
-
-    float ceilingft;
-    int resets;
-    int stopft;
-    int stopmin;
-
-    void reset() { ++resets; }
-    int load(int depth, float time, mix* gas)
-    {
-        gas->use(depth, time);
-        return 1;
-    }
-    float ceiling() { return ceilingft; }
-    int stop(mix*)
-    {
-        ceilingft = 0.0f;
-        return 1;
-    }
-    int stagedepth() { return stopft; }
-    int stagetime() { return stopmin; }
-    float read(int) { return 0.0f; }
-    float getmval(int) { return 1.0f; }
-};
-
-// The nine default gases at 1 cuft/min, a model and the planner over them,
-// all kept after the session so the test can read them.
-template <class Model>
-struct plannersession {
-    mix m[9];
-    Model body;
-    std::optional<planner<Model>> p;
-
-    explicit plannersession(Model model) : body(model) { defaultgases(m, 1.0f); }
-    int run(std::string_view keys)
-    {
-        return runsession(keys, [this] {
-            p.emplace(&body, m, 1.6f, "Freeware Version");
-            p->mainmenu();
-        });
-    }
-};
-
-using fixtureplan = plannersession<fixturemodel>;
-using realplan = plannersession<tiss16>;
-
-fixturemodel withceiling(float ceilingft) { return fixturemodel{ceilingft, 0, 10, 1}; }
-fixturemodel clearmodel() { return withceiling(0.0f); }
 
 std::string segment(char gas, int depth, int time)
 {
@@ -90,33 +32,7 @@ std::string segments(int count)
     return keys;
 }
 
-std::string padded(std::string text, std::size_t width)
-{
-    text.resize(width, ' ');
-    return text;
-}
-
-std::string planrow(int row) { return script::rowtext(row, 49, 80); }
-std::string menurow(int row) { return script::rowtext(row, 1, 21); }
-
-std::string wholescreen()
-{
-    std::string text;
-    for (int row = 1; row <= cellscreen::height; ++row)
-        text += script::rowtext(row) + "\n";
-    return text;
-}
-
-template <class Model>
-void expectstore(const planner<Model>& p, std::initializer_list<const char*> lines)
-{
-    ASSERT_EQ(p.tableplace, static_cast<int>(lines.size()));
-    int i = 0;
-    for (const char* line : lines) {
-        EXPECT_STREQ(p.output[i], line) << "line " << i;
-        ++i;
-    }
-}
+std::string wholescreen() { return windowtext(1, cellscreen::width); }
 
 // The plan window shows stored lines `from` to `to` - 1 from its first row
 // on, white on black, and nothing below them.
@@ -163,15 +79,17 @@ TEST_P(CeilingDecides, SummaryOnlyWhenNoStopIsOwed)
     fixtureplan after(withceiling(c.ceilingft));
     EXPECT_EQ(after.run(dive + "P"), 2);
     if (c.accepted) {
-        EXPECT_EQ(after.p->tableplace, 7);
+        EXPECT_EQ(after.plan->tableplace, 7);
         expectprintmenu();
         return;
     }
     EXPECT_EQ(wholescreen(), screenbefore);
     EXPECT_EQ(menurow(1), padded("Main Menu", 21));
-    expectstore(*after.p, {"Dive plan", "--------------------", "100ft / 10min Air"});
-    EXPECT_EQ(after.p->runtime, 10);
-    EXPECT_FLOAT_EQ(after.m[0].totalcuft(), before.m[0].totalcuft());
+    expectstore(*after.plan, {"Dive plan", "--------------------", "100ft / 10min Air"});
+    EXPECT_EQ(after.plan->runtime, 10);
+    // 10 min at 1 + 100 / 33 atm and 1 cuft/min.
+    EXPECT_EQ(before.m[0].totalcuft(), 40.3030319f);
+    EXPECT_EQ(after.m[0].totalcuft(), 40.3030319f);
     EXPECT_EQ(after.body.resets, 0);
 }
 
@@ -184,13 +102,13 @@ INSTANTIATE_TEST_SUITE_P(Totals, CeilingDecides,
 
 TEST(Totals, EmptyPlanGetsRateAndZeroDoseOnly)
 {
-    fixtureplan s(clearmodel());
+    fixtureplan s;
     // The rate shown is the first gas's.
     for (int i = 1; i < 9; ++i)
         s.m[i].sac = 2.5f;
     EXPECT_EQ(s.run("P"), 2);
-    expectstore(*s.p, {"Dive plan", "--------------------", "", "         Sac Rate = 1.0", "  CNS Oxygen Dose = 0%"});
-    expectpage(*s.p, 0, 5);
+    expectstore(*s.plan, {"Dive plan", "--------------------", "", "         Sac Rate = 1.0", "  CNS Oxygen Dose = 0%"});
+    expectpage(*s.plan, 0, 5);
     expectprintmenu();
 }
 
@@ -198,12 +116,12 @@ TEST(Totals, GasLinesInListOrderForGasesWithVolume)
 {
     // Nitrox 32 at 50 ft for 20 min: 2.52 atm, 50.3 cuft, PO2 0.80 (0.0022/min);
     // air at 100 ft for 10 min: 4.03 atm, 40.3 cuft, PO2 0.85 (0.0024/min).
-    fixtureplan s(clearmodel());
+    fixtureplan s;
     s.run(segment('c', 50, 20) + segment('a', 100, 10) + "P");
-    expectstore(*s.p, {"Dive plan", "--------------------", " 50ft / 20min Nitrox 32", "100ft / 30min Air", "",
+    expectstore(*s.plan, {"Dive plan", "--------------------", " 50ft / 20min Nitrox 32", "100ft / 30min Air", "",
                        "         Sac Rate = 1.0", "              Air -  40cuft", "        Nitrox 32 -  50cuft",
                        "  CNS Oxygen Dose = 7%"});
-    expectpage(*s.p, 0, 9);
+    expectpage(*s.plan, 0, 9);
 }
 
 struct dosecase {
@@ -219,15 +137,15 @@ class DoseSum : public ::testing::TestWithParam<dosecase> {};
 TEST_P(DoseSum, OnlyGasesWithVolumeCountAsAWholePercentage)
 {
     const dosecase& c = GetParam();
-    fixtureplan s(clearmodel());
+    fixtureplan s;
     for (int i = 0; i < 3; ++i) {
         s.m[i].cuft = c.cuft[i];
         s.m[i].cnsdose = c.dose[i];
     }
     s.run("P");
-    ASSERT_EQ(s.p->tableplace, 5 + c.gaslines);
-    EXPECT_STREQ(s.p->output[s.p->tableplace - 1], c.doseline);
-    EXPECT_EQ(planrow(s.p->tableplace), padded(c.doseline, 32));
+    ASSERT_EQ(s.plan->tableplace, 5 + c.gaslines);
+    EXPECT_STREQ(s.plan->output[s.plan->tableplace - 1], c.doseline);
+    EXPECT_EQ(planrow(s.plan->tableplace), padded(c.doseline, 32));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Totals, OverlongGasLineIsCutToTheLineWidth)
 {
-    fixtureplan s(clearmodel());
+    fixtureplan s;
     s.m[0].cuft = 12345678.0f;
     s.run("P");
-    EXPECT_STREQ(s.p->output[4], "              Air - 12345678cuf");
+    EXPECT_STREQ(s.plan->output[4], "              Air - 12345678cuf");
     EXPECT_EQ(planrow(5), padded("              Air - 12345678cuf", 32));
 }
 
@@ -256,9 +174,9 @@ TEST(Totals, SummaryIsCompleteAfterAnOverlongPlan)
     std::string keys;
     for (int i = 0; i < 95; ++i)
         keys += segment(static_cast<char>('a' + i % 9), 0, 1);
-    fixtureplan s(clearmodel());
+    fixtureplan s;
     s.run(keys + "PDDDD");
-    ASSERT_EQ(s.p->tableplace, 100);
+    ASSERT_EQ(s.plan->tableplace, 100);
     const char* summary[] = {"",
                              "         Sac Rate = 1.0",
                              "              Air -  11cuft",
@@ -273,8 +191,8 @@ TEST(Totals, SummaryIsCompleteAfterAnOverlongPlan)
                              // Ten minutes each of PO2 1.0 (0.0033/min) and 0.6 (0.0014/min).
                              "  CNS Oxygen Dose = 5%"};
     for (int i = 0; i < 12; ++i)
-        EXPECT_STREQ(s.p->output[88 + i], summary[i]) << "line " << 88 + i;
-    expectpage(*s.p, 76, 100);
+        EXPECT_STREQ(s.plan->output[88 + i], summary[i]) << "line " << 88 + i;
+    expectpage(*s.plan, 76, 100);
 }
 
 struct pagingcase {
@@ -289,10 +207,10 @@ class Paging : public ::testing::TestWithParam<pagingcase> {};
 TEST_P(Paging, PageEndsAtTheLastLineReached)
 {
     const pagingcase& c = GetParam();
-    fixtureplan s(clearmodel());
+    fixtureplan s;
     EXPECT_EQ(s.run(segments(c.stored - 6) + "P" + c.keys), 2);
-    ASSERT_EQ(s.p->tableplace, c.stored);
-    expectpage(*s.p, c.from, c.to);
+    ASSERT_EQ(s.plan->tableplace, c.stored);
+    expectpage(*s.plan, c.from, c.to);
     expectprintmenu();
 }
 
@@ -314,10 +232,10 @@ class Leaving : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Leaving, QuitStartsAnEmptyPlan)
 {
-    realplan s(tiss16(1.0f));
+    session16 s;
     EXPECT_EQ(s.run(segment('a', 100, 10) + "p" + GetParam()), 2);
-    expectstore(*s.p, {"Dive plan", "--------------------"});
-    EXPECT_EQ(s.p->runtime, 0);
+    expectstore(*s.plan, {"Dive plan", "--------------------"});
+    EXPECT_EQ(s.plan->runtime, 0);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(s.body.n2[i], 0.75f) << "compartment " << i + 1;
         EXPECT_EQ(s.body.he[i], 0.0f) << "compartment " << i + 1;
@@ -338,9 +256,9 @@ INSTANTIATE_TEST_SUITE_P(Totals, Leaving, ::testing::Values("Q", "q", "TDQ"));
 TEST(Totals, MainMenuTakesBothCases)
 {
     for (const char* key : {"P", "p"}) {
-        fixtureplan s(clearmodel());
+        fixtureplan s;
         EXPECT_EQ(s.run(key), 2) << key;
-        EXPECT_EQ(s.p->tableplace, 5) << key;
+        EXPECT_EQ(s.plan->tableplace, 5) << key;
         expectprintmenu();
     }
 }
@@ -348,22 +266,26 @@ TEST(Totals, MainMenuTakesBothCases)
 TEST(Totals, FinishedAscentIsSummedPerGasUsed)
 {
     // Air at 150 ft owes stops; with Nitrox 50 marked every stop shallower
-    // than 70 ft is breathed on it.
+    // than 70 ft is breathed on it. The stop times were worked out minute by
+    // minute apart from the program.
     const std::string dive = segment('a', 150, 30);
-    realplan owed(tiss16(1.0f));
+    session16 owed;
     owed.run(dive + "P");
-    ASSERT_EQ(owed.p->tableplace, 3) << "a stop is owed";
-    realplan s(tiss16(1.0f));
+    ASSERT_EQ(owed.plan->tableplace, 3) << "a stop is owed";
+    session16 s;
     EXPECT_EQ(s.run(dive + "df\rP"), 2);
-    ASSERT_GT(s.p->tableplace, 3 + 5);
-    EXPECT_LE(s.body.ceiling(), 0.0f);
-    const int dose = s.p->tableplace - 1;
-    EXPECT_STREQ(s.p->output[dose - 4], "");
-    EXPECT_STREQ(s.p->output[dose - 3], "         Sac Rate = 1.0");
-    // The bottom segment alone: 5.55 atm for 30 min.
-    EXPECT_STREQ(s.p->output[dose - 2], "              Air - 166cuft");
-    EXPECT_EQ(std::string_view(s.p->output[dose - 1]).substr(0, 20), "        Nitrox 50 - ");
-    EXPECT_EQ(std::string_view(s.p->output[dose]).substr(0, 20), "  CNS Oxygen Dose = ");
+    EXPECT_EQ(s.body.ceiling(), 0.0f);
+    // At 33 ft per atmosphere: Air 5.5455 atm x 30 min = 166.4 cuft at PO2
+    // 1.165 (band 28, 0.0044/min): 0.132. Nitrox 50 at 40, 30, 20 and 10 ft:
+    // 2.2121 x 3 + 1.9091 x 3 + 1.6061 x 5 + 1.3030 x 17 = 42.5 cuft, at PO2
+    // 1.106, 0.955, 0.803 and 0.652 (bands 25, 17, 10 and 2):
+    // 0.0042 x 3 + 0.003 x 3 + 0.0022 x 5 + 0.0015 x 17 = 0.0581. Together 19 %.
+    expectstore(*s.plan, {"Dive plan", "--------------------", "150ft / 30min Air", " 40ft / 33min Nitrox 50",
+                       " 30ft / 36min Nitrox 50", " 20ft / 41min Nitrox 50", " 10ft / 58min Nitrox 50", "",
+                       "         Sac Rate = 1.0", "              Air - 166cuft", "        Nitrox 50 -  43cuft",
+                       "  CNS Oxygen Dose = 19%"});
+    expectpage(*s.plan, 0, 12);
+    expectprintmenu();
 }
 
 // The printer file named for the test and its process, so that tests run in
@@ -399,7 +321,7 @@ constexpr const char* warning = "This dive table is experimental\r\nand potentia
 
 TEST_F(Printing, EmptyPlanPrintsWarningLinesAndFormFeed)
 {
-    fixtureplan s(clearmodel());
+    fixtureplan s;
     s.run("PP");
     EXPECT_EQ(printed(), std::string(warning) +
                              "Dive plan\r\n--------------------\r\n\r\n"
@@ -413,20 +335,20 @@ TEST_F(Printing, EveryPrintSendsTheWholePlanOnce)
                               "         Sac Rate = 1.0\r\n              Air -  40cuft\r\n"
                               "  CNS Oxygen Dose = 2%\r\n\f";
     for (const char* keys : {"P", "pp", "PDTp"}) {
-        fixtureplan s(clearmodel());
+        fixtureplan s;
         s.run(segment('a', 100, 10) + "P" + keys);
         EXPECT_EQ(printed(), table) << keys;
-        expectpage(*s.p, 0, 7);
+        expectpage(*s.plan, 0, 7);
         expectprintmenu();
     }
 }
 
 TEST_F(Printing, PrintingLeavesTheScreenAsItWas)
 {
-    fixtureplan shown(clearmodel());
+    fixtureplan shown;
     shown.run(segment('a', 100, 10) + "P");
     const std::string before = wholescreen();
-    fixtureplan s(clearmodel());
+    fixtureplan s;
     s.run(segment('a', 100, 10) + "PP");
     EXPECT_EQ(wholescreen(), before);
 }
@@ -434,13 +356,13 @@ TEST_F(Printing, PrintingLeavesTheScreenAsItWas)
 TEST_F(Printing, PrinterThatCannotBeOpenedDoesNothing)
 {
     useprinter(::testing::TempDir() + "teskplan_no_such_directory/lpt");
-    fixtureplan shown(clearmodel());
+    fixtureplan shown;
     shown.run(segment('a', 100, 10) + "P");
     const std::string before = wholescreen();
-    fixtureplan s(clearmodel());
+    fixtureplan s;
     EXPECT_EQ(s.run(segment('a', 100, 10) + "PPp"), 2);
     EXPECT_EQ(wholescreen(), before);
-    EXPECT_EQ(s.p->tableplace, 7);
+    EXPECT_EQ(s.plan->tableplace, 7);
     EXPECT_FALSE(std::ifstream(path).is_open());
 }
 
