@@ -165,7 +165,11 @@ TEST(Diveplan, ResetStartsAnEmptyPlanOnTheSameGases)
 {
     engine<tiss16> e(1.0f, 1.0f, 1.6f);
     e.plan.segment(1, 150, 30, e.sink());
-    ASSERT_GT(e.body.ceiling(), 0.0f);
+    // Nitrox 27 at 150 ft: 0.73 x (150 / 33.44 + 1) = 4.0045 atm of nitrogen.
+    // Compartment 3 (12.2 min) leads after 30 min: 0.75 + 3.2545 x (1 -
+    // 2^(-30 / 12.2)) = 3.4126 atm tolerates (3.4126 - 1.08) x 0.825 =
+    // 1.9244 atm, a ceiling of 0.9244 x 33.44 = 30.91 ft.
+    ASSERT_NEAR(e.body.ceiling(), 30.91f, 0.01f);
     e.plan.reset();
     EXPECT_EQ(e.plan.tableplace, 2);
     EXPECT_EQ(e.plan.runtime, 0);

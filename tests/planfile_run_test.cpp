@@ -154,17 +154,22 @@ TEST(Runner, KnownDiveGivesItsTableAndData)
         EXPECT_EQ(t.rows[i].stop, rows[i].stop);
         EXPECT_EQ(t.rows[i].line, rows[i].line);
     }
-    // Volumes as the summary shows them rounded: 55, 3 and 6 cu ft.
+    // Volumes at 33 ft per atm and 0.4 cu ft/min: air 0.4 x 25 x 5.5455 =
+    // 55.4545; Nitrox 50 0.4 x (2.2121 + 3 x 1.9091) = 3.1758; oxygen 0.4 x
+    // (3 x 1.6061 + 7 x 1.3030) = 5.5758.
     ASSERT_EQ(t.gases.size(), 3u);
     const int slots[] = {0, 5, 8};
     const char* names[] = {"Air", "Nitrox 50", "100% O2"};
-    const float shown[] = {55.0f, 3.0f, 6.0f};
+    const float cuft[] = {55.4545f, 3.1758f, 5.5758f};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(t.gases[i].slot, slots[i]);
         EXPECT_EQ(t.gases[i].name, names[i]);
-        EXPECT_NEAR(t.gases[i].cuft, shown[i], 0.5f);
+        EXPECT_NEAR(t.gases[i].cuft, cuft[i], 0.0005f);
     }
-    EXPECT_NEAR(t.cns, 0.23f, 0.005f);
+    // Dose by PO2 band a minute: air 1.165 (0.0044) x 25, Nitrox 50 1.106
+    // (0.0042) x 1 and 0.955 (0.003) x 3, oxygen 1.606 (0.0222) x 3 and 1.303
+    // (0.0056) x 7: 0.229.
+    EXPECT_NEAR(t.cns, 0.229f, 0.00005f);
     EXPECT_EQ(t.rate, 0.4f);
     EXPECT_EQ(t.model, 16);
     EXPECT_EQ(t.biasindex, 0);
@@ -174,13 +179,23 @@ TEST(Runner, KnownDiveGivesItsTableAndData)
 
 // A plan line keeps the name and fractions its gas had when it was added,
 // even after the slot is redefined; the summary names the gas as it is now.
+// No stop is owed: after both segments the 16 compartments tolerate at most
+// 0.714 atm (compartment 6), below the 0.95 that asks for a stop. The slot
+// keeps what it was charged before it was redefined, at 33 ft per atm and
+// 0.4 cu ft/min: 0.4 x 20 x 2.8182 + 0.4 x 10 x 1.9091 = 30.2 cu ft; Nitrox
+// 27 at 60 ft is PO2 0.761 (band 8, 0.002 a minute), 20 min 4 %, and 18 %
+// oxygen at 30 ft (0.344) none.
 TEST(Runner, RowsKeepTheGasAsItWasWhenTheLineWasAdded)
 {
     const planfile::runresult result = planfile::run(
         planwriter(chosen(2, 16, 0)).level('b', 60, 20).gas('b', 18, 45).level('b', 30, 10).deco().table().done());
     ASSERT_EQ(result.failed, failure::none) << result.message;
     const planfile::plantable& t = result.tables.at(0);
-    ASSERT_GE(t.rows.size(), 2u);
+    EXPECT_EQ(t.text, (tablelines{"This dive table is experimental", "and potentially unsafe", "", "Dive plan",
+                                  "--------------------", " 60ft / 20min Nitrox 27", " 30ft / 30min TMX 18%O2/45%He",
+                                  "", "         Sac Rate = 0.4", "  TMX 18%O2/45%He -  30cuft",
+                                  "  CNS Oxygen Dose = 4%"}));
+    ASSERT_EQ(t.rows.size(), 2u);
     EXPECT_EQ(t.rows[0].gas, "Nitrox 27");
     EXPECT_EQ(t.rows[0].o2, 0.27f);
     EXPECT_EQ(t.rows[0].he, 0.0f);
@@ -196,6 +211,15 @@ TEST(Runner, RowsKeepTheGasAsItWasWhenTheLineWasAdded)
 }
 
 // Every row agrees with its printed line: depth, run time and gas name.
+// Rate 0.7, 12 compartments, bias -10 % (PO2 1.5): the stops worked out
+// minute by minute apart from the program from the half-time law and the
+// model's half-times and M-values; oxygen at 20 ft (1.598 atm) is above 1.5,
+// so that stop is on Nitrox 50. Volumes at 33 ft per atm: Nitrox 32 7 x
+// 4.6364 = 32.5; Nitrox 50 1.4 x 2.2121 + 2.8 x 1.9091 + 5.6 x 1.6061 = 17.4;
+// TMX 10.5 x 7.0606 = 74.1; oxygen 7 x 1.3030 = 9.1. Dose by PO2 band: TMX
+// 1.200 (0.0047) x 15, Nitrox 32 1.484 (0.0078) x 10, Nitrox 50 1.106
+// (0.0042) x 2, 0.955 (0.003) x 4, 0.803 (0.0022) x 8, oxygen 1.303 (0.0056)
+// x 10: 0.2425, 24 %.
 TEST(Runner, RowsAgreeWithTheirPrintedLines)
 {
     const planfile::runresult result = planfile::run(planwriter(chosen(5, 12, 2))
@@ -206,7 +230,14 @@ TEST(Runner, RowsAgreeWithTheirPrintedLines)
                                                          .done());
     ASSERT_EQ(result.failed, failure::none) << result.message;
     const planfile::plantable& t = result.tables.at(0);
-    ASSERT_GT(t.rows.size(), 4u);
+    EXPECT_EQ(t.text, (tablelines{"This dive table is experimental", "and potentially unsafe", "", "Dive plan",
+                                  "--------------------", "200ft / 15min TMX 17%O2/17%He", "120ft / 25min Nitrox 32",
+                                  " 40ft / 27min Nitrox 50", " 30ft / 31min Nitrox 50", " 20ft / 39min Nitrox 50",
+                                  " 10ft / 49min 100% O2", "", "         Sac Rate = 0.7",
+                                  "        Nitrox 32 -  32cuft", "        Nitrox 50 -  17cuft",
+                                  "  TMX 17%O2/17%He -  74cuft", "          100% O2 -   9cuft",
+                                  "  CNS Oxygen Dose = 24%"}));
+    ASSERT_EQ(t.rows.size(), 6u);
     int previous = 0;
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
         const std::string& text = t.text.at(5 + i);
@@ -227,7 +258,7 @@ struct failedscript {
     planfile::planscript script;
     failure kind;
     int line;
-    const char* says;  // part of the message
+    const char* says;  // the whole message
 };
 
 std::ostream& operator<<(std::ostream& out, const failedscript& c) { return out << c.name; }
@@ -240,24 +271,27 @@ TEST_P(Failing, NamesTheDirective)
     const planfile::runresult result = planfile::run(c.script);
     EXPECT_EQ(result.failed, c.kind);
     EXPECT_EQ(result.line, c.line);
-    EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
+    EXPECT_EQ(result.message, c.says);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, Failing,
     ::testing::Values(
         failedscript{"table_while_a_stop_is_owed", planwriter(chosen(2, 16, 0), 2).level('a', 150, 25).table().done(),
-                     failure::error, 4, "a stop is still owed"},
+                     failure::error, 4, "a stop is still owed: add deco before table"},
         failedscript{"end_while_a_stop_is_owed",
                      planwriter(chosen(2, 16, 0)).level('a', 30, 10).table().level('a', 150, 25).done(),
-                     failure::error, 3, "a stop is still owed"},
+                     failure::error, 3, "a stop is still owed at the end of the file: add deco"},
         failedscript{"optimise_refused_for_a_negative_po2",
                      planwriter(chosen(2, 16, 0)).level('a', 30, 10).optimise('b', 100, 100, -1.4f).done(),
-                     failure::error, 2, "no mix"},
+                     failure::error, 2,
+                     "these values give no mix: a part would lie outside 0 to 100 %"},
         failedscript{"optimise_refused_for_a_narcotic_depth_of_minus_34_ft",
-                     planwriter(chosen(2, 16, 0)).optimise('b', 100, -34, 1.4f).done(), failure::error, 1, "no mix"},
+                     planwriter(chosen(2, 16, 0)).optimise('b', 100, -34, 1.4f).done(), failure::error, 1,
+                     "these values give no mix: a part would lie outside 0 to 100 %"},
         failedscript{"gas_with_more_than_100_percent", planwriter(chosen(2, 16, 0)).gas('c', 60, 60).done(),
-                     failure::error, 1, "together at most 100"},
+                     failure::error, 1,
+                     "O2 and He must each lie within 0 to 100 and together at most 100"},
         failedscript{"stop_time_limit",
                      planwriter(chosen(2, 12, 1), 3).level('a', 100, 60).deco().table().done(),
                      failure::stoplimit, 5, "16HR Decompression stop time limit exceeded"}),

@@ -257,7 +257,8 @@ inline planfile::runresult expectsameplans(std::string_view keys, const planfile
     EXPECT_EQ(runtables(result), session.tables) << "printed bytes: " << session.printed;
     if (result.failed == planfile::runresult::failure::stoplimit) {
         EXPECT_EQ(session.status, 1);
-        EXPECT_NE(session.message.find(result.message), std::string::npos) << session.message;
+        EXPECT_EQ(session.message, "16HR Decompression stop time limit exceeded");
+        EXPECT_EQ(result.message, "16HR Decompression stop time limit exceeded");
     } else {
         EXPECT_EQ(result.failed, planfile::runresult::failure::none) << result.line << ": " << result.message;
         EXPECT_EQ(session.status, 0) << "the session did not end with Quit";
