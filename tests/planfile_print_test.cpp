@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
+#include "console/console.h"
 #include "tests/binary.h"
+#include "tests/session.h"
 
 namespace {
 
@@ -117,7 +121,11 @@ TEST_F(PrintOption, APrinterThatFailsIsStatus3WithOneLine)
          "teskplan: the printer cannot be opened; nothing printed\n"},
         {"a spooler that refuses the job", spoolerenv(),
          "teskplan: the printer failed; the tables may not be printed\n"},
+        // Opening it for writing would wait for a reader for ever.
+        {"a FIFO with no reader", {"TESKPLAN_PRINTER=" + folder + "/fifo"},
+         "teskplan: the printer cannot be opened; nothing printed\n"},
     };
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
     for (const failing& c : cases) {
         SCOPED_TRACE(c.name);
         const outcome o = runplan(plan, {"--print"}, c.env);
@@ -125,6 +133,39 @@ TEST_F(PrintOption, APrinterThatFailsIsStatus3WithOneLine)
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err, c.message);
     }
+}
+
+// `lp` is started by the program itself, not by a shell that would read its
+// arguments: its parent process is the program.
+TEST_F(PrintOption, TheSpoolerIsStartedWithoutAShell)
+{
+    const std::string lp = folder + "/lp";
+    writefile(lp, "#!/bin/sh\nreadlink /proc/$PPID/exe > \"" + folder + "/parent\"\ncat > /dev/null\n");
+    chmod(lp.c_str(), 0755);
+    const outcome o = runplan(plan, {"--print"}, spoolerenv());
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(filetext(folder + "/parent"), std::filesystem::canonical(TESKPLAN_BINARY).string() + "\n");
+}
+
+// The interactive P reaches the same spooler: with no TESKPLAN_PRINTER and no
+// port, `lp` on the PATH gets the table as the plan file writes it.
+TEST_F(PrintOption, TheInteractiveProgramPrintsThroughTheSpoolerToo)
+{
+    fakelp(0);
+    const char* const path = std::getenv("PATH");
+    const char* const named = std::getenv("TESKPLAN_PRINTER");
+    const bool wasnamed = named != nullptr;
+    const std::string pathbefore = path != nullptr ? path : "", namedbefore = wasnamed ? named : "";
+    unsetenv("TESKPLAN_PRINTER");
+    setenv("PATH", (folder + ":/usr/bin:/bin").c_str(), 1);
+    const int status = runsession("dbay" "la100\r25\r" "d\r" "ppq" "q", [] { console::end(teskplan_main()); });
+    setenv("PATH", pathbefore.c_str(), 1);
+    if (wasnamed)
+        setenv("TESKPLAN_PRINTER", namedbefore.c_str(), 1);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(filetext(folder + "/job"), runplan(plan).out);
+    EXPECT_EQ(filetext(folder + "/args"), "-s\n-t\nteskplan\n");
 }
 
 TEST_F(PrintOption, AWrongPlanFilePrintsNothing)

@@ -88,6 +88,15 @@ TEST(SafetyNotesOfAPlanFile, NameTheFileAndEveryPlanOfIt)
                            path + ":4: warning: CNS oxygen dose 4000 %, above the 100 % limit\n");
 }
 
+// A plan that the end of the file finishes has its dose noted on the file's
+// last line, comments and blank lines after its last directive included.
+TEST(SafetyNotesOfAPlanFile, NoteTheDoseOfTheLastPlanOnTheLastLine)
+{
+    const outcome run = runplan("level i 20 200\n# oxygen at 20 ft\n\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "<stdin>:3: warning: CNS oxygen dose 444 %, above the 100 % limit\n");
+}
+
 TEST(SafetyNotesOfAPlanFile, ComeWhenPrintingToo)
 {
     const std::string printer = temppath("printer");
