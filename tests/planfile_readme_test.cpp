@@ -1,6 +1,10 @@
-// The README's worked plan file and its output are the program's own.
+// The README's and the manual page's worked plan file and its output are the
+// program's own, and the manual page has an entry for every option and a
+// section for everything a user looks up.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,102 @@ TEST(Readme, TheWorkedExampleIsWhatTheProgramWrites)
         at = end;
     }
     EXPECT_EQ(shown, headings[0]);
+}
+
+// The manual page's source from the line `.SH NAME` to the next section.
+std::string mansection(const std::string& page, const std::string& name)
+{
+    const std::size_t at = page.find("\n.SH " + name + "\n");
+    if (at == std::string::npos)
+        return "";
+    const std::size_t end = page.find("\n.SH ", at + 1);
+    return page.substr(at + 1, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The lines between each .nf and .fi, as the reader sees them: "\-" is a minus.
+std::vector<std::string> nofillblocks(const std::string& section)
+{
+    std::vector<std::string> blocks;
+    std::istringstream in(section);
+    std::string block;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == ".nf") {
+            inside = true;
+            block.clear();
+        } else if (line == ".fi") {
+            inside = false;
+            blocks.push_back(block);
+        } else if (inside) {
+            for (std::size_t minus = 0; (minus = line.find("\\-", minus)) != std::string::npos;)
+                line.erase(minus, 1);
+            block += line + "\n";
+        }
+    }
+    return blocks;
+}
+
+TEST(ManualPage, TheExampleIsWhatTheProgramWrites)
+{
+    const std::string page = filetext(TESKPLAN_SOURCE_DIR "/doc/teskplan.1");
+    const std::string example = mansection(page, "EXAMPLE");
+    const std::vector<std::string> blocks = nofillblocks(example);
+    ASSERT_EQ(blocks.size(), 2u) << example;
+    const outcome o = runplan(blocks[0]);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, blocks[1]);
+    // The headings it names, in their order, are those --contingency writes.
+    std::string named;
+    for (std::size_t at = 0; (at = example.find("\"Contingency: ", at)) != std::string::npos;) {
+        const std::size_t end = example.find('"', at + 1);
+        named += example.substr(at + 1, end - at - 1) + "\n";
+        at = end + 1;
+    }
+    const outcome contingencies = runplan(blocks[0], {"--contingency"});
+    std::string written;
+    for (std::size_t at = 0; (at = contingencies.out.find("\nContingency: ", at)) != std::string::npos;) {
+        const std::size_t end = contingencies.out.find('\n', at + 1);
+        written += contingencies.out.substr(at + 1, end - at);
+        at = end;
+    }
+    EXPECT_EQ(named, written);
+}
+
+TEST(ManualPage, TellsEveryOptionAndWhatAUserLooksUp)
+{
+    const std::string page = filetext(TESKPLAN_SOURCE_DIR "/doc/teskplan.1");
+    const std::string options = mansection(page, "OPTIONS");
+    // Every option of the usage text has an entry of its own.
+    const std::string usage = runprogram({"--help"}).out;
+    int listed = 0;
+    for (std::size_t at = 0; (at = usage.find("\n  --", at)) != std::string::npos; ++listed) {
+        const std::size_t end = usage.find_first_of(" \n", at + 3);
+        const std::string name = usage.substr(at + 5, end - at - 5);
+        EXPECT_TRUE(options.find(".TP\n.B \\-\\-" + name + "\n") != std::string::npos ||
+                    options.find(".TP\n.BI \\-\\-" + name + " ") != std::string::npos)
+            << "--" << name;
+        at = end;
+    }
+    EXPECT_EQ(listed, 8);
+    for (const char* section : {"PLAN FILES", "CONTINGENCY TABLES", "OUTPUT FORMATS", "SAFETY NOTES", "EXAMPLE",
+                                "PRINTING", "ENVIRONMENT", "EXIT STATUS", "FILES"})
+        EXPECT_NE(mansection(page, section), "") << section;
+    // Every directive too: ".TP" then ".B", ".BI" or ".BR" and its name, quoted or not.
+    const std::string directives = mansection(page, "PLAN FILES");
+    for (const char* directive : {"rate", "model", "bias", "po2", "gas", "optimise", "level", "deco", "reset", "table"})
+        EXPECT_TRUE(std::regex_search(directives, std::regex("\\.TP\n\\.B[IR]? \"?" + std::string(directive) + "[ \"\n]")))
+            << directive;
+    const std::string environment = mansection(page, "ENVIRONMENT");
+    for (const char* variable : {"TESKPLAN_PRINTER", "ESCDELAY", "NO_COLOR"})
+        EXPECT_NE(environment.find(".TP\n.B " + std::string(variable) + "\n"), std::string::npos) << variable;
+    const std::string statuses = mansection(page, "EXIT STATUS");
+    for (const char* status : {"0", "1", "2", "3"})
+        EXPECT_NE(statuses.find(".TP\n.B " + std::string(status) + "\n"), std::string::npos) << status;
+    const std::string safety = mansection(page, "SAFETY NOTES");
+    for (const char* limit : {"PO2 above 1.6 atm", "PO2 below 0.16 atm", "CNS oxygen dose above 100 %"})
+        EXPECT_NE(safety.find(limit), std::string::npos) << limit;
+    EXPECT_NE(mansection(page, "FILES").find(".I /dev/lp0\n"), std::string::npos);
 }
 
 }  // namespace
