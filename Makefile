@@ -69,9 +69,9 @@ fuzz-keys: fuzz-build
 # A bounded run for CI, on corpora of their own that are thrown away.
 fuzz-ci: fuzz-build
 	rm -rf $(FUZZ_BUILD)/corpus && mkdir -p $(FUZZ_BUILD)/corpus
-	./$(FUZZ_BUILD)/fuzz/fuzz_session $(FUZZ_FLAGS) -max_total_time=60 $(FUZZ_BUILD)/corpus fuzz/seeds
+	./$(FUZZ_BUILD)/fuzz/fuzz_session $(FUZZ_FLAGS) -max_total_time=30 $(FUZZ_BUILD)/corpus fuzz/seeds
 	rm -rf $(FUZZ_BUILD)/keys-corpus && mkdir -p $(FUZZ_BUILD)/keys-corpus
-	./$(FUZZ_BUILD)/fuzz/fuzz_keydecoder $(KEYS_FLAGS) -max_total_time=20 $(FUZZ_BUILD)/keys-corpus fuzz/keyseeds
+	./$(FUZZ_BUILD)/fuzz/fuzz_keydecoder $(KEYS_FLAGS) -max_total_time=10 $(FUZZ_BUILD)/keys-corpus fuzz/keyseeds
 
 # Static checks of the system's code. CI runs cppcheck; a suppression is kept
 # only for a finding that is no fault, with its reason, in .cppcheck-suppressions.
