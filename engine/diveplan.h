@@ -4,8 +4,10 @@
 // and show what it answers; each plan line goes to a sink as it is stored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "engine/planstore.h"
@@ -109,14 +111,11 @@ void diveplan<Model>::addline(planline line, Sink& sink)
     runtime = total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
                                                                  : static_cast<std::int32_t>(total);
     line.runtime = runtime;
-    // Room for any two numbers and a whole gas name; the store and the sink
-    // then get the same text, cut to the 31 characters a line holds.
-    char full[64];
-    std::snprintf(full, sizeof full, "%3dft / %2dmin %s", line.depth, static_cast<int>(runtime), m[line.slot]->mixname);
+    // The store and the sink get the same text.
     char text[plan_width];
-    storeline(text, full);
+    const int length = planlinetext(text, line.depth, runtime, m[line.slot]->mixname);
     if (tableplace < plan_slots) {
-        storeline(output[tableplace], text);
+        std::memcpy(output[tableplace], text, static_cast<std::size_t>(length) + 1);
         ++tableplace;
     } else {
         // No printed table may look complete when it is not.

@@ -3,6 +3,8 @@
 // nine gases, dose), so plan lines may use only the slots before them.
 #pragma once
 
+#include <cstdint>
+
 constexpr int plan_lines = 100;
 constexpr int plan_width = 32;
 constexpr int summary_lines = 12;
@@ -13,3 +15,9 @@ constexpr const char* plan_rule = "--------------------";
 
 // Stores `text` in a plan line, cut to the 31 characters a line holds.
 void storeline(char* line, const char* text);
+
+// Writes the text of a plan line, "<depth>ft / <run time>min <gas>" with the
+// depth right-aligned in at least 3 places and the run time in at least 2
+// (as printf's "%3dft / %2dmin %s"), cut to the 31 characters a line holds.
+// Returns its length.
+int planlinetext(char line[plan_width], int depth, std::int32_t runtime, const char* gas);
