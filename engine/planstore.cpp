@@ -38,11 +38,12 @@ char* putnumber(char* out, std::int32_t value, int width)
     return out;
 }
 
-char* puttext(char* out, const char* text)
+// Writes the characters of `word` (a literal) at `out`; returns the end.
+template <std::size_t size>
+char* putword(char* out, const char (&word)[size])
 {
-    while (*text != '\0')
-        *out++ = *text++;
-    return out;
+    std::memcpy(out, word, size - 1);
+    return out + (size - 1);
 }
 
 }  // namespace
@@ -53,9 +54,9 @@ int planlinetext(char line[plan_width], int depth, std::int32_t runtime, const c
     // only the gas name may be cut.
     static_assert(11 + sizeof "ft / " - 1 + 11 + sizeof "min " - 1 <= plan_width - 1);
     char* out = putnumber(line, static_cast<std::int32_t>(depth), 3);
-    out = puttext(out, "ft / ");
+    out = putword(out, "ft / ");
     out = putnumber(out, runtime, 2);
-    out = puttext(out, "min ");
+    out = putword(out, "min ");
     char* const last = line + (plan_width - 1);
     while (out < last && *gas != '\0')
         *out++ = *gas++;
