@@ -142,9 +142,10 @@ template <class Model>
 template <class Sink>
 bool diveplan<Model>::ascent(const std::int16_t marks[9], Sink&& sink)
 {
-    while (tptr->ceiling() > 0.0f) {
-        const int slot = stopgas_for(m, lastmixpick, marks, stopdepth_for(tptr->ceiling()), maxo2);
-        if (tptr->stop(m[slot]) == 0)
+    // Each stop starts from the ceiling the one before left.
+    for (float ceiling = tptr->ceiling(); ceiling > 0.0f; ceiling = tptr->leftceiling) {
+        const int slot = stopgas_for(m, lastmixpick, marks, stopdepth_for(ceiling), maxo2);
+        if (tptr->stop(m[slot], ceiling) == 0)
             return false;
         addline(planline{tptr->stagedepth(), 0, tptr->stagetime(), slot, true}, sink);
     }

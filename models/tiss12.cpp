@@ -73,7 +73,7 @@ float ceilingof(double largest) { return static_cast<float>(largest); }
 
 }  // namespace
 
-tiss12::tiss12(float bias) : stopdepth(0), stoptime(0)
+tiss12::tiss12(float bias) : stopdepth(0), stoptime(0), leftceiling(0.0f)
 {
     for (int i = 0; i < 12; ++i) {
         tht[i] = halftimes[i];
@@ -128,10 +128,12 @@ float tiss12::ceiling()
     return ceilingof(lanes::larger(largest));
 }
 
-int tiss12::stop(mix* gas)
+int tiss12::stop(mix* gas) { return stop(gas, ceiling()); }
+
+int tiss12::stop(mix* gas, float entry)
 {
     stoptime = 0;
-    const float entry = ceiling();
+    leftceiling = entry;
     stopdepth = stopdepth_for(entry);
     const double grid = stopdepth;
     if (!(grid < static_cast<double>(entry) + 10.0))
@@ -154,6 +156,8 @@ int tiss12::stop(mix* gas)
     }
     float cuft = gas->cuft;
     float dose = gas->cnsdose;
+    // Each minute's ceiling is the one ceiling() gives on the stored tensions.
+    float now = entry;
     int held = 1;
     for (;;) {
         if (stoptime > stoplimit_minutes) {
@@ -171,7 +175,8 @@ int tiss12::stop(mix* gas)
         if (charge.dosed)
             dose = mix::add(dose, charge.dose);
         // The test of the next pass, with this minute's ceiling.
-        if (!(grid < static_cast<double>(ceilingof(lanes::larger(largest))) + 10.0))
+        now = ceilingof(lanes::larger(largest));
+        if (!(grid < static_cast<double>(now) + 10.0))
             break;
     }
     for (int k = 0; k < 6; ++k) {
@@ -180,6 +185,7 @@ int tiss12::stop(mix* gas)
     }
     gas->cuft = cuft;
     gas->cnsdose = dose;
+    leftceiling = now;
     return held;
 }
 

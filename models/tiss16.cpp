@@ -98,7 +98,7 @@ float feet(double largest)
 
 }  // namespace
 
-tiss16::tiss16(float biaspick) : stopdepth(0), stoptime(0), lastgas(nullptr), bias(biaspick)
+tiss16::tiss16(float biaspick) : stopdepth(0), stoptime(0), lastgas(nullptr), bias(biaspick), leftceiling(0.0f)
 {
     const constants& c = fixed();
     for (int i = 0; i < 16; ++i) {
@@ -157,10 +157,12 @@ float tiss16::ceiling()
     return feet(lanes::larger(largest));
 }
 
-int tiss16::stop(mix* gas)
+int tiss16::stop(mix* gas) { return stop(gas, ceiling()); }
+
+int tiss16::stop(mix* gas, float entry)
 {
     stoptime = 0;
-    const float entry = ceiling();
+    leftceiling = entry;
     stopdepth = stopdepth_for(entry);
     const double grid = stopdepth;
     if (!(grid < static_cast<double>(entry) + 10.0))
@@ -183,6 +185,8 @@ int tiss16::stop(mix* gas)
     float cuft = gas->cuft;
     float dose = gas->cnsdose;
     lastgas = gas;
+    // Each minute's ceiling is the one ceiling() gives on the stored tensions.
+    float now = entry;
     int held = 1;
     for (;;) {
         if (stoptime > stoplimit_minutes) {
@@ -200,7 +204,8 @@ int tiss16::stop(mix* gas)
         if (charge.dosed)
             dose = mix::add(dose, charge.dose);
         // The test of the next pass, with this minute's ceiling.
-        if (!(grid < static_cast<double>(feet(lanes::larger(largest))) + 10.0))
+        now = feet(lanes::larger(largest));
+        if (!(grid < static_cast<double>(now) + 10.0))
             break;
     }
     for (int k = 0; k < 8; ++k) {
@@ -209,6 +214,7 @@ int tiss16::stop(mix* gas)
     }
     gas->cuft = cuft;
     gas->cnsdose = dose;
+    leftceiling = now;
     return held;
 }
 

@@ -421,14 +421,17 @@ void expect_random_dives_as_reference(std::uint32_t seed)
             expect_same_state(model, reference, gases, references);
             ASSERT_EQ(bits(model.ceiling()), bits(reference.ceiling()));
         }
-        while (reference.ceiling() > 0.0f) {
+        for (int stops = 0; reference.ceiling() > 0.0f; ++stops) {
             const int g = static_cast<int>(random() % 4);
+            const float entry = reference.ceiling();
             const int held = reference.stop(&references[g]);
-            ASSERT_EQ(model.stop(&gases[g]), held);
+            // Every other stop is given the ceiling it starts from, as the engine's ascent gives it.
+            ASSERT_EQ(stops % 2 == 0 ? model.stop(&gases[g]) : model.stop(&gases[g], entry), held);
             ASSERT_EQ(model.stagedepth(), reference.stopdepth);
             ASSERT_EQ(model.stagetime(), reference.stoptime);
             expect_same_state(model, reference, gases, references);
             ASSERT_EQ(bits(model.ceiling()), bits(reference.ceiling()));
+            ASSERT_EQ(bits(model.leftceiling), bits(reference.ceiling()));
             if (held == 0)
                 break;
         }
