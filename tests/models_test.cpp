@@ -518,11 +518,23 @@ TEST(StopDepth, CeilingRoundedUpToTheTenFootGrid)
         {20.0f, 20},
         {20.01f, 30},
         {9999.5f, 10000},
+        {0.5f, 10},
         {-3.0f, 0},
+        {-10.0f, -10},
+        {-15.0f, -10},
+        {32760.0f, 32760},
+        {-32760.0f, -32760},
         // Beyond any depth a stop can have: the conversion stays defined.
+        {32760.5f, std::numeric_limits<std::int16_t>::max()},
+        {39999.0f, std::numeric_limits<std::int16_t>::max()},
+        {40000.0f, std::numeric_limits<std::int16_t>::max()},
+        {-32775.0f, std::numeric_limits<std::int16_t>::min()},
+        {-40000.0f, std::numeric_limits<std::int16_t>::min()},
         {1e9f, std::numeric_limits<std::int16_t>::max()},
         {std::numeric_limits<float>::infinity(), std::numeric_limits<std::int16_t>::max()},
         {-std::numeric_limits<float>::max(), std::numeric_limits<std::int16_t>::min()},
+        {-std::numeric_limits<float>::infinity(), std::numeric_limits<std::int16_t>::min()},
+        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<std::int16_t>::min()},
     };
     for (const rounding& c : cases)
         EXPECT_EQ(stopdepth_for(c.ceiling), c.depth) << "ceiling " << c.ceiling;
