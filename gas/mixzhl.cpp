@@ -123,8 +123,6 @@ mix::minute mix::oneminute(int depth) const
     return charge;
 }
 
-float mix::add(float total, double amount) { return static_cast<float>(static_cast<double>(total) + amount); }
-
 float mix::totalcuft() { return cuft; }
 
 void mix::resetcuft()
