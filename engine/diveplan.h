@@ -4,10 +4,8 @@
 // and show what it answers; each plan line goes to a sink as it is stored.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "engine/planstore.h"
@@ -113,11 +111,12 @@ void diveplan<Model>::addline(planline line, Sink& sink)
     runtime = total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
                                                                  : static_cast<std::int32_t>(total);
     line.runtime = runtime;
-    // The store and the sink get the same text.
-    char text[plan_width];
-    const int length = planlinetext(text, line.depth, runtime, m[line.slot]->mixname);
+    // The text is written into its slot of the store, or aside once the
+    // store is cut; the sink gets the same text either way.
+    char aside[plan_width];
+    char* const text = tableplace < plan_slots ? output[tableplace] : aside;
+    planlinetext(text, line.depth, runtime, m[line.slot]->mixname);
     if (tableplace < plan_slots) {
-        std::memcpy(output[tableplace], text, static_cast<std::size_t>(length) + 1);
         ++tableplace;
     } else {
         // No printed table may look complete when it is not.
