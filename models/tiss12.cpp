@@ -158,13 +158,14 @@ int tiss12::stop(mix* gas, float entry)
     float dose = gas->cnsdose;
     // Each minute's ceiling is the one ceiling() gives on the stored tensions.
     float now = entry;
+    std::int16_t minutes = 0;
     int held = 1;
     for (;;) {
-        if (stoptime > stoplimit_minutes) {
+        if (minutes > stoplimit_minutes) {
             held = 0;
             break;
         }
-        stoptime = static_cast<std::int16_t>(stoptime + 1);
+        minutes = static_cast<std::int16_t>(minutes + 1);
         pair largest = lanes::both(0.0);
         for (int k = 0; k < 6; ++k) {
             tn2[k] = approach(tn2[k], ambn2, lanes::load(minuten2 + 2 * k));
@@ -183,6 +184,7 @@ int tiss12::stop(mix* gas, float entry)
         lanes::narrow(n2 + 2 * k, tn2[k]);
         lanes::narrow(he + 2 * k, the[k]);
     }
+    stoptime = minutes;
     gas->cuft = cuft;
     gas->cnsdose = dose;
     leftceiling = now;
