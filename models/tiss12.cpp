@@ -191,10 +191,6 @@ int tiss12::stop(mix* gas, float entry)
     return held;
 }
 
-int tiss12::stagedepth() { return stopdepth; }
-
-int tiss12::stagetime() { return stoptime; }
-
 float tiss12::read(int tnumber)
 {
     return static_cast<float>(static_cast<double>(n2[tnumber]) + static_cast<double>(he[tnumber]) - pivot);

@@ -33,8 +33,8 @@ public:
     // The same, for a caller that knows the ceiling now: `entry` is what
     // ceiling() gives before the stop.
     int stop(mix* gas, float entry);
-    int stagedepth();
-    int stagetime();
+    int stagedepth() { return stopdepth; }
+    int stagetime() { return stoptime; }
     // Tension and M-value of compartment `tnumber` above a 26.42 ft baseline.
     float read(int tnumber);
     float getmval(int tnumber);

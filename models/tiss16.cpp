@@ -220,10 +220,6 @@ int tiss16::stop(mix* gas, float entry)
     return held;
 }
 
-int tiss16::stagedepth() { return stopdepth; }
-
-int tiss16::stagetime() { return stoptime; }
-
 float tiss16::read(int tnumber)
 {
     return static_cast<float>(static_cast<double>(n2[tnumber]) + static_cast<double>(he[tnumber]) - graph_baseline);
