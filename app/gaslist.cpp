@@ -29,7 +29,7 @@ void defaultgases(mix* m, float sacrate)
         mix gases[9];
     };
     static const list prepared = [] {
-        list l;
+        list l{};
         for (int i = 0; i < 9; ++i)
             l.gases[i].setup(defaults[i].n2, defaults[i].he, defaults[i].o2, 0.0f, defaults[i].name);
         return l;

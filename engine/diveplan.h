@@ -36,9 +36,7 @@ public:
     std::int16_t tableplace;   // lines in use, the index of the next free one
     std::int16_t lastmixpick;  // the bottom gas, index into m
     // The first plan lines as data, in the order added. Once the store is cut
-    // its last slot holds the notice, so the text shows one line fewer. Only
-    // the first `rowcount` (at most plan_rows) hold a line; the rest is never
-    // read and not cleared.
+    // its last slot holds the notice, so the text shows one line fewer.
     planline rows[plan_rows];
     std::int32_t rowcount;     // plan lines added, those past `rows` too
     planline lastrow;          // the line added last, kept in `rows` or not
@@ -74,7 +72,7 @@ public:
 };
 
 template <class Model>
-diveplan<Model>::diveplan(Model* body, mix* gases, float mo2) : tptr(body), maxo2(mo2), lastrow{}
+diveplan<Model>::diveplan(Model* body, mix* gases, float mo2) : tptr(body), maxo2(mo2), rows{}, lastrow{}
 {
     for (int i = 0; i < 9; ++i)
         m[i] = gases + i;
