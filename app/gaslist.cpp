@@ -1,5 +1,7 @@
 #include "app/gaslist.h"
 
+#include <cstring>
+
 namespace {
 
 struct defaultgas {
@@ -21,6 +23,18 @@ constexpr defaultgas defaults[9] = {
 
 void defaultgases(mix* m, float sacrate)
 {
+    // The gases differ from one list to the next by the rate alone, which
+    // nothing else of a gas depends on: they are set up once and copied.
+    struct list {
+        mix gases[9];
+    };
+    static const list prepared = [] {
+        list l{};
+        for (int i = 0; i < 9; ++i)
+            l.gases[i].setup(defaults[i].n2, defaults[i].he, defaults[i].o2, 0.0f, defaults[i].name);
+        return l;
+    }();
+    std::memcpy(m, prepared.gases, sizeof prepared.gases);
     for (int i = 0; i < 9; ++i)
-        m[i].setup(defaults[i].n2, defaults[i].he, defaults[i].o2, sacrate, defaults[i].name);
+        m[i].sac = sacrate;
 }

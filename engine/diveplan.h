@@ -86,8 +86,8 @@ void diveplan<Model>::emptyplan()
 {
     runtime = 0;
     tableplace = 2;
-    storeline(output[0], plan_title);
-    storeline(output[1], plan_rule);
+    storeword(output[0], plan_title);
+    storeword(output[1], plan_rule);
     rowcount = 0;
     totalo2dose = 0.0f;
 }
@@ -109,14 +109,12 @@ void diveplan<Model>::addline(planline line, Sink& sink)
     runtime = total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
                                                                  : static_cast<std::int32_t>(total);
     line.runtime = runtime;
-    // Room for any two numbers and a whole gas name; the store and the sink
-    // then get the same text, cut to the 31 characters a line holds.
-    char full[64];
-    std::snprintf(full, sizeof full, "%3dft / %2dmin %s", line.depth, static_cast<int>(runtime), m[line.slot]->mixname);
-    char text[plan_width];
-    storeline(text, full);
+    // The text is written into its slot of the store, or aside once the
+    // store is cut; the sink gets the same text either way.
+    char aside[plan_width];
+    char* const text = tableplace < plan_slots ? output[tableplace] : aside;
+    planlinetext(text, line.depth, runtime, m[line.slot]->mixname);
     if (tableplace < plan_slots) {
-        storeline(output[tableplace], text);
         ++tableplace;
     } else {
         // No printed table may look complete when it is not.
@@ -143,9 +141,10 @@ template <class Model>
 template <class Sink>
 bool diveplan<Model>::ascent(const std::int16_t marks[9], Sink&& sink)
 {
-    while (tptr->ceiling() > 0.0f) {
-        const int slot = stopgas_for(m, lastmixpick, marks, stopdepth_for(tptr->ceiling()), maxo2);
-        if (tptr->stop(m[slot]) == 0)
+    // Each stop starts from the ceiling the one before left.
+    for (float ceiling = tptr->ceiling(); ceiling > 0.0f; ceiling = tptr->leftceiling) {
+        const int slot = stopgas_for(m, lastmixpick, marks, stopdepth_for(ceiling), maxo2);
+        if (tptr->stop(m[slot], ceiling) == 0)
             return false;
         addline(planline{tptr->stagedepth(), 0, tptr->stagetime(), slot, true}, sink);
     }

@@ -39,10 +39,11 @@ double volume(const mix& gas, double pressure, float time)
 bool doserate(const mix& gas, double pressure, double* rate)
 {
     const double po2 = pressure * static_cast<double>(gas.o2);
-    const double band = std::floor((po2 - 0.6) * 50.0);
-    if (!(band >= 0.0))
+    // Bands above 0.6 atm, counted from 0; the conversion cuts the fraction off.
+    const double bands = (po2 - 0.6) * 50.0;
+    if (!(bands >= 0.0))
         return false;
-    *rate = band >= 62.0 ? dose_beyond_table : static_cast<double>(gas.cnstable[static_cast<int>(band)]);
+    *rate = bands >= 62.0 ? dose_beyond_table : static_cast<double>(gas.cnstable[static_cast<int>(bands)]);
     return true;
 }
 
@@ -121,8 +122,6 @@ mix::minute mix::oneminute(int depth) const
     }
     return charge;
 }
-
-float mix::add(float total, double amount) { return static_cast<float>(static_cast<double>(total) + amount); }
 
 float mix::totalcuft() { return cuft; }
 

@@ -37,7 +37,7 @@ public:
     minute oneminute(int depth) const;
     // A running total (cuft, cnsdose) with `amount` added as use adds it:
     // in double, rounded once.
-    static float add(float total, double amount);
+    static float add(float total, double amount) { return static_cast<float>(static_cast<double>(total) + amount); }
     float totalcuft();
     void resetcuft();
     // Weighs fa and fb by the current nitrogen and helium fractions; a gas with

@@ -3,16 +3,24 @@
 // models hold their stops there and the ascent chooses its gas for it.
 #pragma once
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
 inline std::int16_t stopdepth_for(float ceiling)
 {
-    const double grid = std::ceil(static_cast<double>(ceiling) / 10.0) * 10.0;
-    // Clamped so that the conversion is defined for any ceiling; fmax takes
-    // the bound for a value that is no number.
-    const double lowest = std::numeric_limits<std::int16_t>::min();
-    const double highest = std::numeric_limits<std::int16_t>::max();
-    return static_cast<std::int16_t>(std::fmin(std::fmax(grid, lowest), highest));
+    constexpr std::int16_t lowest = std::numeric_limits<std::int16_t>::min();
+    constexpr std::int16_t highest = std::numeric_limits<std::int16_t>::max();
+    // Past 40000 ft either way the depth is clamped to its range anyway; a
+    // ceiling that is no number gives the lowest.
+    const double tens = static_cast<double>(ceiling) / 10.0;
+    if (!(tens > -4000.0))
+        return lowest;
+    if (tens >= 4000.0)
+        return highest;
+    // Rounded up to a whole number of tens: the conversion cuts towards zero.
+    int grid = static_cast<int>(tens);
+    if (grid < tens)
+        ++grid;
+    return static_cast<std::int16_t>(std::clamp(grid * 10, static_cast<int>(lowest), static_cast<int>(highest)));
 }

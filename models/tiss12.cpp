@@ -73,7 +73,7 @@ float ceilingof(double largest) { return static_cast<float>(largest); }
 
 }  // namespace
 
-tiss12::tiss12(float bias) : stopdepth(0), stoptime(0)
+tiss12::tiss12(float bias) : stopdepth(0), stoptime(0), leftceiling(0.0f)
 {
     for (int i = 0; i < 12; ++i) {
         tht[i] = halftimes[i];
@@ -128,10 +128,12 @@ float tiss12::ceiling()
     return ceilingof(lanes::larger(largest));
 }
 
-int tiss12::stop(mix* gas)
+int tiss12::stop(mix* gas) { return stop(gas, ceiling()); }
+
+int tiss12::stop(mix* gas, float entry)
 {
     stoptime = 0;
-    const float entry = ceiling();
+    leftceiling = entry;
     stopdepth = stopdepth_for(entry);
     const double grid = stopdepth;
     if (!(grid < static_cast<double>(entry) + 10.0))
@@ -154,13 +156,16 @@ int tiss12::stop(mix* gas)
     }
     float cuft = gas->cuft;
     float dose = gas->cnsdose;
+    // Each minute's ceiling is the one ceiling() gives on the stored tensions.
+    float now = entry;
+    std::int16_t minutes = 0;
     int held = 1;
     for (;;) {
-        if (stoptime > stoplimit_minutes) {
+        if (minutes > stoplimit_minutes) {
             held = 0;
             break;
         }
-        stoptime = static_cast<std::int16_t>(stoptime + 1);
+        minutes = static_cast<std::int16_t>(minutes + 1);
         pair largest = lanes::both(0.0);
         for (int k = 0; k < 6; ++k) {
             tn2[k] = approach(tn2[k], ambn2, lanes::load(minuten2 + 2 * k));
@@ -171,21 +176,20 @@ int tiss12::stop(mix* gas)
         if (charge.dosed)
             dose = mix::add(dose, charge.dose);
         // The test of the next pass, with this minute's ceiling.
-        if (!(grid < static_cast<double>(ceilingof(lanes::larger(largest))) + 10.0))
+        now = ceilingof(lanes::larger(largest));
+        if (!(grid < static_cast<double>(now) + 10.0))
             break;
     }
     for (int k = 0; k < 6; ++k) {
         lanes::narrow(n2 + 2 * k, tn2[k]);
         lanes::narrow(he + 2 * k, the[k]);
     }
+    stoptime = minutes;
     gas->cuft = cuft;
     gas->cnsdose = dose;
+    leftceiling = now;
     return held;
 }
-
-int tiss12::stagedepth() { return stopdepth; }
-
-int tiss12::stagetime() { return stoptime; }
 
 float tiss12::read(int tnumber)
 {

@@ -17,6 +17,7 @@ public:
     float mval[12];  // total tension tolerated at the surface, ft absolute
     std::int16_t stopdepth;  // feet
     std::int16_t stoptime;   // minutes
+    float leftceiling;       // feet: what ceiling() gave once the last stop ended
 
     explicit tiss12(float bias);
     int reset();
@@ -29,8 +30,11 @@ public:
     // 10 ft above it. Returns 0, the stop given up, when it outlasts its
     // limit (stoplimit_minutes); 1 otherwise.
     int stop(mix* gas);
-    int stagedepth();
-    int stagetime();
+    // The same, for a caller that knows the ceiling now: `entry` is what
+    // ceiling() gives before the stop.
+    int stop(mix* gas, float entry);
+    int stagedepth() { return stopdepth; }
+    int stagetime() { return stoptime; }
     // Tension and M-value of compartment `tnumber` above a 26.42 ft baseline.
     float read(int tnumber);
     float getmval(int tnumber);

@@ -98,7 +98,7 @@ float feet(double largest)
 
 }  // namespace
 
-tiss16::tiss16(float biaspick) : stopdepth(0), stoptime(0), lastgas(nullptr), bias(biaspick)
+tiss16::tiss16(float biaspick) : stopdepth(0), stoptime(0), lastgas(nullptr), bias(biaspick), leftceiling(0.0f)
 {
     const constants& c = fixed();
     for (int i = 0; i < 16; ++i) {
@@ -157,10 +157,12 @@ float tiss16::ceiling()
     return feet(lanes::larger(largest));
 }
 
-int tiss16::stop(mix* gas)
+int tiss16::stop(mix* gas) { return stop(gas, ceiling()); }
+
+int tiss16::stop(mix* gas, float entry)
 {
     stoptime = 0;
-    const float entry = ceiling();
+    leftceiling = entry;
     stopdepth = stopdepth_for(entry);
     const double grid = stopdepth;
     if (!(grid < static_cast<double>(entry) + 10.0))
@@ -183,13 +185,16 @@ int tiss16::stop(mix* gas)
     float cuft = gas->cuft;
     float dose = gas->cnsdose;
     lastgas = gas;
+    // Each minute's ceiling is the one ceiling() gives on the stored tensions.
+    float now = entry;
+    std::int16_t minutes = 0;
     int held = 1;
     for (;;) {
-        if (stoptime > stoplimit_minutes) {
+        if (minutes > stoplimit_minutes) {
             held = 0;
             break;
         }
-        stoptime = static_cast<std::int16_t>(stoptime + 1);
+        minutes = static_cast<std::int16_t>(minutes + 1);
         pair largest = lanes::both(lowest_tolerated);
         for (int k = 0; k < 8; ++k) {
             tn2[k] = approach(tn2[k], ambn2, lanes::load(minuten2 + 2 * k));
@@ -200,21 +205,20 @@ int tiss16::stop(mix* gas)
         if (charge.dosed)
             dose = mix::add(dose, charge.dose);
         // The test of the next pass, with this minute's ceiling.
-        if (!(grid < static_cast<double>(feet(lanes::larger(largest))) + 10.0))
+        now = feet(lanes::larger(largest));
+        if (!(grid < static_cast<double>(now) + 10.0))
             break;
     }
     for (int k = 0; k < 8; ++k) {
         lanes::narrow(n2 + 2 * k, tn2[k]);
         lanes::narrow(he + 2 * k, the[k]);
     }
+    stoptime = minutes;
     gas->cuft = cuft;
     gas->cnsdose = dose;
+    leftceiling = now;
     return held;
 }
-
-int tiss16::stagedepth() { return stopdepth; }
-
-int tiss16::stagetime() { return stoptime; }
 
 float tiss16::read(int tnumber)
 {

@@ -20,6 +20,7 @@ public:
     std::int16_t stoptime;   // minutes
     mix* lastgas;     // gas of the most recent load; its coefficients set the ceiling
     float bias;       // 1.0 neutral, smaller is more conservative
+    float leftceiling;  // feet: what ceiling() gave once the last stop ended
 
     explicit tiss16(float biaspick);
     // Starting tensions; the gas loaded last stays.
@@ -32,8 +33,11 @@ public:
     // 10 ft above it. Returns 0, the stop given up, when it outlasts its
     // limit (stoplimit_minutes); 1 otherwise.
     int stop(mix* gas);
-    int stagedepth();
-    int stagetime();
+    // The same, for a caller that knows the ceiling now: `entry` is what
+    // ceiling() gives before the stop.
+    int stop(mix* gas, float entry);
+    int stagedepth() { return stopdepth; }
+    int stagetime() { return stoptime; }
     // Tension and M-value of compartment `tnumber` above a 0.8 atm baseline.
     float read(int tnumber);
     float getmval(int tnumber);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -159,6 +160,55 @@ TEST(Diveplan, LongLineIsCutAlike)
     e.plan.segment(7, 9999, 9999, e.sink());
     EXPECT_EQ(e.seen, lines{"9999ft / 9999min TMX 17%O2/17%H"});
     EXPECT_STREQ(e.plan.output[2], "9999ft / 9999min TMX 17%O2/17%H");
+}
+
+// Run times past four digits widen the line, in the sink as in the store.
+TEST(Diveplan, RunTimePastFourDigits)
+{
+    engine<tiss16> e(1.0f, 1.0f, 1.6f);
+    e.plan.segment(0, 0, 9999, e.sink());
+    e.plan.segment(5, 0, 2, e.sink());
+    EXPECT_EQ(e.seen, (lines{"  0ft / 9999min Air", "  0ft / 10001min Nitrox 50"}));
+    EXPECT_STREQ(e.plan.output[3], "  0ft / 10001min Nitrox 50");
+}
+
+// The text of a plan line: depths of 1 to 4 digits in at least 3 places,
+// run times of 1 to 5 digits and more in at least 2, signs, the widest
+// numbers, and the cut at 31 characters.
+struct linecase {
+    int depth;
+    std::int32_t runtime;
+    const char* gas;
+    const char* text;
+};
+
+const linecase linecases[] = {
+    {10, 91, "Nitrox 14", " 10ft / 91min Nitrox 14"},
+    {200, 20, "TMX 18%O2/45%He", "200ft / 20min TMX 18%O2/45%He"},
+    {0, 0, "Air", "  0ft /  0min Air"},
+    {5, 7, "Air", "  5ft /  7min Air"},
+    {40, 100, "Nitrox 50", " 40ft / 100min Nitrox 50"},
+    {1000, 9999, "100% O2", "1000ft / 9999min 100% O2"},
+    {9999, 10000, "Air", "9999ft / 10000min Air"},
+    {150, 2147483647, "Air", "150ft / 2147483647min Air"},
+    {-5, -3, "Air", " -5ft / -3min Air"},
+    {-40, 5, "Air", "-40ft /  5min Air"},
+    {-32768, -2147483647 - 1, "Air", "-32768ft / -2147483648min Air"},
+    {9999, 9999, "TMX 17%O2/17%He", "9999ft / 9999min TMX 17%O2/17%H"},
+    {-32768, -2147483647 - 1, "TMX 17%O2/17%He", "-32768ft / -2147483648min TMX 1"},
+    {30, 10, "", " 30ft / 10min "},
+};
+
+TEST(PlanLineText, WidthsSignsAndTheCut)
+{
+    for (const linecase& c : linecases) {
+        char line[plan_width];
+        std::memset(line, '#', sizeof line);
+        const int length = planlinetext(line, c.depth, c.runtime, c.gas);
+        ASSERT_EQ(length, static_cast<int>(std::strlen(c.text))) << c.text;
+        EXPECT_EQ(std::string(line, static_cast<std::size_t>(length)), c.text);
+        EXPECT_EQ(line[length], '\0') << c.text;
+    }
 }
 
 TEST(Diveplan, ResetStartsAnEmptyPlanOnTheSameGases)

@@ -421,14 +421,17 @@ void expect_random_dives_as_reference(std::uint32_t seed)
             expect_same_state(model, reference, gases, references);
             ASSERT_EQ(bits(model.ceiling()), bits(reference.ceiling()));
         }
-        while (reference.ceiling() > 0.0f) {
+        for (int stops = 0; reference.ceiling() > 0.0f; ++stops) {
             const int g = static_cast<int>(random() % 4);
+            const float entry = reference.ceiling();
             const int held = reference.stop(&references[g]);
-            ASSERT_EQ(model.stop(&gases[g]), held);
+            // Every other stop is given the ceiling it starts from, as the engine's ascent gives it.
+            ASSERT_EQ(stops % 2 == 0 ? model.stop(&gases[g]) : model.stop(&gases[g], entry), held);
             ASSERT_EQ(model.stagedepth(), reference.stopdepth);
             ASSERT_EQ(model.stagetime(), reference.stoptime);
             expect_same_state(model, reference, gases, references);
             ASSERT_EQ(bits(model.ceiling()), bits(reference.ceiling()));
+            ASSERT_EQ(bits(model.leftceiling), bits(reference.ceiling()));
             if (held == 0)
                 break;
         }
@@ -515,11 +518,23 @@ TEST(StopDepth, CeilingRoundedUpToTheTenFootGrid)
         {20.0f, 20},
         {20.01f, 30},
         {9999.5f, 10000},
+        {0.5f, 10},
         {-3.0f, 0},
+        {-10.0f, -10},
+        {-15.0f, -10},
+        {32760.0f, 32760},
+        {-32760.0f, -32760},
         // Beyond any depth a stop can have: the conversion stays defined.
+        {32760.5f, std::numeric_limits<std::int16_t>::max()},
+        {39999.0f, std::numeric_limits<std::int16_t>::max()},
+        {40000.0f, std::numeric_limits<std::int16_t>::max()},
+        {-32775.0f, std::numeric_limits<std::int16_t>::min()},
+        {-40000.0f, std::numeric_limits<std::int16_t>::min()},
         {1e9f, std::numeric_limits<std::int16_t>::max()},
         {std::numeric_limits<float>::infinity(), std::numeric_limits<std::int16_t>::max()},
         {-std::numeric_limits<float>::max(), std::numeric_limits<std::int16_t>::min()},
+        {-std::numeric_limits<float>::infinity(), std::numeric_limits<std::int16_t>::min()},
+        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<std::int16_t>::min()},
     };
     for (const rounding& c : cases)
         EXPECT_EQ(stopdepth_for(c.ceiling), c.depth) << "ceiling " << c.ceiling;

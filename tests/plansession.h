@@ -33,6 +33,7 @@ struct fixturemodel {
     float tension[16];
     float mvalue[16];
     float ceil;
+    float leftceiling = 0.0f;
     std::int16_t stopdepth;
     std::int16_t stoptime;
     int loads = 0;
@@ -72,8 +73,10 @@ struct fixturemodel {
         stopdepth = stopdepth_for(ceil);
         stoptime = 1;
         ceil = static_cast<float>(stopdepth - 10);
+        leftceiling = ceil;
         return 1;
     }
+    int stop(mix* gas, float) { return stop(gas); }
     int stagedepth() { return stopdepth; }
     int stagetime() { return stoptime; }
     float read(int tnumber) { return tension[tnumber]; }
