@@ -32,7 +32,7 @@ float reenter_maxo2()
         float maxo2 = 0.0f;
         if (!console::parsefloat(strin, &maxo2))
             continue;
-        if (static_cast<double>(maxo2) < 0.4 || static_cast<double>(maxo2) > 3.0)
+        if (!decompo2_allowed(maxo2))
             continue;
         console::plainprint("Max PpO2 on decompression is: %1.2f", static_cast<double>(maxo2));
         console::plainprint("\tIs this correct?? (Y or N)");

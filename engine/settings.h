@@ -13,3 +13,8 @@ struct biaschoice {
 
 // Bias menu a..d: normal, -5%, -10%, -20%.
 extern const biaschoice biases[4];
+
+// Whether a highest PO2 on decompression may be chosen: 0.4 to 3.0 atm, the
+// float compared in double, so 0.4 (held just above) and 3 are taken and
+// 3.01 is not.
+bool decompo2_allowed(float po2);

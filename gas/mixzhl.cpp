@@ -117,7 +117,7 @@ mix::minute mix::oneminute(int depth) const
     minute charge{volume(*this, pressure, 1.0f), 0.0, false};
     double rate = 0.0;
     if (doserate(*this, pressure, &rate)) {
-        charge.dose = rate * static_cast<double>(1.0f);
+        charge.dose = rate;
         charge.dosed = true;
     }
     return charge;

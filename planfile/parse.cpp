@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/settings.h"
+
 namespace planfile {
 
 namespace {
@@ -89,16 +91,16 @@ bool finite(std::string_view word, float* value)
     return true;
 }
 
-// The rate menu's letters a to i stand for 0.2 to 1.0 cu ft/min; a rate is
-// taken only when it reads as the same float as one of them.
+// A rate is taken only when it reads as the same float as one of the rate
+// menu's entries.
 bool rate(std::string_view word, int* index)
 {
     float parsed = 0.0f;
     if (!finite(word, &parsed))
         return false;
-    for (int tenths = 2; tenths <= 10; ++tenths)
-        if (parsed == static_cast<float>(tenths / 10.0)) {
-            *index = tenths - 2;
+    for (int entry = 0; entry <= 8; ++entry)
+        if (parsed == sacrate_for(entry)) {
+            *index = entry;
             return true;
         }
     return false;
@@ -193,9 +195,7 @@ private:
         }
         default: {
             float po2 = 0.0f;
-            // The dialogue's bounds: the float compared with 0.4 and 3.0 in double,
-            // so 0.4 (held just above) and 3 are taken and 3.01 is not.
-            if (!finite(value, &po2) || static_cast<double>(po2) < 0.4 || static_cast<double>(po2) > 3.0)
+            if (!finite(value, &po2) || !decompo2_allowed(po2))
                 return fail("po2 must be a number from 0.4 to 3.0, not " + quoted(value));
             set.po2 = po2;
             break;
