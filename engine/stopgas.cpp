@@ -1,9 +1,11 @@
 #include "engine/stopgas.h"
 
+float choiceambient(int depth) { return static_cast<float>(static_cast<double>(depth) / 33.44 + 1.0); }
+
 int stopgas_for(mix* const gases[9], int bottom, const std::int16_t marks[9], std::int16_t depth, float maxo2)
 {
     int chosen = bottom;
-    const float amb = static_cast<float>(static_cast<double>(depth) / 33.44 + 1.0);
+    const float amb = choiceambient(depth);
     for (int i = 0; i < 9; ++i) {
         if (marks[i] == 0)
             continue;

@@ -6,6 +6,10 @@
 
 #include "gas/mixzhl.h"
 
+// The ambient pressure at `depth` ft as the gas choice reckons it, 33.44 ft
+// per atmosphere, atm; a gas's PO2 there is its oxygen fraction times this.
+float choiceambient(int depth);
+
 // Index into `gases` (nine) of the gas for a stop at `depth` ft. A marked gas
 // is permitted when its PO2 there lies within 0.16 atm and `maxo2`; the
 // bottom gas is the fall-back and is never tested against the limits.

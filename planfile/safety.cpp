@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/stopgas.h"
+
 namespace planfile {
 
 namespace {
@@ -40,8 +42,7 @@ std::string beside(double value, double limit, int decimals)
 
 double linepo2(const planrow& row)
 {
-    const float amb = static_cast<float>(static_cast<double>(row.depth) / 33.44 + 1.0);
-    return static_cast<double>(row.o2) * static_cast<double>(amb);
+    return static_cast<double>(row.o2) * static_cast<double>(choiceambient(row.depth));
 }
 
 std::vector<safetynote> safetynotes(const plantable& table, std::string_view contingency)

@@ -25,8 +25,7 @@ struct safetynote {
 };
 
 // The oxygen partial pressure of a plan line, in atmospheres: the fraction
-// times the ambient pressure at 33.44 ft of sea water per atmosphere, the
-// ambient held as a float, as the stop's gas choice holds it.
+// times the ambient pressure as the stop's gas choice reckons it.
 double linepo2(const planrow& row);
 
 // The notes of one plan, in the order of its lines, one per line whose PO2 is
