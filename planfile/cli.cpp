@@ -72,7 +72,7 @@ bool stepvalue(const char* text, int* value)
     int parsed = 0;
     const auto [where, error] = std::from_chars(word.data(), word.data() + word.size(), parsed);
     if (word.empty() || word[0] < '0' || word[0] > '9' || error != std::errc() ||
-        where != word.data() + word.size() || parsed < 1 || parsed > 9999)
+        where != word.data() + word.size() || parsed < 1 || parsed > most_feet_or_minutes)
         return false;
     *value = parsed;
     return true;

@@ -8,9 +8,6 @@ namespace planfile {
 
 namespace {
 
-// The largest depth or time a plan file takes.
-constexpr int largest = 9999;
-
 bool setsgas(const step& s)
 {
     return s.kind == stepkind::gas || s.kind == stepkind::optimise;
@@ -92,14 +89,13 @@ derived contingencies(const planscript& plan, const contingencysteps& steps)
         result.alternatives.clear();
         return result;
     };
-    if (greatest + steps.deeper > largest)
+    const std::string most = std::to_string(most_feet_or_minutes);
+    if (greatest + steps.deeper > most_feet_or_minutes)
         for (const step& s : plan.steps)
             if (s.kind == stepkind::level && s.leveldepth == greatest)
-                return fail(s.line, std::to_string(steps.deeper) + " ft deeper is past " + std::to_string(largest) +
-                                        " ft");
-    if (plan.steps[last].time + steps.longer > largest)
-        return fail(plan.steps[last].line,
-                    std::to_string(steps.longer) + " min longer is past " + std::to_string(largest) + " min");
+                return fail(s.line, std::to_string(steps.deeper) + " ft deeper is past " + most + " ft");
+    if (plan.steps[last].time + steps.longer > most_feet_or_minutes)
+        return fail(plan.steps[last].line, std::to_string(steps.longer) + " min longer is past " + most + " min");
 
     auto changed = [&](bool deeper, bool longer) {
         alternative a;

@@ -69,7 +69,7 @@ bool whole(std::string_view word, int* value)
             return false;
     int parsed = 0;
     const auto [where, error] = std::from_chars(word.data(), word.data() + word.size(), parsed);
-    if (error != std::errc() || where != word.data() + word.size() || parsed > 9999)
+    if (error != std::errc() || where != word.data() + word.size() || parsed > most_feet_or_minutes)
         return false;
     *value = parsed;
     return true;

@@ -21,6 +21,10 @@ struct settings {
 
 enum class stepkind { gas, optimise, level, deco, reset, table };
 
+// The largest depth (ft) or time (min) a plan file takes, and so the
+// largest a contingency may reach.
+constexpr int most_feet_or_minutes = 9999;
+
 // One directive after the settings, with the line of the file it came from.
 struct step {
     stepkind kind = stepkind::table;

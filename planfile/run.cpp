@@ -20,9 +20,6 @@ namespace planfile {
 
 namespace {
 
-// Bounds of a plan file's whole numbers, as the parser reads them.
-constexpr int most_feet_or_minutes = 9999;
-
 runresult failed(runresult result, runresult::failure kind, int line, std::string message)
 {
     result.failed = kind;
