@@ -25,8 +25,9 @@
 #include <numbers>
 #include <vector>
 
-#include "app/gaslist.h"
-#include "engine/diveplan.h"
+#include "engine/divesession.h"
+#include "engine/gaslist.h"
+#include "engine/stopgas.h"
 #include "models/stopdepth.h"
 #include "models/stoplimit.h"
 #include "models/tiss12.h"
@@ -82,10 +83,10 @@ struct floor16 {
         for (int i = 0; i < 16; ++i) {
             n2[i] = static_cast<double>(model.n2[i]);
             he[i] = static_cast<double>(model.he[i]);
-            halftimes[i] = static_cast<double>(model.thtn2[i]);
-            hehalftimes[i] = static_cast<double>(model.ththe[i]);
-            sharen2[i] = 1.0 - std::exp(-std::numbers::ln2 / static_cast<double>(model.thtn2[i]));
-            sharehe[i] = 1.0 - std::exp(-std::numbers::ln2 / static_cast<double>(model.ththe[i]));
+            halftimes[i] = static_cast<double>(tiss16::n2halftime(i));
+            hehalftimes[i] = static_cast<double>(tiss16::hehalftime(i));
+            sharen2[i] = 1.0 - std::exp(-std::numbers::ln2 / static_cast<double>(tiss16::n2halftime(i)));
+            sharehe[i] = 1.0 - std::exp(-std::numbers::ln2 / static_cast<double>(tiss16::hehalftime(i)));
         }
     }
 
@@ -176,7 +177,7 @@ struct floor12 {
         for (int i = 0; i < 12; ++i) {
             n2[i] = static_cast<double>(model.n2[i]);
             he[i] = static_cast<double>(model.he[i]);
-            const double halftime = static_cast<double>(model.tht[i]);
+            const double halftime = tiss12::n2halftime(i);
             halftimes[i] = halftime;
             sharen2[i] = 1.0 - std::exp(-0.69314718 / halftime);
             sharehe[i] = 1.0 - std::exp(-0.69314718 / (halftime / 2.65));
@@ -426,13 +427,14 @@ int plan(const dive& d, mix* gases)
 {
     std::int16_t marks[9];
     const int bottom = gaslist(d, gases, marks);
-    Model model(bias);
-    diveplan<Model> p(&model, gases, maxo2);
-    const auto nodrawing = [](const char* line) { benchmark::DoNotOptimize(line); };
+    divesession p(startchoice{1.0f, Model::compartments, bias, maxo2});
+    if (d.trimix)
+        p.redefinegas(7, gaspercent{18.0f, 45.0f, 37.0f});
+    const auto nodrawing = [](const planevent& line) { benchmark::DoNotOptimize(line.text); };
     p.segment(bottom, static_cast<std::int16_t>(d.depth), static_cast<std::int16_t>(d.time), nodrawing);
     if (!p.ascent(marks, nodrawing))
         return -1;
-    return p.runtime - static_cast<int>(d.time);
+    return p.runtime() - static_cast<int>(d.time);
 }
 
 // The floor of a whole plan: the floor's bottom segment and its stops on the

@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-#include "app/gaslist.h"
-#include "engine/diveplan.h"
+#include "engine/divesession.h"
 #include "models/tiss12.h"
 #include "models/tiss16.h"
 #include "planfile/plantypes.h"
@@ -20,19 +19,16 @@ template <class Model>
 void BM_plan(benchmark::State& state)
 {
     for (auto _ : state) {
-        mix m[9];
-        defaultgases(m, 0.5f);
-        Model body(1.0f);
-        diveplan<Model> plan(&body, m, 1.6f);
+        divesession plan(startchoice{0.5f, Model::compartments, 1.0f, 1.6f});
         int lines = 0;
-        const auto sink = [&lines](const char*) { ++lines; };
+        const auto sink = [&lines](const planevent&) { ++lines; };
         const std::int16_t marks[9] = {1, 0, 0, 0, 0, 1, 0, 0, 1};
         plan.segment(0, 150, 20, sink);
         plan.segment(0, 100, 10, sink);
         plan.ascent(marks, sink);
         plan.summary();
         benchmark::DoNotOptimize(lines);
-        benchmark::DoNotOptimize(plan.output);
+        benchmark::DoNotOptimize(plan.tableline(0));
     }
 }
 

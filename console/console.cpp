@@ -56,6 +56,13 @@ int wherey() { return thescreen.cury; }
 void textcolor(int colour) { thescreen.fg = static_cast<std::uint8_t>(colour & 15); }
 void textbackground(int colour) { thescreen.bg = static_cast<std::uint8_t>(colour & 7); }
 
+void userole(role r)
+{
+    const bool marked = r == role::marked;
+    textcolor(marked ? 0 : 15);
+    textbackground(marked ? 7 : 0);
+}
+
 int readkey()
 {
     forgetplain();

@@ -26,6 +26,11 @@ int wherex();
 int wherey();
 void textcolor(int colour);
 void textbackground(int colour);
+// What a text is to the diver; the console gives each role its colours:
+// normal text white on black, a marked list entry black on light grey (which
+// a terminal without colours shows in reverse, standout or with a marker).
+enum class role { normal, marked };
+void userole(role r);
 
 // One keystroke, 0..255 (ENTER is key_enter); waits for it. Keys that are not
 // characters (arrows, function keys) never arrive here.

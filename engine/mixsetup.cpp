@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "gas/seawater.h"
+
 bool storedpercent(double value, float* stored)
 {
     if (!(std::fabs(value) <= static_cast<double>(FLT_MAX)))
@@ -16,12 +18,12 @@ bool storedpercent(double value, float* stored)
 bool optimisedmix(float depth, float narcdepth, float maxppo2, gaspercent* result)
 {
     const double d = depth, narc = narcdepth;
-    if (!storedpercent(static_cast<double>(maxppo2) / (d / 33.44 + 1.0) * 100.0, &result->ppo2))
+    if (!storedpercent(static_cast<double>(maxppo2) / (d / model_feet_per_atm + 1.0) * 100.0, &result->ppo2))
         return false;
     if (result->ppo2 > 40.0f)
         result->ppo2 = 40.0f;
-    // The nitrogen's divisor takes 33 ft per atmosphere.
-    if (!storedpercent((narc / 33.44 + 1.0) * 0.79 / (d / 33.0 + 1.0) * 100.0, &result->ppn2))
+    // The nitrogen's divisor takes the other figure for the same depth.
+    if (!storedpercent((narc / model_feet_per_atm + 1.0) * 0.79 / (d / gasuse_feet_per_atm + 1.0) * 100.0, &result->ppn2))
         return false;
     const double o2 = result->ppo2;
     if (static_cast<double>(result->ppn2) + o2 > 100.0) {

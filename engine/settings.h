@@ -4,6 +4,7 @@
 #pragma once
 
 // Rate menu a..i as 0..8: 0.2 to 1.0 cu ft/min.
+inline constexpr int sacrate_entries = 9;
 float sacrate_for(int index);
 
 struct biaschoice {

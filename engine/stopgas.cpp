@@ -1,6 +1,9 @@
 #include "engine/stopgas.h"
 
-float choiceambient(int depth) { return static_cast<float>(static_cast<double>(depth) / 33.44 + 1.0); }
+#include "engine/po2limits.h"
+#include "gas/seawater.h"
+
+float choiceambient(int depth) { return static_cast<float>(static_cast<double>(depth) / model_feet_per_atm + 1.0); }
 
 int stopgas_for(mix* const gases[9], int bottom, const std::int16_t marks[9], std::int16_t depth, float maxo2)
 {
@@ -10,7 +13,7 @@ int stopgas_for(mix* const gases[9], int bottom, const std::int16_t marks[9], st
         if (marks[i] == 0)
             continue;
         const double po2 = static_cast<double>(gases[i]->o2) * static_cast<double>(amb);
-        if (!(po2 >= 0.16 && po2 <= static_cast<double>(maxo2)))
+        if (!(po2 >= po2_hypoxic && po2 <= static_cast<double>(maxo2)))
             continue;
         // More oxygen wins, then less helium; a full tie keeps the earlier choice.
         const mix& best = *gases[chosen];

@@ -6,11 +6,11 @@
 
 #include "gas/mixzhl.h"
 
-// The ambient pressure at `depth` ft as the gas choice reckons it, 33.44 ft
-// per atmosphere, atm; a gas's PO2 there is its oxygen fraction times this.
+// The ambient pressure at `depth` ft as the gas choice reckons it, at
+// model_feet_per_atm, atm; a gas's PO2 there is its oxygen fraction times this.
 float choiceambient(int depth);
 
 // Index into `gases` (nine) of the gas for a stop at `depth` ft. A marked gas
-// is permitted when its PO2 there lies within 0.16 atm and `maxo2`; the
+// is permitted when its PO2 there lies within po2_hypoxic and `maxo2`; the
 // bottom gas is the fall-back and is never tested against the limits.
 int stopgas_for(mix* const gases[9], int bottom, const std::int16_t marks[9], std::int16_t depth, float maxo2);

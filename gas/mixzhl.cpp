@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "gas/seawater.h"
+
 const float fan2[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
                         0.455f, 0.455f, 0.455f, 0.38f, 0.255f, 0.255f, 0.255f, 0.255f};
 const float fahe[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
@@ -26,8 +28,7 @@ constexpr float cnsrates[62] = {
 // Above the table (PO2 of 1.84 atm and more) every minute costs twice the limit.
 constexpr double dose_beyond_table = 2.0;
 
-// Gas use and oxygen dose count 33 feet of sea water per atmosphere.
-double pressure_at(int depth) { return 1.0 + static_cast<double>(depth) / 33.0; }
+double pressure_at(int depth) { return 1.0 + static_cast<double>(depth) / gasuse_feet_per_atm; }
 
 double volume(const mix& gas, double pressure, float time)
 {
@@ -121,6 +122,20 @@ mix::minute mix::oneminute(int depth) const
         charge.dosed = true;
     }
     return charge;
+}
+
+void mix::usestop(int depth, int minutes)
+{
+    const minute charge = oneminute(depth);
+    float volume = cuft;
+    float dose = cnsdose;
+    for (int i = 0; i < minutes; ++i) {
+        volume = add(volume, charge.volume);
+        if (charge.dosed)
+            dose = add(dose, charge.dose);
+    }
+    cuft = volume;
+    cnsdose = dose;
 }
 
 float mix::totalcuft() { return cuft; }

@@ -27,6 +27,9 @@ public:
     // Adds the volume and the oxygen dose of breathing this gas at `depth` feet
     // for `time` minutes; returns the new volume.
     float use(int depth, float time);
+    // Adds what `minutes` calls of use(depth, 1) add, one minute after the
+    // other: a stop's charge, each minute rounded as its own use would be.
+    void usestop(int depth, int minutes);
     // What use(depth, 1) adds, worked out once for a stop that breathes this
     // gas at one depth minute after minute.
     struct minute {

@@ -7,13 +7,16 @@
 #include <cstdint>
 #include <limits>
 
+// The spacing of decompression stops, ft.
+inline constexpr double stop_grid_feet = 10.0;
+
 inline std::int16_t stopdepth_for(float ceiling)
 {
     constexpr std::int16_t lowest = std::numeric_limits<std::int16_t>::min();
     constexpr std::int16_t highest = std::numeric_limits<std::int16_t>::max();
     // Past 40000 ft either way the depth is clamped to its range anyway; a
     // ceiling that is no number gives the lowest.
-    const double tens = static_cast<double>(ceiling) / 10.0;
+    const double tens = static_cast<double>(ceiling) / stop_grid_feet;
     if (!(tens > -4000.0))
         return lowest;
     if (tens >= 4000.0)
@@ -22,5 +25,6 @@ inline std::int16_t stopdepth_for(float ceiling)
     int grid = static_cast<int>(tens);
     if (grid < tens)
         ++grid;
-    return static_cast<std::int16_t>(std::clamp(grid * 10, static_cast<int>(lowest), static_cast<int>(highest)));
+    constexpr int grid_step = static_cast<int>(stop_grid_feet);
+    return static_cast<std::int16_t>(std::clamp(grid * grid_step, static_cast<int>(lowest), static_cast<int>(highest)));
 }

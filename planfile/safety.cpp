@@ -53,10 +53,10 @@ std::vector<safetynote> safetynotes(const plantable& table, std::string_view con
     std::vector<safetynote> notes;
     for (const planrow& row : table.rows) {
         const double po2 = linepo2(row);
-        const bool toxic = po2 > po2toxic;
-        if (!toxic && !(po2 < po2hypoxic))
+        const bool toxic = po2 > po2_toxic;
+        if (!toxic && !(po2 < po2_hypoxic))
             continue;
-        const double limit = toxic ? po2toxic : po2hypoxic;
+        const double limit = toxic ? po2_toxic : po2_hypoxic;
         std::string text = head;
         text += "PO2 " + beside(po2, limit, 2) + " atm breathing ";
         text += row.gas;

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/po2limits.h"
 #include "planfile/plantypes.h"
 
 namespace planfile {
 
-// The limits noted, in atmospheres of oxygen and in CNS dose (1.0 is 100 %).
-inline constexpr double po2toxic = 1.6;
-inline constexpr double po2hypoxic = 0.16;
+// The CNS dose noted above this, a fraction of the limit (1.0 is 100 %); the
+// PO2 limits noted are po2_toxic and po2_hypoxic.
 inline constexpr double cnslimit = 1.0;
 
 struct safetynote {
@@ -29,7 +29,7 @@ struct safetynote {
 double linepo2(const planrow& row);
 
 // The notes of one plan, in the order of its lines, one per line whose PO2 is
-// above po2toxic or below po2hypoxic, then the CNS dose when above cnslimit.
+// above po2_toxic or below po2_hypoxic, then the CNS dose when above cnslimit.
 // Stops of one ascent are not merged: each note gives the depth and the value
 // that the diver finds on that line of the table.
 // `contingency` names the contingency the plan is, empty for a plan of the file.

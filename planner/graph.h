@@ -2,28 +2,14 @@
 // M-value in tenths (0 to 200 %), and the ceiling below the bars.
 #pragma once
 
-#include <cstdint>
+// What the graph shows: each compartment's load and limit above the model's
+// baseline, fastest compartment first, and the ceiling in feet.
+struct graphdata {
+    int compartments;  // 12 or 16
+    float load[16];
+    float limit[16];
+    float ceiling;
+};
 
-#include "planner/graphbar.h"
-#include "planner/planner.h"
-#include "planner/windows.h"
-
-template <class Model>
-void planner<Model>::tissuegraph()
-{
-    graphwindow();
-    console::clearwindow();
-    console::print("   0%%       100%%     200%%\r\n");
-    console::print("   |---------|---------|");
-    for (int i = 0; i < Model::compartments; ++i) {
-        console::print("\r\n%3d|", i + 1);
-        const std::int16_t fofmax = bartenths(tptr->read(i), tptr->getmval(i));
-        for (int count = 0; count < fofmax && count < 20; ++count)
-            console::print("%c", count < 10 ? '*' : '#');
-        // The marker warns from 19 tenths on, before the bar is cut at 20.
-        if (fofmax > 18)
-            console::print(">");
-    }
-    console::print("\r\n\r\nCeiling=%3.2fft", static_cast<double>(tptr->ceiling()));
-    menuwindow();
-}
+// Draws the graph window from `g`, then makes the menu window current.
+void drawgraph(const graphdata& g);

@@ -5,29 +5,16 @@
 
 #include <cstdint>
 
-#include "engine/diveplan.h"
-#include "gas/mixzhl.h"
+#include "engine/divesession.h"
 
-template <class Model>
 class planner {
 public:
-    diveplan<Model> plan;
-    // The plan's fields under the planner's names; they are the engine's.
-    Model*& tptr;
-    mix* (&m)[9];
-    std::int32_t& runtime;
-    char (&output)[plan_lines][plan_width];
-    std::int16_t& tableplace;
-    std::int16_t& lastmixpick;
-    std::int16_t holdx;  // where the next plan line goes, relative to the plan window
-    std::int16_t holdy;
-    char name[20];
-
-    planner(Model* body, mix* mptr, float mo2, const char* namepass);
-    // The fields above refer into this planner's own plan.
+    // Clears the screen and draws the empty plan and the graph of `dive`.
+    planner(divesession& dive, const char* namepass);
     planner(const planner&) = delete;
     planner& operator=(const planner&) = delete;
 
+    // The main menu until Q; returns 0.
     int mainmenu();
     void reset();
     void load();
@@ -36,8 +23,15 @@ public:
     void gassetup();
     void totals();
 
-    // Steps shared by the operations above.
-    void showline(const char* line);
+    // Where the next plan line goes, relative to the plan window.
+    std::int16_t holdx;
+    std::int16_t holdy;
+    char name[20];
+
+private:
+    divesession& session;
+
+    void showline(const planevent& line);
     void showheader();
     void printplan();
     void showpage(int from, int to);

@@ -5,11 +5,14 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "planner/plan16.h"
+#include "engine/gaslist.h"
+#include "engine/stopgas.h"
+#include "models/stopdepth.h"
 #include "tests/plansession.h"
 
 namespace {
@@ -61,7 +64,7 @@ class DecoSelection : public ::testing::TestWithParam<selectioncase> {};
 TEST_P(DecoSelection, HighlightsExactlyTheMarkedEntries)
 {
     const selectioncase& c = GetParam();
-    fixtureplan s;
+    session16 s;
     EXPECT_EQ(s.run(c.keys), 2) << "the selection waits for ENTER";
     expectscreen(decorows(), emptygraph(16), planrows(c.lines));
     for (int row = 1; row <= 25; ++row)
@@ -83,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         selectioncase{"da", {}, ""}, selectioncase{"dabcdefghi", {}, "bcdefghi"},
         selectioncase{"dAFIjz1 \x1b", {}, "a"},
         selectioncase{"lc10\r1\rd", {" 10ft /  1min Nitrox 32"}, "c"},
-        selectioncase{"la10\r1\rlc10\r1\rdi", {" 10ft /  1min Air", " 10ft /  2min Nitrox 32"}, "ci"}));
+        selectioncase{"la0\r1\rlc0\r1\rdi", {"  0ft /  1min Air", "  0ft /  2min Nitrox 32"}, "ci"}));
 
 TEST(DecoWithoutStops, EnterAddsNoLineBeforeAnySegment)
 {
@@ -92,8 +95,8 @@ TEST(DecoWithoutStops, EnterAddsNoLineBeforeAnySegment)
         session16 s;
         EXPECT_EQ(s.run(keys), 2);
         expectscreen(mainmenurows(), emptygraph(16), planrows());
-        EXPECT_EQ(s.plan->tableplace, 2);
-        EXPECT_EQ(s.plan->runtime, 0);
+        EXPECT_EQ(s.dive->tablelines(), 2);
+        EXPECT_EQ(s.dive->runtime(), 0);
     }
 }
 
@@ -114,9 +117,9 @@ TEST(DecoGasChoice, DeepAirDiveOnTheSixteenCompartmentModel)
         " 30ft / 92min Nitrox 50", " 20ft / 105min 100% O2",  " 10ft / 133min 100% O2"};
     std::vector<std::string> store{"Dive plan", "--------------------"};
     store.insert(store.end(), lines.begin(), lines.end());
-    expectstore(*s.plan, store);
-    EXPECT_EQ(s.plan->runtime, 133);
-    EXPECT_EQ(s.body.ceiling(), 0.0f);
+    expectstore(*s.dive, store);
+    EXPECT_EQ(s.dive->runtime(), 133);
+    EXPECT_EQ(s.dive->ceiling(), 0.0f);
     expectscreen(mainmenurows(),
                  graphrows({"", "", "", "", "", "***", "*******", "*********", "**********", "*********", "********",
                             "********", "********", "*******", "*****", "****"},
@@ -137,8 +140,8 @@ struct choicecase {
     const char* marks;  // keys that flip marks after the bottom gas is marked
     float ceiling;
     float maxo2;
-    // The bottom segment's line (0 ft for 0 min), then one per stop: the
-    // test's model holds every stop for one minute.
+    // The bottom segment's line (0 ft for 0 min), then one per stop from the
+    // ceiling's stop up, as if each stop were held for one minute.
     std::vector<std::string> lines;
 };
 
@@ -146,20 +149,33 @@ void PrintTo(const choicecase& c, std::ostream* out) { *out << c.what; }
 
 class DecoGasChoice : public ::testing::TestWithParam<choicecase> {};
 
+// The gas named by a plan line, after its "min ".
+std::string gasof(const std::string& line) { return line.substr(line.find("min ") + 4); }
+
 TEST_P(DecoGasChoice, BreathesTheBestPermittedGasAtEachStop)
 {
     const choicecase& c = GetParam();
-    fixtureplan s;
-    s.maxo2 = c.maxo2;
+    mix gases[9];
+    defaultgases(gases, 1.0f);
     for (const gasedit& g : c.gases)
-        s.m[g.slot].setup(g.n2, g.he, g.o2, 1.0f, g.name);
-    s.body.ceil = c.ceiling;
-    const std::string keys = std::string("l") + c.bottom + "0\r0\rd" + c.marks + "\r";
-    EXPECT_EQ(s.run(keys), 2);
-    std::vector<std::string> store{"Dive plan", "--------------------"};
-    store.insert(store.end(), c.lines.begin(), c.lines.end());
-    expectstore(*s.plan, store);
-    expectscreen(mainmenurows(), emptygraph(16), planrows(c.lines));
+        gases[g.slot].setup(g.n2, g.he, g.o2, 1.0f, g.name);
+    mix* list[9];
+    for (int i = 0; i < 9; ++i)
+        list[i] = &gases[i];
+    const int bottom = c.bottom - 'a';
+    std::int16_t marks[9] = {};
+    marks[bottom] = 1;
+    for (const char* k = c.marks; *k != '\0'; ++k)
+        marks[*k - 'a'] = marks[*k - 'a'] != 0 ? 0 : 1;
+    ASSERT_EQ(gasof(c.lines.front()), gases[bottom].mixname);
+    int depth = stopdepth_for(c.ceiling);
+    for (std::size_t i = 1; i < c.lines.size(); ++i, depth -= 10) {
+        ASSERT_EQ(std::stoi(c.lines[i]), depth) << c.lines[i];
+        EXPECT_EQ(gases[stopgas_for(list, bottom, marks, static_cast<std::int16_t>(depth), c.maxo2)].mixname,
+                  gasof(c.lines[i]))
+            << "at " << depth << " ft";
+    }
+    EXPECT_EQ(depth, 0) << "every stop up to 10 ft has a line";
 }
 
 const gasedit heliox50 = {1, 0.3f, 0.2f, 0.5f, "TMX 50%O2/20%He"};

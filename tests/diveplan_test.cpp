@@ -7,40 +7,45 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "app/gaslist.h"
-#include "engine/diveplan.h"
+#include "engine/divesession.h"
+#include "engine/gaslist.h"
 #include "engine/mixsetup.h"
 #include "engine/stopgas.h"
-#include "models/tiss12.h"
-#include "models/tiss16.h"
+#include "tests/sessionprobe.h"
 
 namespace {
 
 using lines = std::vector<std::string>;
 
-// The engine over the nine default gases and a model of its own.
-template <class Model>
+// The engine of one run, every line its sink got as text and as data.
 struct engine {
-    mix m[9];
-    Model body;
-    diveplan<Model> plan;
-    lines seen;  // every line the sink got
+    divesession dive;
+    lines seen;
+    std::vector<planevent> rows;  // the events, their text pointers cleared
 
-    engine(float rate, float bias, float maxo2) : body(bias), plan(&body, m, maxo2) { defaultgases(m, rate); }
+    engine(int compartments, float rate, float bias, float maxo2) : dive(startchoice{rate, compartments, bias, maxo2})
+    {
+    }
     auto sink()
     {
-        return [this](const char* line) { seen.emplace_back(line); };
+        return [this](const planevent& line) {
+            seen.emplace_back(line.text);
+            rows.push_back(line);
+            rows.back().text = nullptr;
+        };
     }
     lines store() const
     {
         lines stored;
-        for (int i = 0; i < plan.tableplace; ++i)
-            stored.emplace_back(plan.output[i]);
+        for (int i = 0; i < dive.tablelines(); ++i)
+            stored.emplace_back(dive.tableline(i));
         return stored;
     }
+    int rowcount() const { return static_cast<int>(rows.size()); }
 };
 
 // The dialogue's marks: the bottom gas and the letters given.
@@ -54,52 +59,85 @@ struct marked {
     }
 };
 
-void expectline(const planline& l, int depth, int runtime, int minutes, int slot, bool stop)
+void expectline(const planevent& l, int depth, int runtime, int minutes, int slot, bool stop)
 {
     EXPECT_EQ(l.depth, depth);
     EXPECT_EQ(l.runtime, runtime);
     EXPECT_EQ(l.minutes, minutes);
     EXPECT_EQ(l.slot, slot);
-    EXPECT_EQ(l.stop, stop);
+    EXPECT_EQ(l.kind, stop ? linekind::stop : linekind::segment);
 }
 
 // Rate 0.4, normal bias, PO2 1.6: 150 ft for 25 min on air, the ascent on
 // Nitrox 50 and oxygen; the table of the real-terminal session.
 TEST(Diveplan, SixteenCompartmentDive)
 {
-    engine<tiss16> e(0.4f, 1.0f, 1.6f);
-    e.plan.segment(0, 150, 25, e.sink());
+    engine e(16, 0.4f, 1.0f, 1.6f);
+    e.dive.segment(0, 150, 25, e.sink());
     EXPECT_EQ(e.seen, lines{"150ft / 25min Air"});
-    EXPECT_FALSE(e.plan.summary()) << "a stop is owed";
-    EXPECT_EQ(e.plan.tableplace, 3);
+    EXPECT_FALSE(e.dive.summary()) << "a stop is owed";
+    EXPECT_EQ(e.dive.tablelines(), 3);
 
-    ASSERT_TRUE(e.plan.ascent(marked(0, "fi").at, e.sink()));
+    ASSERT_TRUE(e.dive.ascent(marked(0, "fi").at, e.sink()));
     const lines plan = {"150ft / 25min Air", " 40ft / 26min Nitrox 50", " 30ft / 29min Nitrox 50",
                         " 20ft / 32min 100% O2", " 10ft / 39min 100% O2"};
     EXPECT_EQ(e.seen, plan);
-    EXPECT_EQ(e.plan.runtime, 39);
-    ASSERT_EQ(e.plan.rowcount, 5);
-    expectline(e.plan.rows[0], 150, 25, 25, 0, false);
-    expectline(e.plan.rows[1], 40, 26, 1, 5, true);
-    expectline(e.plan.rows[2], 30, 29, 3, 5, true);
-    expectline(e.plan.rows[3], 20, 32, 3, 8, true);
-    expectline(e.plan.rows[4], 10, 39, 7, 8, true);
-    expectline(e.plan.lastrow, 10, 39, 7, 8, true);
+    EXPECT_EQ(e.dive.runtime(), 39);
+    ASSERT_EQ(e.rowcount(), 5);
+    expectline(e.rows[0], 150, 25, 25, 0, false);
+    expectline(e.rows[1], 40, 26, 1, 5, true);
+    expectline(e.rows[2], 30, 29, 3, 5, true);
+    expectline(e.rows[3], 20, 32, 3, 8, true);
+    expectline(e.rows[4], 10, 39, 7, 8, true);
+    expectline(e.rows.back(), 10, 39, 7, 8, true);
 
-    ASSERT_TRUE(e.plan.summary());
+    ASSERT_TRUE(e.dive.summary());
     EXPECT_EQ(e.store(), (lines{"Dive plan", "--------------------", plan[0], plan[1], plan[2], plan[3], plan[4], "",
                                 "         Sac Rate = 0.4", "              Air -  55cuft", "        Nitrox 50 -   3cuft",
                                 "          100% O2 -   6cuft", "  CNS Oxygen Dose = 23%"}));
-    EXPECT_NEAR(e.plan.totalo2dose, 0.23f, 0.005f);
+    EXPECT_NEAR(e.dive.cnsdose(), 0.23f, 0.005f);
+
+    // Each line carries its gas as it was: Nitrox 50 at the 40 ft stop.
+    EXPECT_STREQ(e.rows[1].gas, "Nitrox 50");
+    EXPECT_EQ(e.rows[1].o2, 0.5f);
+    EXPECT_EQ(e.rows[1].he, 0.0f);
+    EXPECT_STREQ(e.rows[4].gas, "100% O2");
+    // The printed table: the warning, an empty line, then the store.
+    lines printed;
+    e.dive.printedtable([&printed](const char* line) { printed.emplace_back(line); });
+    lines want{"This dive table is experimental", "and potentially unsafe", ""};
+    for (const std::string& line : e.store())
+        want.push_back(line);
+    EXPECT_EQ(printed, want);
+    // The summary's gases: those breathed, in list order.
+    gasvolume used[9];
+    ASSERT_EQ(e.dive.gasvolumes(used), 3);
+    EXPECT_EQ(used[0].slot, 0);
+    EXPECT_STREQ(used[1].name, "Nitrox 50");
+    EXPECT_EQ(used[2].slot, 8);
+    // 25 min at 1 + 150 / 33 atm and 0.4 cu ft/min: 55.45 cu ft.
+    EXPECT_NEAR(used[0].cuft, 55.4545f, 1e-3f);
+}
+
+// The dialogue's decompression gases start with the bottom gas alone marked.
+TEST(Diveplan, BottomGasStartsMarked)
+{
+    engine e(16, 1.0f, 1.0f, 1.6f);
+    std::int16_t marks[9];
+    e.dive.decomarks(marks);
+    EXPECT_EQ(std::vector<std::int16_t>(marks, marks + 9), (std::vector<std::int16_t>{1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    e.dive.segment(6, 30, 10, e.sink());
+    e.dive.decomarks(marks);
+    EXPECT_EQ(std::vector<std::int16_t>(marks, marks + 9), (std::vector<std::int16_t>{0, 0, 0, 0, 0, 0, 1, 0, 0}));
 }
 
 // Rate 0.4, normal bias: 100 ft for 20 min on air, one stop on air.
 TEST(Diveplan, TwelveCompartmentDive)
 {
-    engine<tiss12> e(0.4f, 1.0f, 1.6f);
-    e.plan.segment(0, 100, 20, e.sink());
-    ASSERT_TRUE(e.plan.ascent(marked(0, "").at, e.sink()));
-    ASSERT_TRUE(e.plan.summary());
+    engine e(12, 0.4f, 1.0f, 1.6f);
+    e.dive.segment(0, 100, 20, e.sink());
+    ASSERT_TRUE(e.dive.ascent(marked(0, "").at, e.sink()));
+    ASSERT_TRUE(e.dive.summary());
     EXPECT_EQ(e.seen, (lines{"100ft / 20min Air", " 10ft / 21min Air"}));
     EXPECT_EQ(e.store(), (lines{"Dive plan", "--------------------", "100ft / 20min Air", " 10ft / 21min Air", "",
                                 "         Sac Rate = 0.4", "              Air -  33cuft", "  CNS Oxygen Dose = 5%"}));
@@ -109,67 +147,67 @@ TEST(Diveplan, TwelveCompartmentDive)
 // clear at -5 %: the stops at 30 and 20 ft stay, the third is given up.
 TEST(Diveplan, StopOverTheLimitGivesTheAscentUp)
 {
-    engine<tiss12> e(1.0f, 0.95f, 1.6f);
-    e.plan.segment(0, 100, 60, e.sink());
-    EXPECT_FALSE(e.plan.ascent(marked(0, "").at, e.sink()));
+    engine e(12, 1.0f, 0.95f, 1.6f);
+    e.dive.segment(0, 100, 60, e.sink());
+    EXPECT_FALSE(e.dive.ascent(marked(0, "").at, e.sink()));
     EXPECT_EQ(e.seen, (lines{"100ft / 60min Air", " 30ft / 70min Air", " 20ft / 90min Air"}));
-    EXPECT_EQ(e.plan.tableplace, 5);
-    EXPECT_EQ(e.plan.rowcount, 3);
-    EXPECT_FALSE(e.plan.summary());
-    EXPECT_EQ(e.plan.tableplace, 5);
+    EXPECT_EQ(e.dive.tablelines(), 5);
+    EXPECT_EQ(e.rowcount(), 3);
+    EXPECT_FALSE(e.dive.summary());
+    EXPECT_EQ(e.dive.tablelines(), 5);
 }
 
 // Only the bottom gas for the ascent, and no stop owed: no line is added.
 TEST(Diveplan, AscentWithoutAStopOwedAddsNothing)
 {
-    engine<tiss16> e(1.0f, 1.0f, 1.6f);
-    EXPECT_TRUE(e.plan.ascent(marked(0, "fi").at, e.sink()));
-    e.plan.segment(3, 30, 10, e.sink());
-    EXPECT_TRUE(e.plan.ascent(marked(3, "fi").at, e.sink()));
+    engine e(16, 1.0f, 1.0f, 1.6f);
+    EXPECT_TRUE(e.dive.ascent(marked(0, "fi").at, e.sink()));
+    e.dive.segment(3, 30, 10, e.sink());
+    EXPECT_TRUE(e.dive.ascent(marked(3, "fi").at, e.sink()));
     EXPECT_EQ(e.seen, lines{" 30ft / 10min Nitrox 36"});
-    EXPECT_EQ(e.plan.lastmixpick, 3);
+    EXPECT_EQ(e.dive.bottomgas(), 3);
 }
 
 // 90 one-minute segments at the surface: the store keeps 85 and the notice,
 // the rows the first 86, and every line is counted and seen.
 TEST(Diveplan, CutStoreKeepsCounting)
 {
-    engine<tiss16> e(0.4f, 1.0f, 1.6f);
+    engine e(16, 0.4f, 1.0f, 1.6f);
     for (int i = 0; i < 90; ++i)
-        e.plan.segment(0, 0, 1, e.sink());
+        e.dive.segment(0, 0, 1, e.sink());
     ASSERT_EQ(e.seen.size(), 90u);
     EXPECT_EQ(e.seen[89], "  0ft / 90min Air");
-    EXPECT_EQ(e.plan.tableplace, 88);
-    EXPECT_STREQ(e.plan.output[86], "  0ft / 85min Air");
-    EXPECT_STREQ(e.plan.output[87], "*** plan cut: too many lines");
-    EXPECT_EQ(e.plan.rowcount, 90);
-    expectline(e.plan.rows[85], 0, 86, 1, 0, false);
-    expectline(e.plan.lastrow, 0, 90, 1, 0, false);
-    ASSERT_TRUE(e.plan.summary());
+    EXPECT_EQ(e.dive.tablelines(), 88);
+    EXPECT_STREQ(e.dive.tableline(86), "  0ft / 85min Air");
+    EXPECT_STREQ(e.dive.tableline(87), "*** plan cut: too many lines");
+    EXPECT_EQ(e.rowcount(), 90);
+    expectline(e.rows[85], 0, 86, 1, 0, false);
+    expectline(e.rows.back(), 0, 90, 1, 0, false);
+    ASSERT_TRUE(e.dive.summary());
     // 90 min at 1 atm and 0.4 cu ft/min; a PO2 of 0.21 gives no dose.
-    EXPECT_EQ(e.plan.tableplace, 92);
-    EXPECT_STREQ(e.plan.output[90], "              Air -  36cuft");
-    EXPECT_STREQ(e.plan.output[91], "  CNS Oxygen Dose = 0%");
+    EXPECT_EQ(e.dive.tablelines(), 92);
+    EXPECT_STREQ(e.dive.tableline(90), "              Air -  36cuft");
+    EXPECT_STREQ(e.dive.tableline(91), "  CNS Oxygen Dose = 0%");
 }
 
 // A line longer than the 31 characters a plan line holds is cut, for the
 // sink as in the store.
 TEST(Diveplan, LongLineIsCutAlike)
 {
-    engine<tiss16> e(1.0f, 1.0f, 1.6f);
-    e.plan.segment(7, 9999, 9999, e.sink());
+    engine e(16, 1.0f, 1.0f, 1.6f);
+    e.dive.segment(7, 9999, 9999, e.sink());
     EXPECT_EQ(e.seen, lines{"9999ft / 9999min TMX 17%O2/17%H"});
-    EXPECT_STREQ(e.plan.output[2], "9999ft / 9999min TMX 17%O2/17%H");
+    EXPECT_STREQ(e.dive.tableline(2), "9999ft / 9999min TMX 17%O2/17%H");
 }
 
 // Run times past four digits widen the line, in the sink as in the store.
 TEST(Diveplan, RunTimePastFourDigits)
 {
-    engine<tiss16> e(1.0f, 1.0f, 1.6f);
-    e.plan.segment(0, 0, 9999, e.sink());
-    e.plan.segment(5, 0, 2, e.sink());
+    engine e(16, 1.0f, 1.0f, 1.6f);
+    e.dive.segment(0, 0, 9999, e.sink());
+    e.dive.segment(5, 0, 2, e.sink());
     EXPECT_EQ(e.seen, (lines{"  0ft / 9999min Air", "  0ft / 10001min Nitrox 50"}));
-    EXPECT_STREQ(e.plan.output[3], "  0ft / 10001min Nitrox 50");
+    EXPECT_STREQ(e.dive.tableline(3), "  0ft / 10001min Nitrox 50");
 }
 
 // The text of a plan line: depths of 1 to 4 digits in at least 3 places,
@@ -213,28 +251,28 @@ TEST(PlanLineText, WidthsSignsAndTheCut)
 
 TEST(Diveplan, ResetStartsAnEmptyPlanOnTheSameGases)
 {
-    engine<tiss16> e(1.0f, 1.0f, 1.6f);
-    e.plan.segment(1, 150, 30, e.sink());
+    engine e(16, 1.0f, 1.0f, 1.6f);
+    e.dive.segment(1, 150, 30, e.sink());
     // Nitrox 27 at 150 ft: 0.73 x (150 / 33.44 + 1) = 4.0045 atm of nitrogen.
     // Compartment 3 (12.2 min) leads after 30 min: 0.75 + 3.2545 x (1 -
     // 2^(-30 / 12.2)) = 3.4126 atm tolerates (3.4126 - 1.08) x 0.825 =
     // 1.9244 atm, a ceiling of 0.9244 x 33.44 = 30.91 ft.
-    ASSERT_NEAR(e.body.ceiling(), 30.91f, 0.01f);
-    e.plan.reset();
-    EXPECT_EQ(e.plan.tableplace, 2);
-    EXPECT_EQ(e.plan.runtime, 0);
-    EXPECT_EQ(e.plan.rowcount, 0);
-    EXPECT_STREQ(e.plan.output[0], "Dive plan");
-    EXPECT_STREQ(e.plan.output[1], "--------------------");
-    EXPECT_EQ(e.plan.lastmixpick, 1) << "the bottom gas stays";
-    EXPECT_EQ(e.body.ceiling(), 0.0f);
-    for (const mix& gas : e.m) {
+    ASSERT_NEAR(e.dive.ceiling(), 30.91f, 0.01f);
+    e.dive.reset();
+    EXPECT_EQ(e.dive.tablelines(), 2);
+    EXPECT_EQ(e.dive.runtime(), 0);
+    EXPECT_STREQ(e.dive.tableline(0), "Dive plan");
+    EXPECT_STREQ(e.dive.tableline(1), "--------------------");
+    EXPECT_EQ(e.dive.bottomgas(), 1) << "the bottom gas stays";
+    EXPECT_EQ(e.dive.ceiling(), 0.0f);
+    for (const mix& gas : std::span(sessionprobe::gases(e.dive), 9)) {
         EXPECT_EQ(gas.cuft, 0.0f);
         EXPECT_EQ(gas.cnsdose, 0.0f);
     }
-    EXPECT_STREQ(e.m[1].mixname, "Nitrox 27");
-    e.plan.segment(0, 100, 10, e.sink());
-    EXPECT_STREQ(e.plan.output[2], "100ft / 10min Air");
+    EXPECT_STREQ(e.dive.gas(1).mixname, "Nitrox 27");
+    e.dive.segment(0, 100, 10, e.sink());
+    EXPECT_STREQ(e.dive.tableline(2), "100ft / 10min Air");
+    expectline(e.rows.back(), 100, 10, 10, 0, false);
 }
 
 // The gas for a stop, PO2 limit 1.6: Air the bottom gas, Nitrox 50 (f) and

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "models/tiss16.h"
-#include "planner/plan16.h"
 #include "tests/coefficients.h"
 #include "tests/plansession.h"
 
@@ -59,8 +58,8 @@ TEST(GasSetup, OnlyLowerCaseGasLettersAndXAreTaken)
 
     session16 edited;
     EXPECT_EQ(edited.run("g" + ignored + "bn36\r0\rxq"), -1);
-    EXPECT_STREQ(edited.m[1].mixname, "Nitrox 36");
-    EXPECT_EQ(edited.m[1].o2, 0.36f);
+    EXPECT_STREQ(edited.m()[1].mixname, "Nitrox 36");
+    EXPECT_EQ(edited.m()[1].o2, 0.36f);
 }
 
 TEST(GasSetup, XReturnsToTheMainMenu)
@@ -109,7 +108,7 @@ TEST_P(NewMix, FractionsNameAndCoefficientsFollowTheEntry)
     const mixcase& c = GetParam();
     session16 b;
     EXPECT_EQ(b.run(std::string("gc") + c.keys), 2);
-    const mix& gas = b.m[2];
+    const mix& gas = b.m()[2];
     EXPECT_NEAR(static_cast<double>(gas.o2) * 100.0, c.o2, 0.005);
     EXPECT_NEAR(static_cast<double>(gas.he) * 100.0, c.he, 0.005);
     EXPECT_NEAR(static_cast<double>(gas.n2) * 100.0, 100.0 - c.o2 - c.he, 0.005);
@@ -181,7 +180,7 @@ TEST_P(Refusal, AllPromptsComeAgainAndTheGasStays)
     EXPECT_EQ(refused.run(std::string("ga") + c.keys), 2);
     EXPECT_EQ(waitingprompt(), c.prompt);
     EXPECT_EQ(windowtext(22, 80), beside);
-    const mix air = refused.m[0];
+    const mix air = refused.m()[0];
     EXPECT_STREQ(air.mixname, "Air");
     EXPECT_EQ(air.o2, 0.21f);
     EXPECT_EQ(air.he, 0.0f);
@@ -190,7 +189,7 @@ TEST_P(Refusal, AllPromptsComeAgainAndTheGasStays)
 
     session16 retyped;
     EXPECT_EQ(retyped.run(std::string("ga") + c.keys + c.accepted), 2);
-    EXPECT_STREQ(retyped.m[0].mixname, c.mixname);
+    EXPECT_STREQ(retyped.m()[0].mixname, c.mixname);
 }
 
 constexpr const char* typedagain = "32\r0\r";
@@ -234,10 +233,10 @@ TEST(GasSetup, EditedGasIsJudgedByItsOwnCoefficients)
     // would be 12.40 ft with those of the air the slot held at start-up.
     session16 b;
     EXPECT_EQ(b.run("gan10\r50\rxla30\r600\r"), 2);
-    ASSERT_EQ(b.body.lastgas, &b.m[0]);
-    expectcoefficients(b.m[0], 40.0, 50.0);
+    ASSERT_EQ(b.body16().lastgas, &b.m()[0]);
+    expectcoefficients(b.m()[0], 40.0, 50.0);
     EXPECT_EQ(script::rowtext(20, 22, 47), padded("Ceiling=6.89ft", 26));
-    EXPECT_STREQ(b.plan->output[2], " 30ft / 600min TMX 10%O2/50%He");
+    EXPECT_STREQ(b.dive->tableline(2), " 30ft / 600min TMX 10%O2/50%He");
 }
 
 TEST(GasSetup, EditKeepsVolumeDoseAndRate)
@@ -246,20 +245,20 @@ TEST(GasSetup, EditKeepsVolumeDoseAndRate)
     // gas and reported under its new name; the stored plan line keeps the old.
     session16 b;
     EXPECT_EQ(b.run("la100\r10\rgan32\r0\rxP"), 2);
-    EXPECT_STREQ(b.plan->output[2], "100ft / 10min Air");
-    EXPECT_STREQ(b.plan->output[5], "        Nitrox 32 -  40cuft");
-    EXPECT_STREQ(b.plan->output[6], "  CNS Oxygen Dose = 2%");
+    EXPECT_STREQ(b.dive->tableline(2), "100ft / 10min Air");
+    EXPECT_STREQ(b.dive->tableline(5), "        Nitrox 32 -  40cuft");
+    EXPECT_STREQ(b.dive->tableline(6), "  CNS Oxygen Dose = 2%");
     // 10 min at 1 + 100 / 33 atm; PO2 0.846 atm, band 12, 0.0024 a minute.
-    EXPECT_EQ(b.m[0].cuft, 40.3030319f);
-    EXPECT_FLOAT_EQ(b.m[0].cnsdose, 0.024f);
-    EXPECT_EQ(b.m[0].sac, 1.0f);
+    EXPECT_EQ(b.m()[0].cuft, 40.3030319f);
+    EXPECT_FLOAT_EQ(b.m()[0].cnsdose, 0.024f);
+    EXPECT_EQ(b.m()[0].sac, 1.0f);
 }
 
 TEST(GasSetup, ResetKeepsEditedGases)
 {
     session16 b;
     EXPECT_EQ(b.run("gan10\r50\rxla100\r10\rrg"), 2);
-    const mix& gas = b.m[0];
+    const mix& gas = b.m()[0];
     EXPECT_STREQ(gas.mixname, "TMX 10%O2/50%He");
     EXPECT_EQ(gas.o2, 0.1f);
     EXPECT_EQ(gas.he, 0.5f);
@@ -267,7 +266,7 @@ TEST(GasSetup, ResetKeepsEditedGases)
     expectcoefficients(gas, 40.0, 50.0);
     EXPECT_EQ(gas.cuft, 0.0f);
     EXPECT_EQ(gas.cnsdose, 0.0f);
-    EXPECT_EQ(b.plan->tableplace, 2);
+    EXPECT_EQ(b.dive->tablelines(), 2);
     EXPECT_EQ(menurow(4), padded("a. TMX 10%O2/50%He", 21));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "planner/graph.h"
 #include "tests/plansession.h"
 
 namespace {
@@ -34,15 +35,29 @@ void PrintTo(const barcase& c, std::ostream* out) { *out << c.tension << " of " 
 
 class GraphBar : public ::testing::TestWithParam<barcase> {};
 
+// The graph of `g` drawn over a new planner's screen.
+void drawover(const graphdata& g)
+{
+    session16 s;
+    EXPECT_EQ(s.start("", [&](planner&) { drawgraph(g); }), -1);
+}
+
+graphdata evenload(float tension, float mvalue, float ceiling)
+{
+    graphdata g{};
+    g.compartments = 16;
+    for (int i = 0; i < 16; ++i) {
+        g.load[i] = tension;
+        g.limit[i] = mvalue;
+    }
+    g.ceiling = ceiling;
+    return g;
+}
+
 // Every compartment at the same load: all 16 rows show the same bar.
 TEST_P(GraphBar, LengthIsTheLoadInTenthsOfTheMValueRoundedUp)
 {
-    fixtureplan s;
-    for (int i = 0; i < 16; ++i) {
-        s.body.tension[i] = GetParam().tension;
-        s.body.mvalue[i] = GetParam().mvalue;
-    }
-    EXPECT_EQ(s.start("", [](auto&) {}), -1);
+    drawover(evenload(GetParam().tension, GetParam().mvalue, 0.0f));
     expectscreen({}, graphrows(std::vector<std::string>(16, GetParam().bar), "0.00"), planrows());
 }
 
@@ -70,9 +85,7 @@ class GraphCeiling : public ::testing::TestWithParam<ceilingcase> {};
 
 TEST_P(GraphCeiling, ShowsTwoDecimalsUnderTheBars)
 {
-    fixtureplan s;
-    s.body.ceil = GetParam().ceiling;
-    EXPECT_EQ(s.start("", [](auto&) {}), -1);
+    drawover(evenload(0.0f, 1.0f, GetParam().ceiling));
     expectscreen({}, graphrows(std::vector<std::string>(16), GetParam().shown), planrows());
 }
 
@@ -82,14 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Feet, GraphCeiling,
 
 TEST(GraphRedraw, ClearsEarlierBarsAndReturnsToTheMenuWindow)
 {
-    fixtureplan s;
-    for (float& t : s.body.tension)
-        t = 2.5f;
-    s.body.ceil = 99.0f;
+    session16 s;
     EXPECT_EQ(s.start("",
-                      [&](auto& p) {
-                          p.tissuegraph();
-                          s.body.reset();
+                      [&](planner& p) {
+                          drawgraph(evenload(2.5f, 1.0f, 99.0f));
                           planwindow();
                           p.tissuegraph();
                           console::print("X");
@@ -101,16 +110,17 @@ TEST(GraphRedraw, ClearsEarlierBarsAndReturnsToTheMenuWindow)
 
 TEST(GraphRedraw, TwiceInARowGivesTheSameScreen)
 {
-    fixtureplan s;
+    graphdata g = evenload(0.0f, 1.0f, 12.5f);
     for (int i = 0; i < 16; ++i)
-        s.body.tension[i] = static_cast<float>(i) / 8.0f;
-    s.body.ceil = 12.5f;
+        g.load[i] = static_cast<float>(i) / 8.0f;
+    session16 s;
     std::vector<std::string> once;
     EXPECT_EQ(s.start("",
-                      [&](auto& p) {
+                      [&](planner&) {
+                          drawgraph(g);
                           for (int row = 1; row <= 25; ++row)
                               once.push_back(script::rowtext(row));
-                          p.tissuegraph();
+                          drawgraph(g);
                       }),
               -1);
     for (int row = 1; row <= 25; ++row)

@@ -24,6 +24,27 @@
 
 namespace {
 
+// A model as the engine drives it: every load and every stop charges the gas
+// breathed, which the models themselves leave to their caller.
+template <class Model>
+struct charged : Model {
+    using Model::Model;
+    int load(int depth, float time, mix* gas)
+    {
+        Model::load(depth, time, gas);
+        if (time >= 0.0f)
+            gas->use(depth, time);
+        return 1;
+    }
+    int stop(mix* gas) { return stop(gas, Model::ceiling()); }
+    int stop(mix* gas, float entry)
+    {
+        const int held = Model::stop(gas, entry);
+        gas->usestop(Model::stagedepth(), Model::stagetime());
+        return held;
+    }
+};
+
 mix air()
 {
     mix g;
@@ -180,9 +201,9 @@ TEST_P(worked_dive, CeilingAndStopSchedule)
 TEST_P(worked_dive, StopIsBitIdenticalToMinuteByMinuteLoads)
 {
     if (GetParam().compartments == 16)
-        expect_stops_as_minute_loads<tiss16>(GetParam().bias, GetParam().depth, GetParam().time, gas, gas);
+        expect_stops_as_minute_loads<charged<tiss16>>(GetParam().bias, GetParam().depth, GetParam().time, gas, gas);
     else
-        expect_stops_as_minute_loads<tiss12>(GetParam().bias, GetParam().depth, GetParam().time, gas, gas);
+        expect_stops_as_minute_loads<charged<tiss12>>(GetParam().bias, GetParam().depth, GetParam().time, gas, gas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, worked_dive, ::testing::ValuesIn(worked_dives));
@@ -194,8 +215,8 @@ TEST(StopOnAnotherGas, IsBitIdenticalToMinuteByMinuteLoads)
 {
     mix deco;
     deco.setup(0.3f, 0.2f, 0.5f, 1.0f, "TMX 50%O2/20%He");
-    expect_stops_as_minute_loads<tiss16>(1.0f, 200, 20.0f, trimix(), deco);
-    expect_stops_as_minute_loads<tiss12>(1.0f, 200, 20.0f, trimix(), deco);
+    expect_stops_as_minute_loads<charged<tiss16>>(1.0f, 200, 20.0f, trimix(), deco);
+    expect_stops_as_minute_loads<charged<tiss12>>(1.0f, 200, 20.0f, trimix(), deco);
 }
 
 // The models' and the gas's formulas as their steps read, one scalar
@@ -252,8 +273,8 @@ struct reference16 {
         for (int i = 0; i < 16; ++i) {
             n2[i] = fresh.n2[i];
             he[i] = fresh.he[i];
-            thtn2[i] = fresh.thtn2[i];
-            ththe[i] = fresh.ththe[i];
+            thtn2[i] = static_cast<float>(tiss16::n2halftime(i));
+            ththe[i] = static_cast<float>(tiss16::hehalftime(i));
         }
     }
 
@@ -313,7 +334,7 @@ struct reference12 {
         for (int i = 0; i < 12; ++i) {
             n2[i] = fresh.n2[i];
             he[i] = fresh.he[i];
-            tht[i] = fresh.tht[i];
+            tht[i] = static_cast<float>(tiss12::n2halftime(i));
             mval[i] = fresh.mval[i];
         }
     }
@@ -441,13 +462,13 @@ void expect_random_dives_as_reference(std::uint32_t seed)
 TEST(ModelsAgainstTheirSteps, RandomDivesAreBitIdenticalOnTiss16)
 {
     for (const std::uint32_t seed : {1u, 2u, 3u})
-        expect_random_dives_as_reference<tiss16, reference16>(seed);
+        expect_random_dives_as_reference<charged<tiss16>, reference16>(seed);
 }
 
 TEST(ModelsAgainstTheirSteps, RandomDivesAreBitIdenticalOnTiss12)
 {
     for (const std::uint32_t seed : {1u, 2u, 3u})
-        expect_random_dives_as_reference<tiss12, reference12>(seed);
+        expect_random_dives_as_reference<charged<tiss12>, reference12>(seed);
 }
 
 // The gas's coefficients from the weighting as written, whatever shortcut
@@ -500,8 +521,8 @@ TEST(FreshModel, NothingLoadedYetAndHeliumHalfTimes)
 {
     const tiss16 model(1.0f);
     EXPECT_EQ(model.lastgas, nullptr);
-    EXPECT_FLOAT_EQ(model.ththe[0], 1.0f);
-    EXPECT_NEAR(model.ththe[15], 239.62, 1e-2);
+    EXPECT_FLOAT_EQ(static_cast<float>(tiss16::hehalftime(0)), 1.0f);
+    EXPECT_NEAR(tiss16::hehalftime(15), 239.62, 1e-2);
 }
 
 TEST(StopDepth, CeilingRoundedUpToTheTenFootGrid)
@@ -550,19 +571,19 @@ TEST(ExposureWithoutDuration, LoadsAndChargesNothing)
         mix bottom = air();
         mix other = trimix();
 
-        tiss16 model16(1.0f);
+        charged<tiss16> model16(1.0f);
         model16.load(150, 30.0f, &bottom);
         const tiss16 before16 = model16;
         model16.load(150, time, &other);
-        expect_same_tensions(model16, before16);
+        expect_same_tensions<tiss16>(model16, before16);
         EXPECT_EQ(model16.lastgas, &other);
 
-        tiss12 model12(1.0f);
+        charged<tiss12> model12(1.0f);
         model12.load(150, 30.0f, &bottom);
         const tiss12 before12 = model12;
         const float ceiling12 = model12.ceiling();
         model12.load(150, time, &other);
-        expect_same_tensions(model12, before12);
+        expect_same_tensions<tiss12>(model12, before12);
         EXPECT_EQ(model12.ceiling(), ceiling12);
 
         EXPECT_EQ(other.cuft, 0.0f);
@@ -725,7 +746,7 @@ TEST(Reset, RestoresTheFreshCompartmentsAfterADive)
 
     tiss12 model12(1.0f);
     model12.load(200, 20.0f, &gas);
-    EXPECT_EQ(model12.reset(), 1);
+    model12.reset();
     EXPECT_EQ(model12.ceiling(), 0.0f);
     for (int i = 0; i < 12; ++i)
         EXPECT_NEAR(model12.read(i), -1.67, 1e-5) << "compartment " << i;
@@ -757,7 +778,7 @@ TEST(Tiss12Gas, SameFractionsGiveTheSameDiveWhateverTheCoefficients)
 TEST(Tiss12StopLimit, GivesTheStopUpAfterThe1001stMinute)
 {
     mix gas = air();
-    tiss12 model(0.95f);
+    charged<tiss12> model(0.95f);
     model.load(100, 60.0f, &gas);
     EXPECT_EQ(twodecimals(model.ceiling()), "29.32");
 
@@ -775,7 +796,7 @@ TEST(Tiss12StopLimit, GivesTheStopUpAfterThe1001stMinute)
     EXPECT_EQ(model.stagetime(), 1001);
 
     mix literalgas = air();
-    tiss12 literal(0.95f);
+    charged<tiss12> literal(0.95f);
     literal.load(100, 60.0f, &literalgas);
     for (const stopline& s : stops)
         for (int minute = 0; minute < s.minutes; ++minute)
@@ -840,9 +861,9 @@ protected:
 TEST_P(StopTimeLimit, HoldsAStopForAtMost1001Minutes)
 {
     if (GetParam().compartments == 16)
-        hold<tiss16>();
+        hold<charged<tiss16>>();
     else
-        hold<tiss12>();
+        hold<charged<tiss12>>();
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, StopTimeLimit, ::testing::ValuesIn(limitcases),

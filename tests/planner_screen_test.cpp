@@ -6,21 +6,27 @@
 #include <string>
 #include <vector>
 
-#include "models/tiss12.h"
+#include <span>
+#include <type_traits>
+
 #include "models/tiss16.h"
-#include "planner/plan12.h"
-#include "planner/plan16.h"
 #include "tests/plansession.h"
 
 namespace {
 
-// The plan line of a one-minute segment on Air at 10 ft that ends the plan
-// at `runtime` minutes, below 100: the depth in three columns, the run time
-// right-aligned in two.
+// The plan line of a one-minute segment on Air at the surface that ends the
+// plan at `runtime` minutes, below 100: the depth in three columns, the run
+// time right-aligned in two. Such segments load no compartment past its
+// graph's baseline.
 std::string shallowline(int runtime)
 {
-    return std::string(" 10ft / ") + (runtime < 10 ? " " : "") + std::to_string(runtime) + "min Air";
+    return std::string("  0ft / ") + (runtime < 10 ? " " : "") + std::to_string(runtime) + "min Air";
 }
+
+// The planner and the engine refer to each other's storage: neither may be
+// copied or moved.
+static_assert(!std::is_copy_constructible_v<planner> && !std::is_move_constructible_v<planner>);
+static_assert(!std::is_copy_constructible_v<divesession> && !std::is_move_constructible_v<divesession>);
 
 }  // namespace
 
@@ -37,21 +43,22 @@ TEST(PlannerScreen, ConstructionWipesTheDialogueAndDrawsHeaderAndEmptyGraphInWhi
         }
         console::textcolor(15);
         console::textbackground(0);
-        s.plan.emplace(&s.body, s.m, 1.6f, "Freeware Version");
+        s.plan.emplace(*s.dive, "Freeware Version");
     });
     EXPECT_EQ(status, -1);
     expectscreen({}, emptygraph(16), planrows());
     EXPECT_EQ(offcolour(), "");
 
-    const plan16& p = *s.plan;
-    EXPECT_EQ(p.tableplace, 2);
-    EXPECT_EQ(p.runtime, 0);
+    const planner& p = *s.plan;
+    const divesession& d = *s.dive;
+    EXPECT_EQ(d.tablelines(), 2);
+    EXPECT_EQ(d.runtime(), 0);
     EXPECT_EQ(p.holdx, 1);
     EXPECT_EQ(p.holdy, 3);
-    EXPECT_STREQ(p.output[0], "Dive plan");
-    EXPECT_STREQ(p.output[1], "--------------------");
+    EXPECT_STREQ(d.tableline(0), "Dive plan");
+    EXPECT_STREQ(d.tableline(1), "--------------------");
     // Before any segment the ascent falls back on the first gas.
-    EXPECT_EQ(p.lastmixpick, 0);
+    EXPECT_EQ(d.bottomgas(), 0);
     EXPECT_STREQ(p.name, "Freeware Version");
     // Between operations the menu window is current: text lands at its top left.
     console::print("X");
@@ -80,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Letters, MainMenuKey,
 
 TEST(MainMenu, DrawsItsNineRowsInTheMenuWindow)
 {
-    fixtureplan s;
+    session16 s;
     EXPECT_EQ(s.run(""), 2);
     expectscreen(mainmenurows(), emptygraph(16), planrows());
     EXPECT_EQ(offcolour(), "");
@@ -99,10 +106,10 @@ TEST(MainMenu, UnknownKeysRedrawTheMenuAndChangeNothing)
         EXPECT_EQ(s.run(dive + keys), 2);
         EXPECT_EQ(script::keysleft(), 0u);
         expectsamescreen(want);
-        EXPECT_EQ(s.plan->tableplace, before.plan->tableplace);
-        EXPECT_EQ(s.plan->runtime, before.plan->runtime);
-        EXPECT_EQ(s.plan->lastmixpick, before.plan->lastmixpick);
-        EXPECT_EQ(s.body.ceiling(), before.body.ceiling());
+        EXPECT_EQ(s.dive->tablelines(), before.dive->tablelines());
+        EXPECT_EQ(s.dive->runtime(), before.dive->runtime());
+        EXPECT_EQ(s.dive->bottomgas(), before.dive->bottomgas());
+        EXPECT_EQ(s.dive->ceiling(), before.dive->ceiling());
     }
 }
 
@@ -131,10 +138,10 @@ TEST(PlanReset, OnAnEmptyPlanGivesTheSameScreenAndFields)
         session16 s;
         EXPECT_EQ(s.run(key), 2);
         expectscreen(mainmenurows(), emptygraph(16), planrows());
-        EXPECT_EQ(s.plan->tableplace, 2);
-        EXPECT_EQ(s.plan->runtime, 0);
+        EXPECT_EQ(s.dive->tablelines(), 2);
+        EXPECT_EQ(s.dive->runtime(), 0);
         EXPECT_EQ(s.plan->holdy, 3);
-        EXPECT_EQ(s.plan->lastmixpick, 0);
+        EXPECT_EQ(s.dive->bottomgas(), 0);
     }
 }
 
@@ -147,26 +154,26 @@ TEST(PlanReset, EmptiesALoadedPlanModelAndGasesButKeepsTheBottomGas)
     session16 loaded;
     ASSERT_EQ(loaded.run(dive), 2);
     ASSERT_EQ(script::rowtext(20, 22, 47), padded("Ceiling=19.68ft", graph_width));
-    ASSERT_EQ(loaded.m[0].cuft, 166.363632f);
-    ASSERT_EQ(loaded.m[5].cnsdose, 20.0f);
+    ASSERT_EQ(loaded.m()[0].cuft, 166.363632f);
+    ASSERT_EQ(loaded.m()[5].cnsdose, 20.0f);
 
     for (const char* key : {"r", "R"}) {
         SCOPED_TRACE(key);
         session16 s;
         EXPECT_EQ(s.run(dive + key), 2);
         expectscreen(mainmenurows(), emptygraph(16), planrows());
-        EXPECT_EQ(s.plan->tableplace, 2);
-        EXPECT_EQ(s.plan->runtime, 0);
+        EXPECT_EQ(s.dive->tablelines(), 2);
+        EXPECT_EQ(s.dive->runtime(), 0);
         EXPECT_EQ(s.plan->holdx, 1);
         EXPECT_EQ(s.plan->holdy, 3);
-        EXPECT_EQ(s.plan->lastmixpick, 5);
-        EXPECT_EQ(s.body.ceiling(), 0.0f);
+        EXPECT_EQ(s.dive->bottomgas(), 5);
+        EXPECT_EQ(s.dive->ceiling(), 0.0f);
         const tiss16 fresh(1.0f);
         for (int i = 0; i < 16; ++i) {
-            EXPECT_EQ(s.body.n2[i], fresh.n2[i]) << "compartment " << i + 1;
-            EXPECT_EQ(s.body.he[i], fresh.he[i]) << "compartment " << i + 1;
+            EXPECT_EQ(s.body16().n2[i], fresh.n2[i]) << "compartment " << i + 1;
+            EXPECT_EQ(s.body16().he[i], fresh.he[i]) << "compartment " << i + 1;
         }
-        for (const mix& gas : s.m) {
+        for (const mix& gas : std::span(s.m(), 9)) {
             EXPECT_EQ(gas.cuft, 0.0f) << gas.mixname;
             EXPECT_EQ(gas.cnsdose, 0.0f) << gas.mixname;
         }
@@ -177,7 +184,7 @@ TEST(PlanReset, EmptiesALoadedPlanModelAndGasesButKeepsTheBottomGas)
     EXPECT_EQ(next.run(dive + "rla30\r10\r"), 2);
     EXPECT_EQ(script::rowtext(3, 49, 80), padded(" 30ft / 10min Air", plan_window_width));
     EXPECT_EQ(script::rowtext(4, 49, 80), std::string(plan_window_width, ' '));
-    EXPECT_STREQ(next.plan->output[2], " 30ft / 10min Air");
+    EXPECT_STREQ(next.dive->tableline(2), " 30ft / 10min Air");
 }
 
 TEST(PlanReset, TheNextAscentStillMarksTheLastSegmentsGas)
@@ -201,10 +208,10 @@ TEST_P(PlanWindowScroll, ShowsTheLast24LinesOfHeaderAndPlan)
     std::string keys;
     std::vector<std::string> all{"Dive plan", "--------------------"};
     for (int k = 1; k <= segments; ++k) {
-        keys += "la10\r1\r";
+        keys += "la0\r1\r";
         all.push_back(shallowline(k));
     }
-    fixtureplan s;
+    session16 s;
     EXPECT_EQ(s.run(keys), 2);
 
     windowrows plan{};
@@ -214,8 +221,8 @@ TEST_P(PlanWindowScroll, ShowsTheLast24LinesOfHeaderAndPlan)
     expectscreen(mainmenurows(), emptygraph(16), plan);
     EXPECT_EQ(s.plan->holdx, 1);
     EXPECT_EQ(s.plan->holdy, segments >= 22 ? 25 : segments + 3);
-    EXPECT_STREQ(s.plan->output[0], "Dive plan");
-    EXPECT_EQ(s.plan->tableplace, segments + 2);
+    EXPECT_STREQ(s.dive->tableline(0), "Dive plan");
+    EXPECT_EQ(s.dive->tablelines(), segments + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, PlanWindowScroll, ::testing::Values(21, 22, 23, 24, 30));
@@ -226,18 +233,18 @@ TEST(PlanStore, LinesPastTheStoreAreShownAndTimedWithACutMarkerStored)
     std::string keys;
     std::vector<std::string> all{"Dive plan", "--------------------"};
     for (int k = 1; k <= segments; ++k) {
-        keys += "la10\r1\r";
+        keys += "la0\r1\r";
         all.push_back(shallowline(k));
     }
-    fixtureplan s;
+    session16 s;
     EXPECT_EQ(s.run(keys), 2);
 
-    const auto& p = *s.plan;
-    EXPECT_EQ(p.runtime, segments);
-    EXPECT_EQ(p.tableplace, 88) << "the last 12 lines stay free for the summary";
+    const divesession& p = *s.dive;
+    EXPECT_EQ(p.runtime(), segments);
+    EXPECT_EQ(p.tablelines(), 88) << "the last 12 lines stay free for the summary";
     for (int i = 0; i < 87; ++i)
-        EXPECT_STREQ(p.output[i], all[static_cast<std::size_t>(i)].c_str()) << "line " << i;
-    EXPECT_STREQ(p.output[87], "*** plan cut: too many lines");
+        EXPECT_STREQ(p.tableline(i), all[static_cast<std::size_t>(i)].c_str()) << "line " << i;
+    EXPECT_STREQ(p.tableline(87), "*** plan cut: too many lines");
 
     windowrows plan{};
     for (std::size_t i = 0; i < 24; ++i)
@@ -259,12 +266,12 @@ TEST(Plan12Session, SegmentAndClearingAscentShowTwelveCompartments)
     session12 s;
     EXPECT_EQ(s.run("la100\r20\rd\r"), 2);
 
-    const auto& p = *s.plan;
-    ASSERT_EQ(p.tableplace, 4);
-    EXPECT_STREQ(p.output[2], "100ft / 20min Air");
-    EXPECT_STREQ(p.output[3], " 10ft / 21min Air");
-    EXPECT_EQ(p.runtime, 21);
-    EXPECT_EQ(s.body.ceiling(), 0.0f);
+    const divesession& p = *s.dive;
+    ASSERT_EQ(p.tablelines(), 4);
+    EXPECT_STREQ(p.tableline(2), "100ft / 20min Air");
+    EXPECT_STREQ(p.tableline(3), " 10ft / 21min Air");
+    EXPECT_EQ(p.runtime(), 21);
+    EXPECT_EQ(s.dive->ceiling(), 0.0f);
     expectscreen(mainmenurows(),
                  graphrows({"*********", "**********", "**********", "*********", "********", "*******", "******",
                             "*****", "****", "***", "**", "*"},

@@ -1,6 +1,6 @@
 // The one fixture of the planner's screen tests: a planner on the scripted
-// console over the default gas list and a real model or one whose every
-// answer the test sets; the windows read back; expected screen rows built
+// console over the engine with the default gas list; the windows read back;
+// expected screen rows built
 // from the three windows' texts; and the plan store compared line by line.
 #pragma once
 
@@ -11,98 +11,30 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
-#include "app/gaslist.h"
-#include "models/stopdepth.h"
-#include "models/tiss12.h"
+#include "engine/divesession.h"
+#include "engine/gaslist.h"
 #include "models/tiss16.h"
-#include "planner/operations.h"
+#include "planner/planner.h"
+#include "planner/windows.h"
 #include "tests/session.h"
+#include "tests/sessionprobe.h"
 
-// A model that answers what the test set: each compartment's load and
-// M-value for the graph, and a ceiling. A stop lies where the real models put
-// it, lasts one minute and leaves the ceiling 10 ft above itself, so an
-// ascent from a ceiling of 70 ft stops at 70, 60, ... 10 ft. It charges every
-// gas it loads, as the real models do, so that volumes and doses reach the
-// summary, and it records the last segment it was given and the resets.
-struct fixturemodel {
-    static constexpr int compartments = 16;
-
-    float tension[16];
-    float mvalue[16];
-    float ceil;
-    float leftceiling = 0.0f;
-    std::int16_t stopdepth;
-    std::int16_t stoptime;
-    int loads = 0;
-    int loaddepth = 0;
-    float loadtime = 0.0f;
-    mix* loadgas = nullptr;
-    int resets = 0;
-
-    fixturemodel() { clear(); }
-    void clear()
-    {
-        for (int i = 0; i < 16; ++i) {
-            tension[i] = 0.0f;
-            mvalue[i] = 1.0f;
-        }
-        ceil = 0.0f;
-        stopdepth = 0;
-        stoptime = 0;
-    }
-    void reset()
-    {
-        ++resets;
-        clear();
-    }
-    int load(int depth, float time, mix* gas)
-    {
-        ++loads;
-        loaddepth = depth;
-        loadtime = time;
-        loadgas = gas;
-        gas->use(depth, time);
-        return 1;
-    }
-    float ceiling() { return ceil; }
-    int stop(mix*)
-    {
-        stopdepth = stopdepth_for(ceil);
-        stoptime = 1;
-        ceil = static_cast<float>(stopdepth - 10);
-        leftceiling = ceil;
-        return 1;
-    }
-    int stop(mix* gas, float) { return stop(gas); }
-    int stagedepth() { return stopdepth; }
-    int stagetime() { return stoptime; }
-    float read(int tnumber) { return tension[tnumber]; }
-    float getmval(int tnumber) { return mvalue[tnumber]; }
-};
-
-// A real model with the neutral bias unless the test gives one.
-template <class Model>
-Model freshmodel()
-{
-    if constexpr (std::is_constructible_v<Model, float>)
-        return Model(1.0f);
-    else
-        return Model();
-}
-
-// The gases (at 1 cuft/min), the model and the planner of one run, kept after
-// the session so the test can read the planner's fields.
-template <class Model>
+// The engine (gases at 1 cuft/min, PO2 1.6 unless the test gives another)
+// and the planner of one run, kept after the session so the test can read
+// them.
 struct plansession {
-    mix m[9];
-    Model body;
-    float maxo2 = 1.6f;
-    std::optional<planner<Model>> plan;
+    std::optional<divesession> dive;
+    std::optional<planner> plan;
 
-    explicit plansession(Model model = freshmodel<Model>()) : body(model) { defaultgases(m, 1.0f); }
+    explicit plansession(int compartments = 16, float bias = 1.0f, float maxo2 = 1.6f)
+    {
+        dive.emplace(startchoice{1.0f, compartments, bias, maxo2});
+    }
+    mix* m() { return sessionprobe::gases(*dive); }
+    tiss16& body16() { return sessionprobe::model16(*dive); }
+    tiss12& body12() { return sessionprobe::model12(*dive); }
 
     // Constructs the planner, then runs `then` with it; the exit status as
     // runsession gives it.
@@ -110,27 +42,23 @@ struct plansession {
     int start(std::string_view keys, Then then)
     {
         return runsession(keys, [&] {
-            plan.emplace(&body, m, maxo2, "Freeware Version");
+            plan.emplace(*dive, "Freeware Version");
             then(*plan);
         });
     }
 
     int run(std::string_view keys)
     {
-        return start(keys, [](planner<Model>& p) { p.mainmenu(); });
+        return start(keys, [](planner& p) { p.mainmenu(); });
     }
 };
 
-using fixtureplan = plansession<fixturemodel>;
-using session12 = plansession<tiss12>;
-using session16 = plansession<tiss16>;
-
-inline fixturemodel withceiling(float ceilingft)
-{
-    fixturemodel model;
-    model.ceil = ceilingft;
-    return model;
-}
+struct session16 : plansession {
+    session16() : plansession(16) {}
+};
+struct session12 : plansession {
+    session12() : plansession(12) {}
+};
 
 // Window widths: menu columns 1-21, graph 22-47, plan 49-80.
 constexpr int menu_width = 21;
@@ -208,6 +136,42 @@ inline void expectscreen(const windowrows& menu, const windowrows& graph, const 
     }
 }
 
+// Compares the menu and plan windows with their expected texts, leaving out
+// the graph, which tests of a real model's bars check on their own.
+inline void expectmenuandplan(const windowrows& menu, const windowrows& plan)
+{
+    for (int row = 1; row <= 25; ++row) {
+        const std::size_t i = static_cast<std::size_t>(row - 1);
+        EXPECT_EQ(menurow(row), padded(menu[i], menu_width)) << "menu row " << row;
+        EXPECT_EQ(planrow(row), padded(plan[i], plan_window_width)) << "plan row " << row;
+    }
+}
+
+// The session's 16-compartment model holds exactly the loads of `segments`
+// (depth ft, minutes, slot of the default list) from fresh, one after the
+// other, and breathed the last one's gas last.
+struct loadstep {
+    int depth;
+    float time;
+    int slot;
+};
+inline void expectloads(plansession& s, const std::vector<loadstep>& segments)
+{
+    mix gases[9];
+    defaultgases(gases, 1.0f);
+    tiss16 want(1.0f);
+    for (const loadstep& l : segments)
+        want.load(l.depth, l.time, &gases[l.slot]);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(s.body16().n2[i], want.n2[i]) << "n2 of compartment " << i + 1;
+        EXPECT_EQ(s.body16().he[i], want.he[i]) << "he of compartment " << i + 1;
+    }
+    if (!segments.empty())
+        EXPECT_EQ(s.body16().lastgas, &s.m()[segments.back().slot]);
+    else
+        EXPECT_EQ(s.body16().lastgas, nullptr);
+}
+
 // The first cell that is not white on black, or an empty text.
 inline std::string offcolour(int fromrow = 1, int torow = 25)
 {
@@ -222,10 +186,9 @@ inline std::string offcolour(int fromrow = 1, int torow = 25)
 }
 
 // The plan store holds exactly `lines`, the two heading lines included.
-template <class Model>
-void expectstore(const planner<Model>& p, const std::vector<std::string>& lines)
+inline void expectstore(const divesession& d, const std::vector<std::string>& lines)
 {
-    ASSERT_EQ(p.tableplace, static_cast<int>(lines.size()));
+    ASSERT_EQ(d.tablelines(), static_cast<int>(lines.size()));
     for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(p.output[i], lines[i]) << "plan line " << i;
+        EXPECT_EQ(d.tableline(static_cast<int>(i)), lines[i]) << "plan line " << i;
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "planner/plan16.h"
 #include "tests/plansession.h"
 
 namespace {
@@ -46,16 +45,13 @@ class SegmentDialogue : public ::testing::TestWithParam<dialoguecase> {};
 TEST_P(SegmentDialogue, ShowsGasPromptsAndPlanLineAndLoadsTheModel)
 {
     const dialoguecase& c = GetParam();
-    fixtureplan s;
+    session16 s;
     EXPECT_EQ(s.start(c.keys, [](auto& p) { p.load(); }), -1) << "load waited for more keys";
     EXPECT_EQ(script::keysleft(), 0u);
-    expectscreen(segmentdialogue(c.below), emptygraph(16), planrows({c.line}));
-    EXPECT_STREQ(s.plan->output[2], c.line);
-    EXPECT_EQ(s.plan->tableplace, 3);
-    EXPECT_EQ(s.body.loads, 1);
-    EXPECT_EQ(s.body.loaddepth, c.depth);
-    EXPECT_EQ(s.body.loadtime, c.time);
-    EXPECT_EQ(s.body.loadgas, &s.m[s.plan->lastmixpick]);
+    expectmenuandplan(segmentdialogue(c.below), planrows({c.line}));
+    EXPECT_STREQ(s.dive->tableline(2), c.line);
+    EXPECT_EQ(s.dive->tablelines(), 3);
+    expectloads(s, {{c.depth, c.time, s.dive->bottomgas()}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,13 +94,13 @@ class SegmentPlanLine : public ::testing::TestWithParam<planlinecase> {};
 TEST_P(SegmentPlanLine, ShowsAndStoresTheRunTime)
 {
     const planlinecase& c = GetParam();
-    fixtureplan s;
+    session16 s;
     EXPECT_EQ(s.run(c.keys), 2);
-    expectscreen(mainmenurows(), emptygraph(16), planrows(c.lines));
-    ASSERT_EQ(s.plan->tableplace, 2 + static_cast<int>(c.lines.size()));
+    expectmenuandplan(mainmenurows(), planrows(c.lines));
+    ASSERT_EQ(s.dive->tablelines(), 2 + static_cast<int>(c.lines.size()));
     for (std::size_t i = 0; i < c.lines.size(); ++i)
-        EXPECT_EQ(s.plan->output[2 + i], c.lines[i]);
-    EXPECT_EQ(s.plan->runtime, c.runtime);
+        EXPECT_EQ(s.dive->tableline(2 + i), c.lines[i]);
+    EXPECT_EQ(s.dive->runtime(), c.runtime);
     EXPECT_EQ(s.plan->holdy, 3 + static_cast<int>(c.lines.size())) << "one screen row per line";
 }
 
@@ -121,17 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SegmentGasChoice, IgnoresUpperCaseAndLettersPastTheList)
 {
-    fixtureplan s;
+    session16 s;
     EXPECT_EQ(s.run("lAIJjz\r1"), 2);
     expectscreen(choosemix(), emptygraph(16), planrows());
-    EXPECT_EQ(s.plan->lastmixpick, 0);
+    EXPECT_EQ(s.dive->bottomgas(), 0);
 
-    // The choice is the bottom gas as soon as it is made, before any number.
-    fixtureplan chosen;
+    // The chosen gas is shown at once, before any number; nothing is loaded yet.
+    session16 chosen;
     EXPECT_EQ(chosen.run("lAJjb"), 2);
     expectscreen(segmentdialogue({"", "Mix:", "  Nitrox 27", "", "Depth="}), emptygraph(16), planrows());
-    EXPECT_EQ(chosen.plan->lastmixpick, 1);
-    EXPECT_EQ(chosen.body.loads, 0);
+    expectloads(chosen, {});
 }
 
 struct typedvalue {
@@ -152,20 +147,18 @@ TEST_P(SegmentTypedValue, IsTakenOrAskedForAgainInBothFields)
     const std::string text = c.text;
     {
         SCOPED_TRACE("depth");
-        fixtureplan s;
+        session16 s;
         EXPECT_EQ(s.start("a" + text + "\r" + (refused ? "40\r" : "") + "10\r", [](auto& p) { p.load(); }), -1);
-        EXPECT_EQ(s.body.loaddepth, refused ? 40 : c.value);
-        EXPECT_EQ(s.body.loadtime, 10.0f);
+        expectloads(s, {{refused ? 40 : c.value, 10.0f, 0}});
         EXPECT_EQ(script::rowtext(17, 1, menu_width), padded("Depth=" + text, menu_width));
         EXPECT_EQ(script::rowtext(18, 1, menu_width), padded(refused ? "Depth=40" : "Time=10", menu_width));
     }
     {
         SCOPED_TRACE("time");
-        fixtureplan s;
+        session16 s;
         EXPECT_EQ(s.start("a40\r" + text + "\r" + (refused ? "10\r" : ""), [](auto& p) { p.load(); }), -1);
-        EXPECT_EQ(s.body.loaddepth, 40);
-        EXPECT_EQ(s.body.loadtime, static_cast<float>(refused ? 10 : c.value));
-        EXPECT_EQ(s.plan->runtime, refused ? 10 : c.value);
+        expectloads(s, {{40, static_cast<float>(refused ? 10 : c.value), 0}});
+        EXPECT_EQ(s.dive->runtime(), refused ? 10 : c.value);
         EXPECT_EQ(script::rowtext(18, 1, menu_width), padded("Time=" + text, menu_width));
         EXPECT_EQ(script::rowtext(19, 1, menu_width), padded(refused ? "Time=10" : "", menu_width));
     }
@@ -192,11 +185,11 @@ TEST(SegmentModel, RealModelIsLoadedWithTheSegment)
                                 1.03659141f, 0.950412512f, 0.892579317f, 0.862795472f, 0.8398996f, 0.820458949f,
                                 0.805508792f, 0.792731583f, 0.783850193f, 0.776890218f};
     for (int i = 0; i < 16; ++i) {
-        EXPECT_FLOAT_EQ(s.body.n2[i], nitrogen[i]) << "compartment " << i + 1;
-        EXPECT_EQ(s.body.he[i], 0.0f) << "compartment " << i + 1;
+        EXPECT_FLOAT_EQ(s.body16().n2[i], nitrogen[i]) << "compartment " << i + 1;
+        EXPECT_EQ(s.body16().he[i], 0.0f) << "compartment " << i + 1;
     }
-    EXPECT_EQ(s.body.lastgas, &s.m[5]);
+    EXPECT_EQ(s.body16().lastgas, &s.m()[5]);
     // 20 min at 1 + 100 / 33 atm and 1 cuft/min.
-    EXPECT_EQ(s.m[5].cuft, 80.6060638f);
-    EXPECT_EQ(s.m[0].cuft, 0.0f);
+    EXPECT_EQ(s.m()[5].cuft, 80.6060638f);
+    EXPECT_EQ(s.m()[0].cuft, 0.0f);
 }

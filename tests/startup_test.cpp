@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gaslist.h"
+#include "engine/gaslist.h"
 #include "tests/plansession.h"
 
 namespace {

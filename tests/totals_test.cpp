@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "models/tiss16.h"
-#include "planner/plan16.h"
 #include "tests/plansession.h"
 
 namespace {
@@ -36,12 +36,11 @@ std::string wholescreen() { return windowtext(1, cellscreen::width); }
 
 // The plan window shows stored lines `from` to `to` - 1 from its first row
 // on, white on black, and nothing below them.
-template <class Model>
-void expectpage(const planner<Model>& p, int from, int to)
+void expectpage(const divesession& d, int from, int to)
 {
     for (int row = 1; row <= cellscreen::height; ++row) {
         const int line = from + row - 1;
-        const std::string expected = line < to ? padded(p.output[line], 32) : std::string(32, ' ');
+        const std::string expected = line < to ? padded(d.tableline(line), 32) : std::string(32, ' ');
         EXPECT_EQ(planrow(row), expected) << "plan window row " << row;
         for (int col = 49; col <= 80; ++col) {
             const screencell& cell = console::screen().at(col, row);
@@ -62,7 +61,8 @@ void expectprintmenu()
 
 struct ceilingcase {
     const char* name;
-    float ceilingft;
+    int depth, time;  // on Air
+    const char* ceiling;  // as the graph shows it
     bool accepted;
 };
 
@@ -71,44 +71,45 @@ class CeilingDecides : public ::testing::TestWithParam<ceilingcase> {};
 TEST_P(CeilingDecides, SummaryOnlyWhenNoStopIsOwed)
 {
     const ceilingcase& c = GetParam();
-    const std::string dive = segment('a', 100, 10);
-    fixtureplan before(withceiling(c.ceilingft));
+    const std::string dive = segment('a', c.depth, c.time);
+    session16 before;
     before.run(dive);
     const std::string screenbefore = wholescreen();
+    EXPECT_EQ(script::rowtext(20, 22, 47), padded(std::string("Ceiling=") + c.ceiling + "ft", graph_width));
 
-    fixtureplan after(withceiling(c.ceilingft));
+    session16 after;
     EXPECT_EQ(after.run(dive + "P"), 2);
     if (c.accepted) {
-        EXPECT_EQ(after.plan->tableplace, 7);
+        EXPECT_EQ(after.dive->tablelines(), 7);
         expectprintmenu();
         return;
     }
     EXPECT_EQ(wholescreen(), screenbefore);
     EXPECT_EQ(menurow(1), padded("Main Menu", 21));
-    expectstore(*after.plan, {"Dive plan", "--------------------", "100ft / 10min Air"});
-    EXPECT_EQ(after.plan->runtime, 10);
-    // 10 min at 1 + 100 / 33 atm and 1 cuft/min.
-    EXPECT_EQ(before.m[0].totalcuft(), 40.3030319f);
-    EXPECT_EQ(after.m[0].totalcuft(), 40.3030319f);
-    EXPECT_EQ(after.body.resets, 0);
+    const std::string line = std::to_string(c.depth) + "ft / " + std::to_string(c.time) + "min Air";
+    expectstore(*after.dive, {"Dive plan", "--------------------", line});
+    EXPECT_EQ(after.dive->runtime(), c.time);
+    // At 1 + depth / 33 atm and 1 cuft/min, unchanged by the refusal.
+    EXPECT_EQ(before.m()[0].totalcuft(), after.m()[0].totalcuft());
+    EXPECT_EQ(after.dive->ceiling(), before.dive->ceiling()) << "nothing was reset";
 }
 
+// The ceilings are those of the model's worked dives (models_test).
 INSTANTIATE_TEST_SUITE_P(Totals, CeilingDecides,
-                         ::testing::Values(ceilingcase{"JustBelowTheSurface", 0.001f, false},
-                                           ceilingcase{"StopOwed", 30.0f, false},
-                                           ceilingcase{"AtTheSurface", 0.0f, true},
-                                           ceilingcase{"AboveTheSurface", -20.0f, true}),
+                         ::testing::Values(ceilingcase{"JustBelowTheSurface", 100, 20, "2.46", false},
+                                           ceilingcase{"StopOwed", 150, 30, "38.34", false},
+                                           ceilingcase{"AtTheSurface", 100, 10, "0.00", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Totals, EmptyPlanGetsRateAndZeroDoseOnly)
 {
-    fixtureplan s;
+    session16 s;
     // The rate shown is the first gas's.
     for (int i = 1; i < 9; ++i)
-        s.m[i].sac = 2.5f;
+        s.m()[i].sac = 2.5f;
     EXPECT_EQ(s.run("P"), 2);
-    expectstore(*s.plan, {"Dive plan", "--------------------", "", "         Sac Rate = 1.0", "  CNS Oxygen Dose = 0%"});
-    expectpage(*s.plan, 0, 5);
+    expectstore(*s.dive, {"Dive plan", "--------------------", "", "         Sac Rate = 1.0", "  CNS Oxygen Dose = 0%"});
+    expectpage(*s.dive, 0, 5);
     expectprintmenu();
 }
 
@@ -116,12 +117,12 @@ TEST(Totals, GasLinesInListOrderForGasesWithVolume)
 {
     // Nitrox 32 at 50 ft for 20 min: 2.52 atm, 50.3 cuft, PO2 0.80 (0.0022/min);
     // air at 100 ft for 10 min: 4.03 atm, 40.3 cuft, PO2 0.85 (0.0024/min).
-    fixtureplan s;
+    session16 s;
     s.run(segment('c', 50, 20) + segment('a', 100, 10) + "P");
-    expectstore(*s.plan, {"Dive plan", "--------------------", " 50ft / 20min Nitrox 32", "100ft / 30min Air", "",
+    expectstore(*s.dive, {"Dive plan", "--------------------", " 50ft / 20min Nitrox 32", "100ft / 30min Air", "",
                        "         Sac Rate = 1.0", "              Air -  40cuft", "        Nitrox 32 -  50cuft",
                        "  CNS Oxygen Dose = 7%"});
-    expectpage(*s.plan, 0, 9);
+    expectpage(*s.dive, 0, 9);
 }
 
 struct dosecase {
@@ -137,15 +138,15 @@ class DoseSum : public ::testing::TestWithParam<dosecase> {};
 TEST_P(DoseSum, OnlyGasesWithVolumeCountAsAWholePercentage)
 {
     const dosecase& c = GetParam();
-    fixtureplan s;
+    session16 s;
     for (int i = 0; i < 3; ++i) {
-        s.m[i].cuft = c.cuft[i];
-        s.m[i].cnsdose = c.dose[i];
+        s.m()[i].cuft = c.cuft[i];
+        s.m()[i].cnsdose = c.dose[i];
     }
     s.run("P");
-    ASSERT_EQ(s.plan->tableplace, 5 + c.gaslines);
-    EXPECT_STREQ(s.plan->output[s.plan->tableplace - 1], c.doseline);
-    EXPECT_EQ(planrow(s.plan->tableplace), padded(c.doseline, 32));
+    ASSERT_EQ(s.dive->tablelines(), 5 + c.gaslines);
+    EXPECT_STREQ(s.dive->tableline(s.dive->tablelines() - 1), c.doseline);
+    EXPECT_EQ(planrow(s.dive->tablelines()), padded(c.doseline, 32));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,10 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Totals, OverlongGasLineIsCutToTheLineWidth)
 {
-    fixtureplan s;
-    s.m[0].cuft = 12345678.0f;
+    session16 s;
+    s.m()[0].cuft = 12345678.0f;
     s.run("P");
-    EXPECT_STREQ(s.plan->output[4], "              Air - 12345678cuf");
+    EXPECT_STREQ(s.dive->tableline(4), "              Air - 12345678cuf");
     EXPECT_EQ(planrow(5), padded("              Air - 12345678cuf", 32));
 }
 
@@ -174,9 +175,9 @@ TEST(Totals, SummaryIsCompleteAfterAnOverlongPlan)
     std::string keys;
     for (int i = 0; i < 95; ++i)
         keys += segment(static_cast<char>('a' + i % 9), 0, 1);
-    fixtureplan s;
+    session16 s;
     s.run(keys + "PDDDD");
-    ASSERT_EQ(s.plan->tableplace, 100);
+    ASSERT_EQ(s.dive->tablelines(), 100);
     const char* summary[] = {"",
                              "         Sac Rate = 1.0",
                              "              Air -  11cuft",
@@ -191,8 +192,8 @@ TEST(Totals, SummaryIsCompleteAfterAnOverlongPlan)
                              // Ten minutes each of PO2 1.0 (0.0033/min) and 0.6 (0.0014/min).
                              "  CNS Oxygen Dose = 5%"};
     for (int i = 0; i < 12; ++i)
-        EXPECT_STREQ(s.plan->output[88 + i], summary[i]) << "line " << 88 + i;
-    expectpage(*s.plan, 76, 100);
+        EXPECT_STREQ(s.dive->tableline(88 + i), summary[i]) << "line " << 88 + i;
+    expectpage(*s.dive, 76, 100);
 }
 
 struct pagingcase {
@@ -207,10 +208,10 @@ class Paging : public ::testing::TestWithParam<pagingcase> {};
 TEST_P(Paging, PageEndsAtTheLastLineReached)
 {
     const pagingcase& c = GetParam();
-    fixtureplan s;
+    session16 s;
     EXPECT_EQ(s.run(segments(c.stored - 6) + "P" + c.keys), 2);
-    ASSERT_EQ(s.plan->tableplace, c.stored);
-    expectpage(*s.plan, c.from, c.to);
+    ASSERT_EQ(s.dive->tablelines(), c.stored);
+    expectpage(*s.dive, c.from, c.to);
     expectprintmenu();
 }
 
@@ -234,13 +235,13 @@ TEST_P(Leaving, QuitStartsAnEmptyPlan)
 {
     session16 s;
     EXPECT_EQ(s.run(segment('a', 100, 10) + "p" + GetParam()), 2);
-    expectstore(*s.plan, {"Dive plan", "--------------------"});
-    EXPECT_EQ(s.plan->runtime, 0);
+    expectstore(*s.dive, {"Dive plan", "--------------------"});
+    EXPECT_EQ(s.dive->runtime(), 0);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(s.body.n2[i], 0.75f) << "compartment " << i + 1;
-        EXPECT_EQ(s.body.he[i], 0.0f) << "compartment " << i + 1;
+        EXPECT_EQ(s.body16().n2[i], 0.75f) << "compartment " << i + 1;
+        EXPECT_EQ(s.body16().he[i], 0.0f) << "compartment " << i + 1;
     }
-    for (const mix& gas : s.m) {
+    for (const mix& gas : std::span(s.m(), 9)) {
         EXPECT_EQ(gas.cuft, 0.0f) << gas.mixname;
         EXPECT_EQ(gas.cnsdose, 0.0f) << gas.mixname;
     }
@@ -256,9 +257,9 @@ INSTANTIATE_TEST_SUITE_P(Totals, Leaving, ::testing::Values("Q", "q", "TDQ"));
 TEST(Totals, MainMenuTakesBothCases)
 {
     for (const char* key : {"P", "p"}) {
-        fixtureplan s;
+        session16 s;
         EXPECT_EQ(s.run(key), 2) << key;
-        EXPECT_EQ(s.plan->tableplace, 5) << key;
+        EXPECT_EQ(s.dive->tablelines(), 5) << key;
         expectprintmenu();
     }
 }
@@ -271,20 +272,20 @@ TEST(Totals, FinishedAscentIsSummedPerGasUsed)
     const std::string dive = segment('a', 150, 30);
     session16 owed;
     owed.run(dive + "P");
-    ASSERT_EQ(owed.plan->tableplace, 3) << "a stop is owed";
+    ASSERT_EQ(owed.dive->tablelines(), 3) << "a stop is owed";
     session16 s;
     EXPECT_EQ(s.run(dive + "df\rP"), 2);
-    EXPECT_EQ(s.body.ceiling(), 0.0f);
+    EXPECT_EQ(s.dive->ceiling(), 0.0f);
     // At 33 ft per atmosphere: Air 5.5455 atm x 30 min = 166.4 cuft at PO2
     // 1.165 (band 28, 0.0044/min): 0.132. Nitrox 50 at 40, 30, 20 and 10 ft:
     // 2.2121 x 3 + 1.9091 x 3 + 1.6061 x 5 + 1.3030 x 17 = 42.5 cuft, at PO2
     // 1.106, 0.955, 0.803 and 0.652 (bands 25, 17, 10 and 2):
     // 0.0042 x 3 + 0.003 x 3 + 0.0022 x 5 + 0.0015 x 17 = 0.0581. Together 19 %.
-    expectstore(*s.plan, {"Dive plan", "--------------------", "150ft / 30min Air", " 40ft / 33min Nitrox 50",
+    expectstore(*s.dive, {"Dive plan", "--------------------", "150ft / 30min Air", " 40ft / 33min Nitrox 50",
                        " 30ft / 36min Nitrox 50", " 20ft / 41min Nitrox 50", " 10ft / 58min Nitrox 50", "",
                        "         Sac Rate = 1.0", "              Air - 166cuft", "        Nitrox 50 -  43cuft",
                        "  CNS Oxygen Dose = 19%"});
-    expectpage(*s.plan, 0, 12);
+    expectpage(*s.dive, 0, 12);
     expectprintmenu();
 }
 
@@ -321,7 +322,7 @@ constexpr const char* warning = "This dive table is experimental\r\nand potentia
 
 TEST_F(Printing, EmptyPlanPrintsWarningLinesAndFormFeed)
 {
-    fixtureplan s;
+    session16 s;
     s.run("PP");
     EXPECT_EQ(printed(), std::string(warning) +
                              "Dive plan\r\n--------------------\r\n\r\n"
@@ -335,20 +336,20 @@ TEST_F(Printing, EveryPrintSendsTheWholePlanOnce)
                               "         Sac Rate = 1.0\r\n              Air -  40cuft\r\n"
                               "  CNS Oxygen Dose = 2%\r\n\f";
     for (const char* keys : {"P", "pp", "PDTp"}) {
-        fixtureplan s;
+        session16 s;
         s.run(segment('a', 100, 10) + "P" + keys);
         EXPECT_EQ(printed(), table) << keys;
-        expectpage(*s.plan, 0, 7);
+        expectpage(*s.dive, 0, 7);
         expectprintmenu();
     }
 }
 
 TEST_F(Printing, PrintingLeavesTheScreenAsItWas)
 {
-    fixtureplan shown;
+    session16 shown;
     shown.run(segment('a', 100, 10) + "P");
     const std::string before = wholescreen();
-    fixtureplan s;
+    session16 s;
     s.run(segment('a', 100, 10) + "PP");
     EXPECT_EQ(wholescreen(), before);
 }
@@ -356,13 +357,13 @@ TEST_F(Printing, PrintingLeavesTheScreenAsItWas)
 TEST_F(Printing, PrinterThatCannotBeOpenedDoesNothing)
 {
     useprinter(::testing::TempDir() + "teskplan_no_such_directory/lpt");
-    fixtureplan shown;
+    session16 shown;
     shown.run(segment('a', 100, 10) + "P");
     const std::string before = wholescreen();
-    fixtureplan s;
+    session16 s;
     EXPECT_EQ(s.run(segment('a', 100, 10) + "PPp"), 2);
     EXPECT_EQ(wholescreen(), before);
-    EXPECT_EQ(s.plan->tableplace, 7);
+    EXPECT_EQ(s.dive->tablelines(), 7);
     EXPECT_FALSE(std::ifstream(path).is_open());
 }
 

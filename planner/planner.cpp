@@ -1,15 +1,11 @@
 // Construction, the main menu, plan lines on the screen and reset.
-#pragma once
+#include "planner/planner.h"
 
 #include <cstdio>
 
-#include "planner/planner.h"
 #include "planner/windows.h"
 
-template <class Model>
-planner<Model>::planner(Model* body, mix* mptr, float mo2, const char* namepass)
-    : plan(body, mptr, mo2), tptr(plan.tptr), m(plan.m), runtime(plan.runtime), output(plan.output),
-      tableplace(plan.tableplace), lastmixpick(plan.lastmixpick), holdx(1), holdy(3)
+planner::planner(divesession& dive, const char* namepass) : holdx(1), holdy(3), session(dive)
 {
     // No window is set yet: this clears the whole screen and the dialogue with it.
     console::clearwindow();
@@ -18,16 +14,14 @@ planner<Model>::planner(Model* body, mix* mptr, float mo2, const char* namepass)
     tissuegraph();
 }
 
-template <class Model>
-void planner<Model>::showheader()
+void planner::showheader()
 {
     planwindow();
     console::clearwindow();
     console::print("%s\r\n%s", plan_title, plan_rule);
 }
 
-template <class Model>
-int planner<Model>::mainmenu()
+int planner::mainmenu()
 {
     for (;;) {
         console::clearwindow();
@@ -48,21 +42,19 @@ int planner<Model>::mainmenu()
 
 // Writes a plan line the engine has just stored where the plan window's text
 // ends.
-template <class Model>
-void planner<Model>::showline(const char* line)
+void planner::showline(const planevent& line)
 {
     planwindow();
     console::gotoxy(holdx, holdy);
-    console::print("%s\r\n", line);
+    console::print("%s\r\n", line.text);
     holdx = static_cast<std::int16_t>(console::wherex());
     holdy = static_cast<std::int16_t>(console::wherey());
     menuwindow();
 }
 
-template <class Model>
-void planner<Model>::reset()
+void planner::reset()
 {
-    plan.reset();
+    session.reset();
     holdx = 1;
     holdy = 3;
     showheader();

@@ -1,4 +1,4 @@
-#include "app/gaslist.h"
+#include "engine/gaslist.h"
 
 #include <cstring>
 

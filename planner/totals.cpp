@@ -1,48 +1,45 @@
 // Closing a plan: the summary, page by page viewing, printing, and a new plan.
-#pragma once
-
 #include "console/printer.h"
 #include "planner/planner.h"
 #include "planner/windows.h"
+
+namespace {
 
 // A page of the plan window holds 24 lines; the 25th row stays free so the
 // last line's end never scrolls the page.
 constexpr int page_lines = 24;
 
-template <class Model>
-void planner<Model>::showpage(int from, int to)
+}  // namespace
+
+void planner::showpage(int from, int to)
 {
     planwindow();
     console::clearwindow();
     for (int i = from; i < to; ++i)
-        console::print("%s\r\n", output[i]);
+        console::print("%s\r\n", session.tableline(i));
     menuwindow();
 }
 
-template <class Model>
-void planner<Model>::printplan()
+void planner::printplan()
 {
     printer lpt;
     if (!lpt.open())
         return;
-    lpt.print("This dive table is experimental\n");
-    lpt.print("and potentially unsafe\n\n");
-    for (int i = 0; i < tableplace; ++i)
-        lpt.print("%s\n", output[i]);
+    session.printedtable([&lpt](const char* line) { lpt.print("%s\n", line); });
     lpt.print("%c", 12);
     lpt.close();
 }
 
-template <class Model>
-void planner<Model>::totals()
+void planner::totals()
 {
     // A plan with a stop still owed has no summary.
-    if (!plan.summary())
+    if (!session.summary())
         return;
 
     menuwindow();
     console::clearwindow();
-    int scrollspot = tableplace < page_lines ? tableplace : page_lines;
+    const int lines = session.tablelines();
+    int scrollspot = lines < page_lines ? lines : page_lines;
     showpage(0, scrollspot);
 
     for (;;) {
@@ -55,13 +52,13 @@ void planner<Model>::totals()
             break;
         case 'T': case 't':
             scrollspot = page_lines;
-            showpage(0, tableplace < page_lines ? tableplace : page_lines);
+            showpage(0, lines < page_lines ? lines : page_lines);
             break;
         case 'D': case 'd':
-            if (tableplace > scrollspot) {
+            if (lines > scrollspot) {
                 scrollspot += page_lines;
-                if (scrollspot > tableplace)
-                    scrollspot = tableplace;
+                if (scrollspot > lines)
+                    scrollspot = lines;
                 showpage(scrollspot - page_lines, scrollspot);
             }
             break;

@@ -1,20 +1,17 @@
 // Gas setup: any of the nine gases redefined by its percentages, or
 // optimised for a target depth from a narcotic depth and a highest PO2.
-#pragma once
-
 #include "engine/mixsetup.h"
 #include "planner/planner.h"
 #include "planner/typedfields.h"
 #include "planner/windows.h"
 
-template <class Model>
-void planner<Model>::gassetup()
+void planner::gassetup()
 {
     for (;;) {
         console::clearwindow();
         console::print("Gas Setup\r\n----------\r\n\r\n");
         for (int i = 0; i < 9; ++i)
-            console::print("%c. %s\r\n", 'a' + i, m[i]->mixname);
+            console::print("%c. %s\r\n", 'a' + i, session.gas(i).mixname);
         console::print("\r\nx. Exit\r\n\r\n");
         int mixnum = 0;
         do
@@ -29,6 +26,6 @@ void planner<Model>::gassetup()
             optimise(&chosen);
         else
             enterpercentages(&chosen);
-        redefine(m[mixnum - 'a'], chosen);
+        session.redefinegas(mixnum - 'a', chosen);
     }
 }

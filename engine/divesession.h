@@ -1,0 +1,99 @@
+// The planning engine of one run, without a screen: the start-up's settings,
+// the nine gases, the tissue model and the plan (the 100-line store with its
+// run time, bottom segments, the ascent with its gas choice, the summary and
+// a new plan). Both front ends talk to it alone: each plan line it adds goes
+// to a sink as data, and the printed table comes from one function.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/mixsetup.h"
+#include "engine/planevent.h"
+#include "engine/planstore.h"
+#include "gas/mixzhl.h"
+#include "models/tissuemodel.h"
+
+// The start-up's answers.
+struct startchoice {
+    float sacrate;     // cu ft/min
+    int compartments;  // the model: 12 or 16
+    float bias;        // the models' conservatism factor, 1.0 neutral
+    float maxo2;       // highest PO2 of a decompression gas, atm
+};
+
+// A gas of the summary: one that was breathed.
+struct gasvolume {
+    int slot;
+    const char* name;
+    float cuft;  // at surface pressure
+};
+
+class divesession {
+public:
+    explicit divesession(const startchoice& choice);
+    // The planner and the gas list refer into the session's own storage.
+    divesession(const divesession&) = delete;
+    divesession& operator=(const divesession&) = delete;
+
+    const startchoice& settings() const { return chosen; }
+
+    const mix& gas(int slot) const { return gases[slot]; }
+    // Sets gas `slot` (0..8) from its percentages and names it.
+    void redefinegas(int slot, const gaspercent& p);
+
+    // The model's answers, for the graph: compartments, the ceiling in feet,
+    // each compartment's load and limit above the graph's baseline.
+    int compartments() const { return model.compartments(); }
+    float ceiling() const { return model.ceiling(); }
+    float compartmentload(int i) const { return model.read(i); }
+    float compartmentlimit(int i) const { return model.getmval(i); }
+
+    // A bottom segment on gas `slot` (0..8), `depth` ft for `time` minutes:
+    // loads the model, charges the gas, makes it the bottom gas and adds the
+    // plan line.
+    void segment(int slot, std::int16_t depth, std::int16_t time, linesink sink);
+    // The gases marked when the diver is asked for decompression gases: the
+    // bottom gas alone.
+    void decomarks(std::int16_t marks[9]) const;
+    // The ascent: while a stop is owed, the next stop on the best of the
+    // bottom gas and the gases marked in `marks` (nonzero for a to i), one
+    // plan line each. False, the ascent given up, when a stop outlasted the
+    // model's limit; the lines before it stay.
+    bool ascent(const std::int16_t marks[9], linesink sink);
+    // Appends the summary (empty line, rate, volume per gas used, CNS dose).
+    // False, nothing appended, while a stop is still owed.
+    bool summary();
+    // Discards the plan; resets the model and every gas's volume and dose.
+    void reset();
+
+    // The plan store: the heading, the plan lines and, once made, the summary.
+    int tablelines() const { return tableplace; }
+    const char* tableline(int i) const { return output[i]; }
+    // The table as the printer gets it, line by line without line ends: the
+    // warning, an empty line, then the plan store.
+    void printedtable(textsink line) const;
+    // The gases with a volume, in list order; returns their count.
+    int gasvolumes(gasvolume out[9]) const;
+    // The summed CNS dose of the last summary, a fraction of the limit.
+    float cnsdose() const { return totalo2dose; }
+    std::int32_t runtime() const { return runminutes; }
+    int bottomgas() const { return lastmixpick; }
+
+private:
+    // The tests' way to set up and read a state that no dialogue reaches.
+    friend struct sessionprobe;
+
+    startchoice chosen;
+    mix gases[9];
+    tissuemodel model;
+    std::int32_t runminutes;   // 32 bits so that very long plans never wrap
+    char output[plan_lines][plan_width];
+    std::int16_t tableplace;   // lines in use, the index of the next free one
+    std::int16_t lastmixpick;  // the bottom gas
+    float totalo2dose;
+
+    void emptyplan();
+    // Adds a line once its minutes are added to the run time: its text to the
+    // store, then the line to the sink.
+    void addline(linekind kind, int depth, int minutes, int slot, linesink sink);
+};

@@ -1,0 +1,24 @@
+// One plan line as the engine hands it out when it is added: its data, the
+// gas as it was then (gas setup may redefine the slot later), and the text
+// the table prints for it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/callback.h"
+
+enum class linekind : std::uint8_t { segment, stop };
+
+struct planevent {
+    linekind kind;
+    int depth;             // ft
+    int minutes;           // at this depth
+    std::int32_t runtime;  // minutes from the start of the plan to the end of this line
+    int slot;              // the gas, 0..8 for a to i
+    float o2, he, n2;      // the gas's fractions, 0..1
+    char gas[17];          // the gas's name
+    const char* text;      // the printed line; valid during the call only
+};
+
+using linesink = callback<const planevent&>;
+using textsink = callback<const char*>;

@@ -1,0 +1,35 @@
+// Either tissue model, chosen when a plan starts: the operations both offer,
+// each passed on to the one in use. Nothing here runs per minute; a stop's
+// minutes are counted inside the model.
+#pragma once
+
+#include "gas/mixzhl.h"
+#include "models/tiss12.h"
+#include "models/tiss16.h"
+
+class tissuemodel {
+public:
+    // `compartments` is 12 or 16; any other count is taken as 16.
+    tissuemodel(int compartments, float bias);
+
+    int compartments() const { return sixteen ? tiss16::compartments : tiss12::compartments; }
+    void reset();
+    void load(int depth, float time, const mix* gas);
+    float ceiling() const;
+    // Holds the next stop from the ceiling `entry`; 0 when it outlasted its limit.
+    int stop(const mix* gas, float entry);
+    int stagedepth() const;
+    int stagetime() const;
+    // What ceiling() gave once the last stop ended.
+    float leftceiling() const;
+    float read(int tnumber) const;
+    float getmval(int tnumber) const;
+
+private:
+    // The tests' way to set up and read a state that no dialogue reaches.
+    friend struct sessionprobe;
+
+    bool sixteen;
+    tiss16 model16;
+    tiss12 model12;
+};

@@ -1,5 +1,0 @@
-#include "planner/plan12.h"
-
-#include "planner/operations.h"
-
-template class planner<tiss12>;

@@ -1,0 +1,11 @@
+// The tests' way into the planning engine's private state: the gases and
+// the models, to set up a state no dialogue reaches or to read one back.
+#pragma once
+
+#include "engine/divesession.h"
+
+struct sessionprobe {
+    static mix* gases(divesession& d) { return d.gases; }
+    static tiss16& model16(divesession& d) { return d.model.model16; }
+    static tiss12& model12(divesession& d) { return d.model.model12; }
+};
