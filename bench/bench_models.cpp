@@ -243,17 +243,20 @@ void floorstop(floor12& f, const mix&, const mix& gas) { f.stop(gas); }
 // The plans' gases: the default list with the trimix in slot h; the bottom
 // gas, Nitrox 50 and oxygen marked, PO2 at most 1.6. Returns the slot of the
 // bottom gas.
-int gaslist(const dive& d, mix* gases, std::int16_t* marks)
+int planmarks(const dive& d, std::int16_t* marks)
 {
-    defaultgases(gases, 1.0f);
-    int bottom = 0;
-    if (d.trimix) {
-        bottom = 7;
-        gases[7].setup(0.37f, 0.45f, 0.18f, 1.0f, "TMX 18%O2/45%He");
-    }
+    const int bottom = d.trimix ? 7 : 0;
     for (int i = 0; i < 9; ++i)
         marks[i] = i == bottom || i == 5 || i == 8 ? 1 : 0;
     return bottom;
+}
+
+int gaslist(const dive& d, mix* gases, std::int16_t* marks)
+{
+    defaultgases(gases, 1.0f);
+    if (d.trimix)
+        gases[7].setup(0.37f, 0.45f, 0.18f, 1.0f, "TMX 18%O2/45%He");
+    return planmarks(d, marks);
 }
 
 constexpr float maxo2 = 1.6f;
@@ -423,10 +426,10 @@ void BM_Stop(benchmark::State& state)
 // A whole plan through the engine, the lines going nowhere; the minutes of
 // its stops, -1 when a stop outlasted the limit.
 template <class Model>
-int plan(const dive& d, mix* gases)
+int plan(const dive& d, mix*)
 {
     std::int16_t marks[9];
-    const int bottom = gaslist(d, gases, marks);
+    const int bottom = planmarks(d, marks);
     divesession p(startchoice{1.0f, Model::compartments, bias, maxo2});
     if (d.trimix)
         p.redefinegas(7, gaspercent{18.0f, 45.0f, 37.0f});

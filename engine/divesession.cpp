@@ -15,7 +15,7 @@ constexpr const char* table_warning[] = {"This dive table is experimental", "and
 }  // namespace
 
 divesession::divesession(const startchoice& choice)
-    : chosen(choice), model(choice.compartments, choice.bias), output{}
+    : chosen(choice), model(choice.compartments, choice.bias)
 {
     defaultgases(gases, chosen.sacrate);
     emptyplan();
@@ -92,9 +92,10 @@ bool divesession::ascent(const std::int16_t marks[9], linesink sink)
     for (float ceiling = model.ceiling(); ceiling > 0.0f; ceiling = model.leftceiling()) {
         const int slot = stopgas_for(choice, lastmixpick, marks, stopdepth_for(ceiling), chosen.maxo2);
         mix& g = gases[slot];
-        const int held = model.stop(&g, ceiling);
         // Every minute held is breathed, the last of a stop given up too.
-        g.usestop(model.stagedepth(), model.stagetime());
+        stopcharge charge(g, stopdepth_for(ceiling));
+        const int held = model.stop(&g, ceiling, charge);
+        charge.store();
         if (held == 0)
             return false;
         addline(linekind::stop, model.stagedepth(), model.stagetime(), slot, sink);

@@ -7,6 +7,49 @@
 
 #include "gas/seawater.h"
 
+namespace {
+
+// Writes `percent` as printf's "%2.0f" does for a whole number from 0 to 99
+// once rounded (to nearest, ties to even, as printf rounds the exact value):
+// right-aligned in two places. Returns the end, or nullptr for any other
+// value, which printf itself then writes.
+char* putpercent(char* out, double percent)
+{
+    const double whole = std::nearbyint(percent);
+    if (!(whole >= 0.0 && whole <= 99.0) || std::signbit(whole))
+        return nullptr;
+    const int n = static_cast<int>(whole);
+    *out++ = n < 10 ? ' ' : static_cast<char>('0' + n / 10);
+    *out++ = static_cast<char>('0' + n % 10);
+    return out;
+}
+
+char* putword(char* out, const char* word)
+{
+    while (*word != '\0')
+        *out++ = *word++;
+    return out;
+}
+
+// The name of a nitrox or trimix as gas setup gives it, without printf for
+// the percentages that gas setup meets; false for any other value.
+bool shortname(char name[32], double o2, double he, bool nitrox)
+{
+    char* out = putword(name, nitrox ? "Nitrox " : "TMX ");
+    if ((out = putpercent(out, o2)) == nullptr)
+        return false;
+    if (!nitrox) {
+        out = putword(out, "%O2/");
+        if ((out = putpercent(out, he)) == nullptr)
+            return false;
+        out = putword(out, "%He");
+    }
+    *out = '\0';
+    return true;
+}
+
+}  // namespace
+
 bool storedpercent(double value, float* stored)
 {
     if (!(std::fabs(value) <= static_cast<double>(FLT_MAX)))
@@ -68,9 +111,11 @@ void redefine(mix* gas, const gaspercent& p)
         return;
     }
     char name[32];
-    if (p.pphe == 0.0f)
-        std::snprintf(name, sizeof name, "Nitrox %2.0f", o2);
-    else
-        std::snprintf(name, sizeof name, "TMX %2.0f%%O2/%2.0f%%He", o2, he);
+    if (!shortname(name, o2, he, p.pphe == 0.0f)) {
+        if (p.pphe == 0.0f)
+            std::snprintf(name, sizeof name, "Nitrox %2.0f", o2);
+        else
+            std::snprintf(name, sizeof name, "TMX %2.0f%%O2/%2.0f%%He", o2, he);
+    }
     gas->rename(name);
 }

@@ -124,20 +124,6 @@ mix::minute mix::oneminute(int depth) const
     return charge;
 }
 
-void mix::usestop(int depth, int minutes)
-{
-    const minute charge = oneminute(depth);
-    float volume = cuft;
-    float dose = cnsdose;
-    for (int i = 0; i < minutes; ++i) {
-        volume = add(volume, charge.volume);
-        if (charge.dosed)
-            dose = add(dose, charge.dose);
-    }
-    cuft = volume;
-    cnsdose = dose;
-}
-
 float mix::totalcuft() { return cuft; }
 
 void mix::resetcuft()

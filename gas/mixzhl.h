@@ -27,9 +27,6 @@ public:
     // Adds the volume and the oxygen dose of breathing this gas at `depth` feet
     // for `time` minutes; returns the new volume.
     float use(int depth, float time);
-    // Adds what `minutes` calls of use(depth, 1) add, one minute after the
-    // other: a stop's charge, each minute rounded as its own use would be.
-    void usestop(int depth, int minutes);
     // What use(depth, 1) adds, worked out once for a stop that breathes this
     // gas at one depth minute after minute.
     struct minute {
@@ -48,4 +45,32 @@ public:
     void weigh();
     // Sets mixname, cut to the 16 characters it holds.
     void rename(const char* name);
+};
+
+// A stop's charge to the gas breathed: each call adds one minute at `depth`
+// as use(depth, 1) would, kept aside until store() puts the totals into the
+// gas, so that a stop can charge its minutes as it holds them.
+class stopcharge {
+public:
+    stopcharge(mix& breathed, int depth)
+        : gas(breathed), each(breathed.oneminute(depth)), volume(breathed.cuft), dose(breathed.cnsdose)
+    {
+    }
+    void operator()()
+    {
+        volume = mix::add(volume, each.volume);
+        if (each.dosed)
+            dose = mix::add(dose, each.dose);
+    }
+    void store()
+    {
+        gas.cuft = volume;
+        gas.cnsdose = dose;
+    }
+
+private:
+    mix& gas;
+    mix::minute each;
+    float volume;
+    float dose;
 };

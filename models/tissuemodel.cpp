@@ -1,36 +1,66 @@
 #include "models/tissuemodel.h"
 
-tissuemodel::tissuemodel(int compartments, float bias)
-    : sixteen(compartments != tiss12::compartments), model16(bias), model12(bias)
+namespace {
+
+std::variant<tiss16, tiss12> modelfor(int compartments, float bias)
 {
+    if (compartments == tiss12::compartments)
+        return std::variant<tiss16, tiss12>(std::in_place_type<tiss12>, bias);
+    return std::variant<tiss16, tiss12>(std::in_place_type<tiss16>, bias);
 }
+
+}  // namespace
+
+tissuemodel::tissuemodel(int compartments, float bias) : model(modelfor(compartments, bias)) {}
 
 void tissuemodel::reset()
 {
-    if (sixteen)
-        model16.reset();
+    if (tiss16* m = sixteen())
+        m->reset();
     else
-        model12.reset();
+        twelve().reset();
 }
 
 void tissuemodel::load(int depth, float time, const mix* gas)
 {
-    if (sixteen)
-        model16.load(depth, time, gas);
+    if (tiss16* m = sixteen())
+        m->load(depth, time, gas);
     else
-        model12.load(depth, time, gas);
+        twelve().load(depth, time, gas);
 }
 
-float tissuemodel::ceiling() const { return sixteen ? model16.ceiling() : model12.ceiling(); }
+float tissuemodel::ceiling() const
+{
+    const tiss16* m = sixteen();
+    return m != nullptr ? m->ceiling() : twelve().ceiling();
+}
 
-int tissuemodel::stop(const mix* gas, float entry) { return sixteen ? model16.stop(gas, entry) : model12.stop(gas, entry); }
+int tissuemodel::stagedepth() const
+{
+    const tiss16* m = sixteen();
+    return m != nullptr ? m->stagedepth() : twelve().stagedepth();
+}
 
-int tissuemodel::stagedepth() const { return sixteen ? model16.stagedepth() : model12.stagedepth(); }
+int tissuemodel::stagetime() const
+{
+    const tiss16* m = sixteen();
+    return m != nullptr ? m->stagetime() : twelve().stagetime();
+}
 
-int tissuemodel::stagetime() const { return sixteen ? model16.stagetime() : model12.stagetime(); }
+float tissuemodel::leftceiling() const
+{
+    const tiss16* m = sixteen();
+    return m != nullptr ? m->leftceiling : twelve().leftceiling;
+}
 
-float tissuemodel::leftceiling() const { return sixteen ? model16.leftceiling : model12.leftceiling; }
+float tissuemodel::read(int tnumber) const
+{
+    const tiss16* m = sixteen();
+    return m != nullptr ? m->read(tnumber) : twelve().read(tnumber);
+}
 
-float tissuemodel::read(int tnumber) const { return sixteen ? model16.read(tnumber) : model12.read(tnumber); }
-
-float tissuemodel::getmval(int tnumber) const { return sixteen ? model16.getmval(tnumber) : model12.getmval(tnumber); }
+float tissuemodel::getmval(int tnumber) const
+{
+    const tiss16* m = sixteen();
+    return m != nullptr ? m->getmval(tnumber) : twelve().getmval(tnumber);
+}

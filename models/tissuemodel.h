@@ -3,6 +3,8 @@
 // minutes are counted inside the model.
 #pragma once
 
+#include <variant>
+
 #include "gas/mixzhl.h"
 #include "models/tiss12.h"
 #include "models/tiss16.h"
@@ -12,12 +14,19 @@ public:
     // `compartments` is 12 or 16; any other count is taken as 16.
     tissuemodel(int compartments, float bias);
 
-    int compartments() const { return sixteen ? tiss16::compartments : tiss12::compartments; }
+    int compartments() const { return sixteen() != nullptr ? tiss16::compartments : tiss12::compartments; }
     void reset();
     void load(int depth, float time, const mix* gas);
     float ceiling() const;
-    // Holds the next stop from the ceiling `entry`; 0 when it outlasted its limit.
-    int stop(const mix* gas, float entry);
+    // Holds the next stop from the ceiling `entry`, calling `minute()` for
+    // every minute held; 0 when it outlasted its limit.
+    template <class Minute>
+    int stop(const mix* gas, float entry, Minute&& minute)
+    {
+        if (tiss16* m = sixteen())
+            return m->stop(gas, entry, minute);
+        return twelve().stop(gas, entry, minute);
+    }
     int stagedepth() const;
     int stagetime() const;
     // What ceiling() gave once the last stop ended.
@@ -29,7 +38,11 @@ private:
     // The tests' way to set up and read a state that no dialogue reaches.
     friend struct sessionprobe;
 
-    bool sixteen;
-    tiss16 model16;
-    tiss12 model12;
+    // Only the model in use is built.
+    std::variant<tiss16, tiss12> model;
+
+    tiss16* sixteen() { return std::get_if<tiss16>(&model); }
+    const tiss16* sixteen() const { return std::get_if<tiss16>(&model); }
+    tiss12& twelve() { return *std::get_if<tiss12>(&model); }
+    const tiss12& twelve() const { return *std::get_if<tiss12>(&model); }
 };

@@ -8,6 +8,9 @@
 #include <cstdint>
 
 #include "gas/mixzhl.h"
+#include "models/stopdepth.h"
+#include "models/stoplimit.h"
+#include "models/tissuecore.h"
 
 template <class Table>
 class tissues {
@@ -36,7 +39,12 @@ public:
     int stop(const mix* gas) { return stop(gas, ceiling()); }
     // The same, for a caller that knows the ceiling now: `entry` is what
     // ceiling() gives before the stop.
-    int stop(const mix* gas, float entry);
+    int stop(const mix* gas, float entry) { return stop(gas, entry, [] {}); }
+    // The same, calling `minute()` once for every minute held, inside the
+    // stop's own loop, so that a caller's work per minute (the engine's charge
+    // of the gas breathed) takes no pass of its own.
+    template <class Minute>
+    int stop(const mix* gas, float entry, Minute&& minute);
     int stagedepth() const { return stopdepth; }
     int stagetime() const { return stoptime; }
     // Tension and M-value of compartment `tnumber` above the graph's baseline.
@@ -47,3 +55,61 @@ public:
     static double n2halftime(int i) { return static_cast<double>(Table::n2halftime[i]); }
     static double hehalftime(int i) { return Table::hehalftime(i); }
 };
+
+template <class Table>
+template <class Minute>
+int tissues<Table>::stop(const mix* gas, float entry, Minute&& minute)
+{
+    stoptime = 0;
+    leftceiling = entry;
+    stopdepth = stopdepth_for(entry);
+    const double grid = stopdepth;
+    if (!(grid < static_cast<double>(entry) + stop_grid_feet))
+        return 1;
+    // Every minute of the stop is load(stopdepth, 1.0, gas): its inspired
+    // pressures and the gas's tolerance, once. The tensions stay in pairs of
+    // doubles, each the float it is stored as.
+    using tissuecore::pair;
+    const pair ambn2 = lanes::both(Table::inspired(stopdepth, gas->n2));
+    const pair ambhe = lanes::both(Table::inspired(stopdepth, gas->he));
+    const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, gas);
+    const double* minuten2 = tissuecore::oneminute<Table>().n2;
+    const double* minutehe = tissuecore::oneminute<Table>().he;
+    constexpr int pairs = tissuecore::tolerance<Table>::pairs;
+    pair tn2[pairs];
+    pair the[pairs];
+    for (int k = 0; k < pairs; ++k) {
+        tn2[k] = lanes::widen(n2 + 2 * k);
+        the[k] = lanes::widen(he + 2 * k);
+    }
+    lastgas = gas;
+    // Each minute's ceiling is the one ceiling() gives on the stored tensions.
+    float now = entry;
+    std::int16_t minutes = 0;
+    int held = 1;
+    for (;;) {
+        if (minutes > stoplimit_minutes) {
+            held = 0;
+            break;
+        }
+        minutes = static_cast<std::int16_t>(minutes + 1);
+        pair largest = lanes::both(Table::lowest_tolerated);
+        for (int k = 0; k < pairs; ++k) {
+            tn2[k] = tissuecore::approach(tn2[k], ambn2, lanes::load(minuten2 + 2 * k));
+            the[k] = tissuecore::approach(the[k], ambhe, lanes::load(minutehe + 2 * k));
+            largest = lanes::raise(largest, tissuecore::tolerated(tn2[k] + the[k], t, k));
+        }
+        minute();
+        // The test of the next pass, with this minute's ceiling.
+        now = Table::feet(lanes::larger(largest));
+        if (!(grid < static_cast<double>(now) + stop_grid_feet))
+            break;
+    }
+    for (int k = 0; k < pairs; ++k) {
+        lanes::narrow(n2 + 2 * k, tn2[k]);
+        lanes::narrow(he + 2 * k, the[k]);
+    }
+    stoptime = minutes;
+    leftceiling = now;
+    return held;
+}

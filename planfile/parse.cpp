@@ -98,7 +98,7 @@ bool rate(std::string_view word, int* index)
     float parsed = 0.0f;
     if (!finite(word, &parsed))
         return false;
-    for (int entry = 0; entry <= 8; ++entry)
+    for (int entry = 0; entry < sacrate_entries; ++entry)
         if (parsed == sacrate_for(entry)) {
             *index = entry;
             return true;

@@ -39,8 +39,9 @@ struct charged : Model {
     int stop(mix* gas) { return stop(gas, Model::ceiling()); }
     int stop(mix* gas, float entry)
     {
-        const int held = Model::stop(gas, entry);
-        gas->usestop(Model::stagedepth(), Model::stagetime());
+        stopcharge charge(*gas, stopdepth_for(entry));
+        const int held = Model::stop(gas, entry, charge);
+        charge.store();
         return held;
     }
 };

@@ -6,6 +6,7 @@
 
 struct sessionprobe {
     static mix* gases(divesession& d) { return d.gases; }
-    static tiss16& model16(divesession& d) { return d.model.model16; }
-    static tiss12& model12(divesession& d) { return d.model.model12; }
+    // The model of the session's own compartment count.
+    static tiss16& model16(divesession& d) { return *d.model.sixteen(); }
+    static tiss12& model12(divesession& d) { return d.model.twelve(); }
 };

@@ -1,0 +1,87 @@
+// The arithmetic that every tissue model shares, for the model core
+// (tissues.h) alone: shares of a gap closed in a time, one minute's shares,
+// compartments moved two at a time, and a compartment's measure against its
+// limit.
+#pragma once
+
+#include <cmath>
+
+#include "gas/mixzhl.h"
+#include "models/lanes.h"
+
+namespace tissuecore {
+
+using lanes::pair;
+
+// Share of the gap to the inspired pressure that a compartment closes in `time`.
+template <class Table>
+double uptake(float time, double halftime)
+{
+    return 1.0 - std::exp(-Table::ln2 * static_cast<double>(time) / halftime);
+}
+
+// One minute's shares of every compartment, the same for every model and
+// every stop: worked out once, the first time they are needed.
+template <class Table>
+struct minuteshares {
+    double n2[Table::compartments];
+    double he[Table::compartments];
+};
+
+template <class Table>
+const minuteshares<Table>& oneminute()
+{
+    static const minuteshares<Table> shares = [] {
+        minuteshares<Table> s{};
+        for (int i = 0; i < Table::compartments; ++i) {
+            s.n2[i] = uptake<Table>(1.0f, static_cast<double>(Table::n2halftime[i]));
+            s.he[i] = uptake<Table>(1.0f, Table::hehalftime(i));
+        }
+        return s;
+    }();
+    return shares;
+}
+
+// Two compartments' tensions moved towards the inspired pressure, each
+// rounded to the float it is stored as.
+inline pair approach(pair tension, pair inspired, pair share) { return lanes::rounded(tension + (inspired - tension) * share); }
+
+// What a compartment's total inert tension is measured against, two
+// compartments to a pair: with the gas's coefficients, a times the bias and
+// b; otherwise the compartment's M-value alone.
+template <class Table>
+struct tolerance {
+    static constexpr int pairs = Table::compartments / 2;
+    pair a[pairs];
+    pair b[pairs];
+};
+
+template <class Table>
+tolerance<Table> toleranceof(const float* mval, float bias, const mix* gas)
+{
+    tolerance<Table> t;
+    if constexpr (Table::gas_coefficients) {
+        const pair scale = lanes::both(static_cast<double>(bias));
+        for (int k = 0; k < t.pairs; ++k) {
+            t.a[k] = lanes::widen(gas->fa + 2 * k) * scale;
+            t.b[k] = lanes::widen(gas->fb + 2 * k);
+        }
+    } else {
+        for (int k = 0; k < t.pairs; ++k)
+            t.a[k] = lanes::widen(mval + 2 * k);
+    }
+    return t;
+}
+
+// The measure of two compartments with these total tensions against their
+// limit: the ambient pressure they tolerate, or their excess over the M-value.
+template <class Table>
+pair tolerated(pair inert, const tolerance<Table>& t, int k)
+{
+    if constexpr (Table::gas_coefficients)
+        return (inert - t.a[k]) * t.b[k];
+    else
+        return inert - t.a[k];
+}
+
+}  // namespace tissuecore
