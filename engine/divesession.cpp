@@ -1,6 +1,8 @@
 #include "engine/divesession.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/gaslist.h"
@@ -26,6 +28,10 @@ divesession::divesession(const startchoice& choice)
 void divesession::emptyplan()
 {
     runminutes = 0;
+    clock = 0.0;
+    here = 0;
+    breathing = lastmixpick;
+    firststop = 0;
     tableplace = 2;
     storeword(output[0], plan_title);
     storeword(output[1], plan_rule);
@@ -42,39 +48,103 @@ void divesession::reset()
 
 void divesession::redefinegas(int slot, const gaspercent& p) { redefine(&gases[slot], p); }
 
-void divesession::addline(linekind kind, int depth, int minutes, int slot, linesink sink)
+namespace {
+
+// A run time as a line prints it: whole minutes, a part of one counted as one.
+std::int32_t printedminutes(double clock)
 {
-    const std::int64_t total = static_cast<std::int64_t>(runminutes) + minutes;
-    runminutes = total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                                   : static_cast<std::int32_t>(total);
+    const double whole = std::ceil(clock);
+    if (!(whole < static_cast<double>(std::numeric_limits<std::int32_t>::max())))
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(whole);
+}
+
+}  // namespace
+
+void divesession::addline(linekind kind, int depth, int minutes, int slot, double travel, linesink sink)
+{
+    // A segment's minutes include its travel; a stop's are the time held.
+    clock += (kind == linekind::stop ? travel : 0.0) + static_cast<double>(minutes);
+    if (travels()) {
+        runminutes = printedminutes(clock);
+    } else {
+        const std::int64_t total = static_cast<std::int64_t>(runminutes) + minutes;
+        runminutes = total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                                       : static_cast<std::int32_t>(total);
+    }
     const mix& g = gases[slot];
     // The text is written into its slot of the store, or aside once the
     // store is cut; the sink gets the same text either way.
+    const int slots = lineslots();
     char aside[plan_width];
-    char* const text = tableplace < plan_slots ? output[tableplace] : aside;
+    char* const text = tableplace < slots ? output[tableplace] : aside;
     planlinetext(text, depth, runminutes, g.mixname);
-    if (tableplace < plan_slots) {
+    if (tableplace < slots) {
         ++tableplace;
     } else {
         // No printed table may look complete when it is not.
-        storeline(output[plan_slots - 1], "*** plan cut: too many lines");
+        storeline(output[slots - 1], "*** plan cut: too many lines");
     }
-    planevent line{kind, depth, minutes, runminutes, slot, g.o2, g.he, g.n2, {}, text};
+    planevent line{kind, depth, minutes, runminutes, slot, g.o2, g.he, g.n2, {}, text, travel};
     static_assert(sizeof line.gas == sizeof g.mixname);
     for (std::size_t i = 0; i < sizeof line.gas; ++i)
         line.gas[i] = g.mixname[i];
     sink(line);
 }
 
-void divesession::segment(int slot, std::int16_t depth, std::int16_t time, linesink sink)
+double divesession::traveltime(int from, int to) const
 {
+    const int rate = to > from ? chosen.rules.descent : chosen.rules.ascent;
+    if (rate <= 0 || from == to)
+        return 0.0;
+    return static_cast<double>(std::abs(to - from)) / static_cast<double>(rate);
+}
+
+double divesession::travelto(int depth)
+{
+    const double minutes = traveltime(here, depth);
+    if (minutes > 0.0) {
+        mix& g = gases[breathing];
+        model.travel(here, depth, minutes, &g);
+        g.usetravel(here, depth, minutes);
+    }
+    here = depth;
+    return minutes;
+}
+
+bool divesession::segment(int slot, std::int16_t depth, std::int16_t time, linesink sink)
+{
+    const double travel = traveltime(here, depth);
+    if (travel > 0.0 && static_cast<double>(time) < travel)
+        return false;
+    // Travel is breathed on the gas of the depth being left; from the
+    // surface, on the segment's own.
+    if (here == 0)
+        breathing = slot;
+    travelto(depth);
     lastmixpick = static_cast<std::int16_t>(slot);
+    breathing = slot;
     mix& g = gases[slot];
-    model.load(depth, static_cast<float>(time), &g);
+    const float held = travel > 0.0 ? static_cast<float>(static_cast<double>(time) - travel) : static_cast<float>(time);
+    model.load(depth, held, &g);
     // A time below 0 loads nothing and so is breathed for no time either.
     if (time >= 0)
-        g.use(depth, static_cast<float>(time));
-    addline(linekind::segment, depth, time, slot, sink);
+        g.use(depth, held);
+    addline(linekind::segment, depth, time, slot, travel, sink);
+    return true;
+}
+
+double divesession::factorat(int depth) const
+{
+    const planrules& r = chosen.rules;
+    if (r.gflow <= 0)
+        return 1.0;
+    const double low = r.gflow / 100.0, high = r.gfhigh / 100.0;
+    if (depth <= 0)
+        return high;
+    if (depth >= firststop)
+        return low;
+    return high + (low - high) * static_cast<double>(depth) / static_cast<double>(firststop);
 }
 
 void divesession::decomarks(std::int16_t marks[9]) const
@@ -88,17 +158,26 @@ bool divesession::ascent(const std::int16_t marks[9], linesink sink)
     mix* choice[9];
     for (int i = 0; i < 9; ++i)
         choice[i] = &gases[i];
-    // Each stop starts from the ceiling the one before left.
-    for (float ceiling = model.ceiling(); ceiling > 0.0f; ceiling = model.leftceiling()) {
-        const int slot = stopgas_for(choice, lastmixpick, marks, stopdepth_for(ceiling), chosen.maxo2);
+    // GF low sets the first stop, when leaving the bottom; without gradient
+    // factors this is the model's own ceiling. Each stop then starts from
+    // the ceiling the one before left.
+    firststop = std::numeric_limits<std::int16_t>::max();
+    float ceiling = model.ceiling(factorat(firststop));
+    firststop = ceiling > 0.0f ? stopdepth_for(ceiling) : 0;
+    for (; ceiling > 0.0f; ceiling = model.leftceiling()) {
+        const std::int16_t depth = stopdepth_for(ceiling);
+        const int slot = stopgas_for(choice, lastmixpick, marks, depth, chosen.maxo2);
+        // The gas changes on arrival at the stop.
+        const double travel = travelto(depth);
         mix& g = gases[slot];
+        breathing = slot;
         // Every minute held is breathed, the last of a stop given up too.
-        stopcharge charge(g, stopdepth_for(ceiling));
-        const int held = model.stop(&g, ceiling, charge);
+        stopcharge charge(g, depth);
+        const int held = model.stop(&g, ceiling, factorat(depth - static_cast<int>(stop_grid_feet)), charge);
         charge.store();
         if (held == 0)
             return false;
-        addline(linekind::stop, model.stagedepth(), model.stagetime(), slot, sink);
+        addline(linekind::stop, model.stagedepth(), model.stagetime(), slot, travel, sink);
     }
     return true;
 }
@@ -116,15 +195,21 @@ int divesession::gasvolumes(gasvolume out[9]) const
 
 bool divesession::summary()
 {
-    if (model.ceiling() > 0.0f)
+    if (model.ceiling(factorat(0)) > 0.0f)
         return false;
-    // The plan lines stop short of the last summary_lines slots, so the
-    // summary always fits; the bound only guards the store.
+    // The plan lines stop short of the last summary_lines slots (and one
+    // more with an ascent rate), so the summary always fits; the bound only
+    // guards the store.
     auto append = [this](const char* text) {
         if (tableplace < plan_lines)
             storeline(output[tableplace++], text);
     };
     char line[64];
+    if (chosen.rules.ascent > 0) {
+        travelto(0);
+        std::snprintf(line, sizeof line, "Surface at %ld min", static_cast<long>(printedminutes(clock)));
+        append(line);
+    }
     totalo2dose = 0.0f;
     append("");
     std::snprintf(line, sizeof line, "         Sac Rate = %2.1f", static_cast<double>(chosen.sacrate));

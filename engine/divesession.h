@@ -13,12 +13,22 @@
 #include "gas/mixzhl.h"
 #include "models/tissuemodel.h"
 
+// Travel between depths and gradient factors, which plan files may ask for.
+// All zero: depths change at once and the model is read as it is.
+struct planrules {
+    int descent = 0;  // ft/min; 0: going deeper takes no time
+    int ascent = 0;   // ft/min; 0: going shallower takes no time
+    int gflow = 0;    // gradient factors, percent; 0: none
+    int gfhigh = 0;
+};
+
 // The start-up's answers.
 struct startchoice {
     float sacrate;     // cu ft/min
     int compartments;  // the model: 12 or 16
     float bias;        // the models' conservatism factor, 1.0 neutral
     float maxo2;       // highest PO2 of a decompression gas, atm
+    planrules rules = {};
 };
 
 // A gas of the summary: one that was breathed.
@@ -50,18 +60,29 @@ public:
 
     // A bottom segment on gas `slot` (0..8), `depth` ft for `time` minutes:
     // loads the model, charges the gas, makes it the bottom gas and adds the
-    // plan line.
-    void segment(int slot, std::int16_t depth, std::int16_t time, linesink sink);
+    // plan line. With travel rates the minutes include the travel from the
+    // depth before, on the gas breathed there; false, nothing done, when they
+    // are fewer than the travel takes.
+    bool segment(int slot, std::int16_t depth, std::int16_t time, linesink sink);
+    // Minutes that travel from `from` to `to` ft takes at the plan's rates.
+    double traveltime(int from, int to) const;
+    // The depth the diver is at, ft.
+    int depthnow() const { return here; }
     // The gases marked when the diver is asked for decompression gases: the
     // bottom gas alone.
     void decomarks(std::int16_t marks[9]) const;
     // The ascent: while a stop is owed, the next stop on the best of the
     // bottom gas and the gases marked in `marks` (nonzero for a to i), one
-    // plan line each. False, the ascent given up, when a stop outlasted the
-    // model's limit; the lines before it stay.
+    // plan line each. With an ascent rate each stop is reached at that rate
+    // on the gas breathed before it; with gradient factors the first stop is
+    // the one GF low asks for, and each stop is held until the ceiling with
+    // the factor of the stop above allows that stop. False, the ascent given
+    // up, when a stop outlasted the model's limit; the lines before it stay.
     bool ascent(const std::int16_t marks[9], linesink sink);
-    // Appends the summary (empty line, rate, volume per gas used, CNS dose).
-    // False, nothing appended, while a stop is still owed.
+    // Appends the summary (empty line, rate, volume per gas used, CNS dose),
+    // after the travel to the surface and the line saying when it is reached
+    // when the plan has an ascent rate. False, nothing appended, while a stop
+    // is still owed.
     bool summary();
     // Discards the plan; resets the model and every gas's volume and dose.
     void reset();
@@ -86,14 +107,27 @@ private:
     startchoice chosen;
     mix gases[9];
     tissuemodel model;
-    std::int32_t runminutes;   // 32 bits so that very long plans never wrap
+    std::int32_t runminutes;   // as printed; 32 bits so that very long plans never wrap
+    double clock;              // minutes since the start, travel's parts of a minute included
+    int here;                  // ft
+    int breathing;             // the gas breathed now
     char output[plan_lines][plan_width];
     std::int16_t tableplace;   // lines in use, the index of the next free one
     std::int16_t lastmixpick;  // the bottom gas
     float totalo2dose;
 
     void emptyplan();
-    // Adds a line once its minutes are added to the run time: its text to the
-    // store, then the line to the sink.
-    void addline(linekind kind, int depth, int minutes, int slot, linesink sink);
+    bool travels() const { return chosen.rules.descent > 0 || chosen.rules.ascent > 0; }
+    // The slots of the store that plan lines may use.
+    int lineslots() const { return plan_slots - (chosen.rules.ascent > 0 ? 1 : 0); }
+    // Goes to `depth` at the plan's rate on the gas breathed; returns the minutes.
+    double travelto(int depth);
+    // The gradient factor at `depth` ft, as a fraction: GF low at the first
+    // stop, rising in step with the ascent to GF high at the surface; exactly
+    // 1 without gradient factors.
+    double factorat(int depth) const;
+    // Adds a line once its minutes and the travel before it are added to the
+    // run time: its text to the store, then the line to the sink.
+    void addline(linekind kind, int depth, int minutes, int slot, double travel, linesink sink);
+    std::int16_t firststop;  // ft, the first stop of the ascent with gradient factors
 };

@@ -18,6 +18,7 @@ struct planevent {
     float o2, he, n2;      // the gas's fractions, 0..1
     char gas[17];          // the gas's name
     const char* text;      // the printed line; valid during the call only
+    double travel;         // minutes of travel before the line, within its run time
 };
 
 using linesink = callback<const planevent&>;

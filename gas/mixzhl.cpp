@@ -112,6 +112,15 @@ float mix::use(int depth, float time)
     return cuft;
 }
 
+void mix::usetravel(int from, int to, double minutes)
+{
+    const double pressure = 1.0 + (static_cast<double>(from) + static_cast<double>(to)) / 2.0 / gasuse_feet_per_atm;
+    cuft = add(cuft, pressure * minutes * static_cast<double>(sac));
+    double rate = 0.0;
+    if (doserate(*this, pressure, &rate))
+        cnsdose = add(cnsdose, rate * minutes);
+}
+
 mix::minute mix::oneminute(int depth) const
 {
     const double pressure = pressure_at(depth);

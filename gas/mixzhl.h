@@ -27,6 +27,10 @@ public:
     // Adds the volume and the oxygen dose of breathing this gas at `depth` feet
     // for `time` minutes; returns the new volume.
     float use(int depth, float time);
+    // Adds the volume and dose of breathing this gas for `minutes` while the
+    // depth changes steadily from `from` to `to` feet, both counted at the
+    // mean depth.
+    void usetravel(int from, int to, double minutes);
     // What use(depth, 1) adds, worked out once for a stop that breathes this
     // gas at one depth minute after minute.
     struct minute {

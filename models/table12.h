@@ -23,6 +23,9 @@ struct table12 {
     // shows tensions and M-values above it.
     static constexpr double graph_baseline = 26.42;
 
+    // The ambient pressure at the surface, ft absolute.
+    static constexpr double surface_pressure = model_feet_per_atm;
+
     // Inspired pressure of a gas fraction at `depth` ft, ft absolute.
     static double inspired(int depth, float fraction)
     {

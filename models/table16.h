@@ -29,6 +29,9 @@ struct table16 {
     // The graph shows tensions and M-values above this pressure.
     static constexpr double graph_baseline = 0.8;
 
+    // The ambient pressure at the surface, atm.
+    static constexpr double surface_pressure = 1.0;
+
     // Inspired pressure of a gas fraction at `depth` ft, atm, as the float it is held in.
     static double inspired(int depth, float fraction)
     {

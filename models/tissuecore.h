@@ -56,21 +56,46 @@ struct tolerance {
     pair b[pairs];
 };
 
+// With a gradient factor g below 1 a compartment tolerates only g times the
+// supersaturation the model allows: with the gas's coefficients the ambient
+// pressure (P - g a) / (g / b - g + 1); with M-values an excess of g times
+// the M-value's over the surface pressure. At g = 1 both are the model as
+// it is, and it is then worked out as the model always has been.
 template <class Table>
-tolerance<Table> toleranceof(const float* mval, float bias, const mix* gas)
+tolerance<Table> toleranceof(const float* mval, float bias, const mix* gas, double factor)
 {
     tolerance<Table> t;
+    const pair g = lanes::both(factor);
+    const pair one = lanes::both(1.0);
     if constexpr (Table::gas_coefficients) {
         const pair scale = lanes::both(static_cast<double>(bias));
         for (int k = 0; k < t.pairs; ++k) {
             t.a[k] = lanes::widen(gas->fa + 2 * k) * scale;
             t.b[k] = lanes::widen(gas->fb + 2 * k);
+            if (factor != 1.0) {
+                t.a[k] = t.a[k] * g;
+                t.b[k] = one / (g / t.b[k] - g + one);
+            }
         }
     } else {
-        for (int k = 0; k < t.pairs; ++k)
+        const pair surface = lanes::both(Table::surface_pressure);
+        for (int k = 0; k < t.pairs; ++k) {
             t.a[k] = lanes::widen(mval + 2 * k);
+            if (factor != 1.0)
+                t.a[k] = surface + (t.a[k] - surface) * g;
+        }
     }
     return t;
+}
+
+// A compartment's tension after `minutes` of a steady change of the inspired
+// pressure from `inspired` at `rate` a minute (the Schreiner equation).
+template <class Table>
+double schreiner(float tension, double inspired, double rate, double minutes, double halftime)
+{
+    const double k = Table::ln2 / halftime;
+    return inspired + rate * (minutes - 1.0 / k) -
+           (inspired - static_cast<double>(tension) - rate / k) * std::exp(-k * minutes);
 }
 
 // The measure of two compartments with these total tensions against their

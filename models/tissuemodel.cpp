@@ -29,10 +29,18 @@ void tissuemodel::load(int depth, float time, const mix* gas)
         twelve().load(depth, time, gas);
 }
 
-float tissuemodel::ceiling() const
+void tissuemodel::travel(int from, int to, double minutes, const mix* gas)
+{
+    if (tiss16* m = sixteen())
+        m->travel(from, to, minutes, gas);
+    else
+        twelve().travel(from, to, minutes, gas);
+}
+
+float tissuemodel::ceiling(double factor) const
 {
     const tiss16* m = sixteen();
-    return m != nullptr ? m->ceiling() : twelve().ceiling();
+    return m != nullptr ? m->ceiling(factor) : twelve().ceiling(factor);
 }
 
 int tissuemodel::stagedepth() const

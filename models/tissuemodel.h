@@ -17,15 +17,17 @@ public:
     int compartments() const { return sixteen() != nullptr ? tiss16::compartments : tiss12::compartments; }
     void reset();
     void load(int depth, float time, const mix* gas);
-    float ceiling() const;
-    // Holds the next stop from the ceiling `entry`, calling `minute()` for
-    // every minute held; 0 when it outlasted its limit.
+    void travel(int from, int to, double minutes, const mix* gas);
+    float ceiling(double factor = 1.0) const;
+    // Holds the next stop from the ceiling `entry` until the ceiling with
+    // the gradient factor `factor` allows the stop above, calling `minute()`
+    // for every minute held; 0 when it outlasted its limit.
     template <class Minute>
-    int stop(const mix* gas, float entry, Minute&& minute)
+    int stop(const mix* gas, float entry, double factor, Minute&& minute)
     {
         if (tiss16* m = sixteen())
-            return m->stop(gas, entry, minute);
-        return twelve().stop(gas, entry, minute);
+            return m->stop(gas, entry, factor, minute);
+        return twelve().stop(gas, entry, factor, minute);
     }
     int stagedepth() const;
     int stagetime() const;

@@ -53,13 +53,29 @@ int tissues<Table>::load(int depth, float time, const mix* gas)
 }
 
 template <class Table>
-float tissues<Table>::ceiling() const
+void tissues<Table>::travel(int from, int to, double minutes, const mix* gas)
+{
+    lastgas = gas;
+    if (!(minutes > 0.0))
+        return;
+    const double n2from = Table::inspired(from, gas->n2);
+    const double hefrom = Table::inspired(from, gas->he);
+    const double n2rate = (Table::inspired(to, gas->n2) - n2from) / minutes;
+    const double herate = (Table::inspired(to, gas->he) - hefrom) / minutes;
+    for (int i = 0; i < compartments; ++i) {
+        n2[i] = static_cast<float>(tissuecore::schreiner<Table>(n2[i], n2from, n2rate, minutes, n2halftime(i)));
+        he[i] = static_cast<float>(tissuecore::schreiner<Table>(he[i], hefrom, herate, minutes, hehalftime(i)));
+    }
+}
+
+template <class Table>
+float tissues<Table>::ceiling(double factor) const
 {
     if constexpr (Table::gas_coefficients) {
         if (lastgas == nullptr)
             return 0.0f;
     }
-    const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, lastgas);
+    const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, lastgas, factor);
     pair largest = lanes::both(Table::lowest_tolerated);
     for (int k = 0; k < t.pairs; ++k)
         largest = lanes::raise(largest, tissuecore::tolerated(lanes::widen(n2 + 2 * k) + lanes::widen(he + 2 * k), t, k));

@@ -31,20 +31,26 @@ public:
     void reset();
     // Breathes `gas` at `depth` feet for `time` minutes.
     int load(int depth, float time, const mix* gas);
-    // Shallowest depth the diver may reach now, feet; never negative.
-    float ceiling() const;
+    // Breathes `gas` for `minutes` while the depth changes steadily from
+    // `from` to `to` feet.
+    void travel(int from, int to, double minutes, const mix* gas);
+    // Shallowest depth the diver may reach now, feet; never negative. With a
+    // gradient factor below 1 (a fraction) the model tolerates that share of
+    // its supersaturation only.
+    float ceiling(double factor = 1.0) const;
     // Holds the next stop, minute by minute on `gas`, until the ceiling is a
     // stop above it. Returns 0, the stop given up, when it outlasts its limit
     // (stoplimit_minutes); 1 otherwise.
     int stop(const mix* gas) { return stop(gas, ceiling()); }
     // The same, for a caller that knows the ceiling now: `entry` is what
     // ceiling() gives before the stop.
-    int stop(const mix* gas, float entry) { return stop(gas, entry, [] {}); }
-    // The same, calling `minute()` once for every minute held, inside the
+    int stop(const mix* gas, float entry) { return stop(gas, entry, 1.0, [] {}); }
+    // The same, held until the ceiling with the gradient factor `factor` is a
+    // stop above it, calling `minute()` once for every minute held, inside the
     // stop's own loop, so that a caller's work per minute (the engine's charge
     // of the gas breathed) takes no pass of its own.
     template <class Minute>
-    int stop(const mix* gas, float entry, Minute&& minute);
+    int stop(const mix* gas, float entry, double factor, Minute&& minute);
     int stagedepth() const { return stopdepth; }
     int stagetime() const { return stoptime; }
     // Tension and M-value of compartment `tnumber` above the graph's baseline.
@@ -58,7 +64,7 @@ public:
 
 template <class Table>
 template <class Minute>
-int tissues<Table>::stop(const mix* gas, float entry, Minute&& minute)
+int tissues<Table>::stop(const mix* gas, float entry, double factor, Minute&& minute)
 {
     stoptime = 0;
     leftceiling = entry;
@@ -72,7 +78,7 @@ int tissues<Table>::stop(const mix* gas, float entry, Minute&& minute)
     using tissuecore::pair;
     const pair ambn2 = lanes::both(Table::inspired(stopdepth, gas->n2));
     const pair ambhe = lanes::both(Table::inspired(stopdepth, gas->he));
-    const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, gas);
+    const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, gas, factor);
     const double* minuten2 = tissuecore::oneminute<Table>().n2;
     const double* minutehe = tissuecore::oneminute<Table>().he;
     constexpr int pairs = tissuecore::tolerance<Table>::pairs;

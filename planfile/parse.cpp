@@ -122,6 +122,10 @@ public:
         const std::string_view name = w[0];
         if (name == "rate" || name == "model" || name == "bias" || name == "po2")
             setting(name);
+        else if (name == "descent" || name == "ascent")
+            travelrate(name);
+        else if (name == "gf")
+            gradientfactors();
         else if (name == "gas")
             gas();
         else if (name == "optimise")
@@ -140,7 +144,51 @@ private:
     int lineno = 0;
     words f;
     bool begun = false;  // a directive other than a setting has come
+    bool levelled = false;  // a level has come
     bool rateset = false, modelset = false, biasset = false;
+    bool descentset = false, ascentset = false, gfset = false;
+
+    // Travel and gradient factors: each once, before the first level.
+    bool beforelevels(std::string_view name, bool* given)
+    {
+        if (levelled) {
+            fail(std::string(name) + " may come only before the first level");
+            return false;
+        }
+        if (*given) {
+            fail(std::string(name) + " is given twice");
+            return false;
+        }
+        *given = true;
+        return true;
+    }
+
+    void travelrate(std::string_view name)
+    {
+        const bool down = name == "descent";
+        if (!beforelevels(name, down ? &descentset : &ascentset) || !fields(1, down ? "descent R" : "ascent R"))
+            return;
+        int rate = 0;
+        if (!whole(f[1], &rate) || rate < 1 || rate > 300)
+            return fail(std::string(name) + " must be a whole number of ft/min from 1 to 300, not " + quoted(f[1]));
+        (down ? result.script.set.descent : result.script.set.ascent) = rate;
+        begun = true;
+    }
+
+    void gradientfactors()
+    {
+        if (!beforelevels("gf", &gfset) || !fields(2, "gf LOW HIGH"))
+            return;
+        int low = 0, high = 0;
+        if (!whole(f[1], &low) || !whole(f[2], &high) || low < 1 || high > 100 || low > high)
+            return fail("gf takes whole percentages with 1 <= LOW <= HIGH <= 100, not " + quoted(f[1]) + " " +
+                        quoted(f[2]));
+        if (result.script.set.biasindex != 0)
+            return fail("gf takes the normal bias only: gradient factors are the conservatism");
+        result.script.set.gflow = low;
+        result.script.set.gfhigh = high;
+        begun = true;
+    }
 
     void fail(std::string message)
     {
@@ -271,6 +319,7 @@ private:
         if (!whole(f[3], &time))
             return fail("time must be a whole number from 0 to 9999, not " + quoted(f[3]));
         step& s = add(stepkind::level);
+        levelled = true;
         s.slot = index;
         s.leveldepth = depth;
         s.time = time;

@@ -17,6 +17,15 @@ struct settings {
     int biasindex = 0;   // bias menu a..d: normal, -5%, -10%, -20%
     bool po2set = false; // po2 given; otherwise the bias's default
     float po2 = 0.0f;    // highest PO2 on decompression, atm, when po2set
+    // Travel and gradient factors, fixed before the first level; 0 when not given.
+    int descent = 0;     // ft/min
+    int ascent = 0;      // ft/min
+    int gflow = 0;       // percent
+    int gfhigh = 0;      // percent
+
+    // Whether the file asks for travel or gradient factors, which the
+    // tables' data then carry.
+    bool rulesgiven() const { return descent > 0 || ascent > 0 || gflow > 0; }
 };
 
 enum class stepkind { gas, optimise, level, deco, reset, table };
@@ -53,6 +62,7 @@ struct planrow {
     float o2 = 0.0f, he = 0.0f;  // the gas's fractions, 0..1
     bool stop = false;   // false: a bottom segment
     int line = 0;        // the `level` or `deco` directive that gave it
+    double travel = 0.0; // minutes of travel before the line, within its run time
 };
 
 struct gasuse {
@@ -71,6 +81,7 @@ struct plantable {
     int model = 16;
     int biasindex = 0;
     float po2 = 0.0f;               // highest PO2 on decompression, atm
+    settings given;                 // the file's settings, its travel rates and gradient factors among them
     int line = 0;                   // the `table` that ended it, or the file's last line
 };
 

@@ -2,6 +2,7 @@
 // dialogue would play the same answers, each finished plan kept as the
 // printer's lines and as data.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,7 @@ public:
     void addrow(const planevent& line)
     {
         rows.push_back(planrow{line.depth, line.runtime, line.minutes, line.slot, line.gas, line.o2, line.he,
-                               line.kind == linekind::stop, directive});
+                               line.kind == linekind::stop, directive, line.travel});
     }
 
     // The summary, the table as the printer gets it, then a new plan on the
@@ -65,11 +66,23 @@ public:
         table.model = set.model;
         table.biasindex = set.biasindex;
         table.po2 = dive.settings().maxo2;
+        table.given = set;
         table.line = line;
         result.tables.push_back(std::move(table));
         dive.reset();
         segments = false;
         return true;
+    }
+
+    // Why a level is refused whose minutes do not cover its travel.
+    std::string shortlevel(const step& s) const
+    {
+        const int from = dive.depthnow();
+        const bool deeper = s.leveldepth > from;
+        char text[160];
+        std::snprintf(text, sizeof text, "the level's %d min are shorter than its travel from %d ft at %d ft/min, %.2f min",
+                      s.time, from, deeper ? set.descent : set.ascent, dive.traveltime(from, s.leveldepth));
+        return text;
     }
 
     runresult run(const std::vector<step>& steps, int lastline)
@@ -105,7 +118,9 @@ public:
                     s.time > most_feet_or_minutes)
                     return failed(std::move(result), runresult::failure::error, s.line,
                                   "depth and time are whole numbers from 0 to 9999");
-                dive.segment(s.slot, static_cast<std::int16_t>(s.leveldepth), static_cast<std::int16_t>(s.time), sink);
+                if (!dive.segment(s.slot, static_cast<std::int16_t>(s.leveldepth), static_cast<std::int16_t>(s.time),
+                                  sink))
+                    return failed(std::move(result), runresult::failure::error, s.line, shortlevel(s));
                 segments = true;
                 break;
             case stepkind::deco: {
@@ -151,7 +166,10 @@ runresult run(const planscript& script)
     if (set.po2set && !decompo2_allowed(set.po2))
         return failed(runresult{}, runresult::failure::error, 0, "the highest PO2 lies within 0.4 to 3.0");
     const biaschoice chosen = biases[set.biasindex];
-    const startchoice start{sacrate_for(set.rateindex), set.model, chosen.bias, set.po2set ? set.po2 : chosen.maxo2};
+    if (set.gflow > 0 && set.biasindex != 0)
+        return failed(runresult{}, runresult::failure::error, 0, "gradient factors take the normal bias only");
+    const startchoice start{sacrate_for(set.rateindex), set.model, chosen.bias, set.po2set ? set.po2 : chosen.maxo2,
+                            planrules{set.descent, set.ascent, set.gflow, set.gfhigh}};
     session one(set, start);
     return one.run(script.steps, script.lastline);
 }

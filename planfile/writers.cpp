@@ -66,6 +66,28 @@ std::string csvfield(const std::string& field)
     return quoted + "\"";
 }
 
+// Whether the file asks for travel or gradient factors: only then do the
+// data carry them, so that other files give the same columns and keys as
+// before there were any.
+bool rulesgiven(const std::vector<tableout>& tables)
+{
+    for (const tableout& t : tables)
+        if (!t.failed && t.table.given.rulesgiven())
+            return true;
+    return false;
+}
+
+// A rate or factor of the settings, empty when not given.
+std::string givenor(int value) { return value > 0 ? std::to_string(value) : std::string(); }
+
+// Minutes of travel as the shortest decimal of the double held.
+std::string minutesof(double value)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
 }  // namespace
 
 std::string writetext(const std::vector<tableout>& tables)
@@ -101,13 +123,17 @@ std::vector<std::string> printjob(const std::vector<tableout>& tables)
 std::string writecsv(const std::vector<tableout>& tables)
 {
     enum column : std::size_t { table, contingency, heading, model, bias, rate, po2, record, line, depth, runtime,
-                                minutes, slot, gas, o2, he, cuft, cns, otu, note, columns };
+                                minutes, slot, gas, o2, he, cuft, cns, otu, note, descent, ascent, gflow, gfhigh,
+                                travel, columns };
     using row = std::array<std::string, columns>;
-    const row names = {"table", "contingency", "heading", "model", "bias", "rate", "po2", "record", "line", "depth",
-                       "runtime", "minutes", "slot", "gas", "o2", "he", "cuft", "cns", "otu", "note"};
+    const row names = {"table", "contingency", "heading", "model", "bias",   "rate",    "po2",  "record", "line",
+                       "depth", "runtime",     "minutes", "slot",  "gas",    "o2",      "he",   "cuft",   "cns",
+                       "otu",   "note",        "descent", "ascent", "gf_low", "gf_high", "travel"};
+    // The last columns only for a file with travel or gradient factors.
+    const std::size_t used = rulesgiven(tables) ? columns : descent;
     std::string out;
-    auto write = [&out](const row& r) {
-        for (std::size_t c = 0; c < columns; ++c) {
+    auto write = [&out, used](const row& r) {
+        for (std::size_t c = 0; c < used; ++c) {
             if (c > 0)
                 out += ',';
             out += csvfield(r[c]);
@@ -136,6 +162,10 @@ std::string writecsv(const std::vector<tableout>& tables)
         common[bias] = biasname(p.biasindex);
         common[rate] = decimal(p.rate);
         common[po2] = decimal(p.po2);
+        common[descent] = givenor(p.given.descent);
+        common[ascent] = givenor(p.given.ascent);
+        common[gflow] = givenor(p.given.gflow);
+        common[gfhigh] = givenor(p.given.gfhigh);
         for (const planrow& r : p.rows) {
             row one = fresh(r.stop ? "stop" : "segment");
             one[line] = std::to_string(r.line);
@@ -146,6 +176,7 @@ std::string writecsv(const std::vector<tableout>& tables)
             one[gas] = r.gas;
             one[o2] = decimal(r.o2);
             one[he] = decimal(r.he);
+            one[travel] = minutesof(r.travel);
             write(one);
         }
         for (const gasuse& g : p.gases) {
@@ -173,6 +204,8 @@ std::string writecsv(const std::vector<tableout>& tables)
 std::string writejson(const std::vector<tableout>& tables)
 {
     using json = nlohmann::ordered_json;
+    const bool rules = rulesgiven(tables);
+    const auto givenornull = [](int value) { return value > 0 ? json(value) : json(nullptr); };
     json list = json::array();
     for (const tableout& t : tables) {
         const plantable& p = t.table;
@@ -197,11 +230,20 @@ std::string writejson(const std::vector<tableout>& tables)
         }
         one["settings"] = {{"model", p.model}, {"bias", biasname(p.biasindex)}, {"rate", asdecimal(p.rate)},
                            {"po2", asdecimal(p.po2)}};
+        if (rules) {
+            one["settings"]["descent"] = givenornull(p.given.descent);
+            one["settings"]["ascent"] = givenornull(p.given.ascent);
+            one["settings"]["gf_low"] = givenornull(p.given.gflow);
+            one["settings"]["gf_high"] = givenornull(p.given.gfhigh);
+        }
         json lines = json::array();
-        for (const planrow& r : p.rows)
+        for (const planrow& r : p.rows) {
             lines.push_back({{"depth", r.depth}, {"runtime", r.runtime}, {"minutes", r.minutes},
                              {"slot", slotname(r.slot)}, {"gas", r.gas}, {"o2", asdecimal(r.o2)},
                              {"he", asdecimal(r.he)}, {"stop", r.stop}, {"line", r.line}});
+            if (rules)
+                lines.back()["travel"] = r.travel;
+        }
         one["lines"] = lines;
         json gases = json::array();
         for (const gasuse& g : p.gases)

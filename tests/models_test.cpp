@@ -40,7 +40,7 @@ struct charged : Model {
     int stop(mix* gas, float entry)
     {
         stopcharge charge(*gas, stopdepth_for(entry));
-        const int held = Model::stop(gas, entry, charge);
+        const int held = Model::stop(gas, entry, 1.0, charge);
         charge.store();
         return held;
     }
