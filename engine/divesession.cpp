@@ -28,7 +28,9 @@ divesession::divesession(const startchoice& choice)
 void divesession::emptyplan()
 {
     runminutes = 0;
-    clock = 0.0;
+    wholeminutes = 0;
+    feetup = 0;
+    feetdown = 0;
     here = 0;
     breathing = lastmixpick;
     firststop = 0;
@@ -48,25 +50,31 @@ void divesession::reset()
 
 void divesession::redefinegas(int slot, const gaspercent& p) { redefine(&gases[slot], p); }
 
-namespace {
-
-// A run time as a line prints it: whole minutes, a part of one counted as one.
-std::int32_t printedminutes(double clock)
+std::int32_t divesession::runtimeup() const
 {
-    const double whole = std::ceil(clock);
-    if (!(whole < static_cast<double>(std::numeric_limits<std::int32_t>::max())))
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(whole);
+    // feetup / ascent + feetdown / descent as one fraction, rounded up.
+    const std::int64_t up = chosen.rules.ascent, down = chosen.rules.descent;
+    std::int64_t travelled = 0, per = 1;
+    if (up > 0 && down > 0) {
+        travelled = feetup * down + feetdown * up;
+        per = up * down;
+    } else if (up > 0) {
+        travelled = feetup;
+        per = up;
+    } else if (down > 0) {
+        travelled = feetdown;
+        per = down;
+    }
+    const std::int64_t total = wholeminutes + (travelled + per - 1) / per;
+    return total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                             : static_cast<std::int32_t>(total);
 }
-
-}  // namespace
 
 void divesession::addline(linekind kind, int depth, int minutes, int slot, double travel, linesink sink)
 {
-    // A segment's minutes include its travel; a stop's are the time held.
-    clock += (kind == linekind::stop ? travel : 0.0) + static_cast<double>(minutes);
+    wholeminutes += minutes;
     if (travels()) {
-        runminutes = printedminutes(clock);
+        runminutes = runtimeup();
     } else {
         const std::int64_t total = static_cast<std::int64_t>(runminutes) + minutes;
         runminutes = total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
@@ -100,13 +108,15 @@ double divesession::traveltime(int from, int to) const
     return static_cast<double>(std::abs(to - from)) / static_cast<double>(rate);
 }
 
-double divesession::travelto(int depth)
+double divesession::travelto(int depth, bool timed)
 {
     const double minutes = traveltime(here, depth);
     if (minutes > 0.0) {
         mix& g = gases[breathing];
         model.travel(here, depth, minutes, &g);
         g.usetravel(here, depth, minutes);
+        if (timed)
+            (depth < here ? feetup : feetdown) += std::abs(depth - here);
     }
     here = depth;
     return minutes;
@@ -121,7 +131,7 @@ bool divesession::segment(int slot, std::int16_t depth, std::int16_t time, lines
     // surface, on the segment's own.
     if (here == 0)
         breathing = slot;
-    travelto(depth);
+    travelto(depth, false);
     lastmixpick = static_cast<std::int16_t>(slot);
     breathing = slot;
     mix& g = gases[slot];
@@ -168,7 +178,7 @@ bool divesession::ascent(const std::int16_t marks[9], linesink sink)
         const std::int16_t depth = stopdepth_for(ceiling);
         const int slot = stopgas_for(choice, lastmixpick, marks, depth, chosen.maxo2);
         // The gas changes on arrival at the stop.
-        const double travel = travelto(depth);
+        const double travel = travelto(depth, true);
         mix& g = gases[slot];
         breathing = slot;
         // Every minute held is breathed, the last of a stop given up too.
@@ -206,8 +216,8 @@ bool divesession::summary()
     };
     char line[64];
     if (chosen.rules.ascent > 0) {
-        travelto(0);
-        std::snprintf(line, sizeof line, "Surface at %ld min", static_cast<long>(printedminutes(clock)));
+        travelto(0, true);
+        std::snprintf(line, sizeof line, "Surface at %ld min", static_cast<long>(runtimeup()));
         append(line);
     }
     totalo2dose = 0.0f;

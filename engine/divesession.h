@@ -108,7 +108,11 @@ private:
     mix gases[9];
     tissuemodel model;
     std::int32_t runminutes;   // as printed; 32 bits so that very long plans never wrap
-    double clock;              // minutes since the start, travel's parts of a minute included
+    // The run time exactly, with travel: whole minutes, and the feet
+    // travelled up and down at the ascent and descent rates besides.
+    std::int64_t wholeminutes;
+    std::int64_t feetup;
+    std::int64_t feetdown;
     int here;                  // ft
     int breathing;             // the gas breathed now
     char output[plan_lines][plan_width];
@@ -120,8 +124,12 @@ private:
     bool travels() const { return chosen.rules.descent > 0 || chosen.rules.ascent > 0; }
     // The slots of the store that plan lines may use.
     int lineslots() const { return plan_slots - (chosen.rules.ascent > 0 ? 1 : 0); }
-    // Goes to `depth` at the plan's rate on the gas breathed; returns the minutes.
-    double travelto(int depth);
+    // Goes to `depth` at the plan's rate on the gas breathed; returns the
+    // minutes. `timed`: the travel adds to the run time (a segment's is
+    // within its own minutes).
+    double travelto(int depth, bool timed);
+    // The exact run time rounded up to whole minutes.
+    std::int32_t runtimeup() const;
     // The gradient factor at `depth` ft, as a fraction: GF low at the first
     // stop, rising in step with the ascent to GF high at the surface; exactly
     // 1 without gradient factors.
