@@ -423,14 +423,15 @@ void BM_Stop(benchmark::State& state)
     bm_stops<Model>(state, stopstates<Model>(dives[state.range(0)], false, true), false);
 }
 
-// A whole plan through the engine, the lines going nowhere; the minutes of
-// its stops, -1 when a stop outlasted the limit.
+// A whole plan through the engine, the lines going nowhere, with these
+// travel rates and gradient factors; the minutes of its stops and travel, -1
+// when a stop outlasted the limit.
 template <class Model>
-int plan(const dive& d, mix*)
+int planwith(const dive& d, const planrules& rules)
 {
     std::int16_t marks[9];
     const int bottom = planmarks(d, marks);
-    divesession p(startchoice{1.0f, Model::compartments, bias, maxo2});
+    divesession p(startchoice{1.0f, Model::compartments, bias, maxo2, rules});
     if (d.trimix)
         p.redefinegas(7, gaspercent{18.0f, 45.0f, 37.0f});
     const auto nodrawing = [](const planevent& line) { benchmark::DoNotOptimize(line.text); };
@@ -438,6 +439,27 @@ int plan(const dive& d, mix*)
     if (!p.ascent(marks, nodrawing))
         return -1;
     return p.runtime() - static_cast<int>(d.time);
+}
+
+template <class Model>
+int plan(const dive& d, mix*)
+{
+    return planwith<Model>(d, planrules{});
+}
+
+// The same plans descending at 60 ft/min, ascending at 30 ft/min, with
+// gradient factors 30/70.
+template <class Model>
+void BM_PlanTravelGF(benchmark::State& state)
+{
+    const dive& d = dives[state.range(0)];
+    int minutes = 0;
+    for (auto _ : state) {
+        minutes = planwith<Model>(d, planrules{60, 30, 30, 70});
+        benchmark::DoNotOptimize(minutes);
+    }
+    state.counters["stop_minutes"] = minutes;
+    state.SetLabel(d.name);
 }
 
 // The floor of a whole plan: the floor's bottom segment and its stops on the
@@ -511,10 +533,12 @@ int planwithoutlines(const dive& d, mix* gases)
 BENCHMARK(BM_StopMinute<tiss16>)->Name("BM_StopMinute_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(BM_Stop<tiss16>)->Name("BM_Stop_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(bm_plan<tiss16, plan<tiss16>>)->Name("BM_Plan_tiss16")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(BM_PlanTravelGF<tiss16>)->Name("BM_Plan_descent60_ascent30_gf30_70_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(bm_plan<tiss16, planwithoutlines<tiss16>>)->Name("BM_PlanWithoutLines_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(BM_StopMinute<tiss12>)->Name("BM_StopMinute_tiss12")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(BM_Stop<tiss12>)->Name("BM_Stop_tiss12")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(bm_plan<tiss12, plan<tiss12>>)->Name("BM_Plan_tiss12")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(BM_PlanTravelGF<tiss12>)->Name("BM_Plan_descent60_ascent30_gf30_70_tiss12")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(bm_plan<tiss12, planwithoutlines<tiss12>>)->Name("BM_PlanWithoutLines_tiss12")->DenseRange(0, 3)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -88,14 +88,22 @@ tolerance<Table> toleranceof(const float* mval, float bias, const mix* gas, doub
     return t;
 }
 
-// A compartment's tension after `minutes` of a steady change of the inspired
-// pressure from `inspired` at `rate` a minute (the Schreiner equation).
+// The share of a compartment's gap that remains after `minutes`: e^(-k t)
+// with k = ln 2 / half-time.
 template <class Table>
-double schreiner(float tension, double inspired, double rate, double minutes, double halftime)
+double remaining(double minutes, double halftime)
+{
+    return std::exp(-(Table::ln2 / halftime) * minutes);
+}
+
+// A compartment's tension after `minutes` of a steady change of the inspired
+// pressure from `inspired` at `rate` a minute (the Schreiner equation), with
+// `left` = remaining(minutes, halftime).
+template <class Table>
+double schreiner(float tension, double inspired, double rate, double minutes, double halftime, double left)
 {
     const double k = Table::ln2 / halftime;
-    return inspired + rate * (minutes - 1.0 / k) -
-           (inspired - static_cast<double>(tension) - rate / k) * std::exp(-k * minutes);
+    return inspired + rate * (minutes - 1.0 / k) - (inspired - static_cast<double>(tension) - rate / k) * left;
 }
 
 // The measure of two compartments with these total tensions against their

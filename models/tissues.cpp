@@ -7,7 +7,8 @@ using tissuecore::pair;
 
 
 template <class Table>
-tissues<Table>::tissues(float biaspick) : stopdepth(0), stoptime(0), lastgas(nullptr), bias(biaspick), leftceiling(0.0f)
+tissues<Table>::tissues(float biaspick)
+    : stopdepth(0), stoptime(0), lastgas(nullptr), bias(biaspick), leftceiling(0.0f), travelled{}
 {
     for (int i = 0; i < compartments; ++i)
         mval[i] = Table::mvalue(i, bias);
@@ -62,9 +63,19 @@ void tissues<Table>::travel(int from, int to, double minutes, const mix* gas)
     const double hefrom = Table::inspired(from, gas->he);
     const double n2rate = (Table::inspired(to, gas->n2) - n2from) / minutes;
     const double herate = (Table::inspired(to, gas->he) - hefrom) / minutes;
+    // An ascent travels the same 10 ft between stops again and again.
+    if (minutes != travelled.minutes) {
+        travelled.minutes = minutes;
+        for (int i = 0; i < compartments; ++i) {
+            travelled.n2[i] = tissuecore::remaining<Table>(minutes, n2halftime(i));
+            travelled.he[i] = tissuecore::remaining<Table>(minutes, hehalftime(i));
+        }
+    }
     for (int i = 0; i < compartments; ++i) {
-        n2[i] = static_cast<float>(tissuecore::schreiner<Table>(n2[i], n2from, n2rate, minutes, n2halftime(i)));
-        he[i] = static_cast<float>(tissuecore::schreiner<Table>(he[i], hefrom, herate, minutes, hehalftime(i)));
+        n2[i] = static_cast<float>(
+            tissuecore::schreiner<Table>(n2[i], n2from, n2rate, minutes, n2halftime(i), travelled.n2[i]));
+        he[i] = static_cast<float>(
+            tissuecore::schreiner<Table>(he[i], hefrom, herate, minutes, hehalftime(i), travelled.he[i]));
     }
 }
 

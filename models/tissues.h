@@ -25,6 +25,13 @@ public:
     const mix* lastgas;        // gas of the most recent load or stop
     float bias;                // 1.0 neutral, smaller is more conservative
     float leftceiling;         // feet: what ceiling() gave once the last stop ended
+    // The shares of each gap left after the last travel's minutes, kept for
+    // the next travel of as many.
+    struct {
+        double minutes;
+        double n2[compartments];
+        double he[compartments];
+    } travelled;
 
     explicit tissues(float biaspick);
     // Starting tensions; the gas loaded last stays.

@@ -146,6 +146,10 @@ TEST(ManualPage, TellsEveryOptionAndWhatAUserLooksUp)
     for (const char* directive : {"rate", "model", "bias", "po2", "gas", "optimise", "level", "deco", "reset", "table"})
         EXPECT_TRUE(std::regex_search(directives, std::regex("\\.TP\n\\.B[IR]? \"?" + std::string(directive) + "[ \"\n]")))
             << directive;
+    const std::string travel = mansection(page, "TRAVEL AND GRADIENT FACTORS");
+    for (const char* directive : {"descent", "ascent", "gf"})
+        EXPECT_TRUE(std::regex_search(travel, std::regex("\\.TP\n\\.BI " + std::string(directive) + " \"")))
+            << directive;
     const std::string environment = mansection(page, "ENVIRONMENT");
     for (const char* variable : {"TESKPLAN_PRINTER", "ESCDELAY", "NO_COLOR"})
         EXPECT_NE(environment.find(".TP\n.B " + std::string(variable) + "\n"), std::string::npos) << variable;

@@ -164,6 +164,30 @@ TEST(TravelRules, TablesCarryTheTravelAndTheSettings)
         << csv.out;
 }
 
+// The README's example of travel and gradient factors is what the program writes.
+TEST(TravelRules, ReadmeExampleIsTheProgramsOutput)
+{
+    const std::string readme = filetext(std::string(TESKPLAN_SOURCE_DIR) + "/README.md");
+    const std::string plan = "descent 60\nascent 30\ngf 30 70\nlevel a 130 25\ndeco f i\n";
+    std::string indented;
+    for (std::size_t at = 0; at < plan.size();) {
+        const std::size_t end = plan.find('\n', at);
+        indented += "    " + plan.substr(at, end + 1 - at);
+        at = end + 1;
+    }
+    ASSERT_NE(readme.find(indented), std::string::npos) << "the example's plan file";
+    const outcome o = runplan(plan);
+    ASSERT_EQ(o.status, 0);
+    const std::string table = o.out.substr(o.out.find("130ft"), o.out.find("\n\n         Sac") - o.out.find("130ft") + 1);
+    std::string shown;
+    for (std::size_t at = 0; at < table.size();) {
+        const std::size_t end = table.find('\n', at);
+        shown += "    " + table.substr(at, end + 1 - at);
+        at = end + 1;
+    }
+    EXPECT_NE(readme.find("gives\n\n" + shown), std::string::npos) << shown;
+}
+
 // Rates without factors keep the model as it is, and a file that gives only
 // one of them carries the other as null.
 TEST(TravelRules, OneRateAloneLeavesTheOthersNull)
