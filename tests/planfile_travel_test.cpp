@@ -213,38 +213,35 @@ TEST(TravelRules, GradientFactorsOf100AreTheModelItself)
     }
 }
 
+// Each row: settings from the least to the most conservative, and a measure
+// of the dive that may only grow along them.
+struct monotonecase {
+    const char* what;
+    std::vector<const char*> rules;
+    int (*measure)(const plantable&);
+};
+
+const monotonecase monotonecases[] = {
+    {"GF high lowered: no less stop time", {"gf 30 100\n", "gf 30 85\n", "gf 30 70\n", "gf 30 50\n"}, stopminutes},
+    {"GF low lowered: a first stop no shallower", {"gf 80 80\n", "gf 50 80\n", "gf 30 80\n", "gf 10 80\n"}, firststop},
+    {"a slower ascent: the surface no sooner", {"ascent 60\n", "ascent 30\n", "ascent 20\n", "ascent 10\n"},
+     surfaceminute},
+};
+
 TEST(TravelRules, LowerFactorsAndSlowerAscentsNeverShortenTheDive)
 {
-    for (const dive& d : sweep()) {
-        SCOPED_TRACE(describe(d));
-        // GF high lowered: no less stop time.
-        int before = -1;
-        for (const char* rules : {"gf 30 100\n", "gf 30 85\n", "gf 30 70\n", "gf 30 50\n"}) {
-            const std::vector<plantable> t = tablesof(planfor(d, rules));
-            if (t.empty())
-                break;
-            EXPECT_GE(stopminutes(t[0]), before) << rules;
-            before = stopminutes(t[0]);
+    for (const dive& d : sweep())
+        for (const monotonecase& c : monotonecases) {
+            SCOPED_TRACE(describe(d) + ", " + c.what);
+            int before = -1;
+            for (const char* rules : c.rules) {
+                const std::vector<plantable> t = tablesof(planfor(d, rules));
+                if (t.empty())
+                    break;
+                EXPECT_GE(c.measure(t[0]), before) << rules;
+                before = c.measure(t[0]);
+            }
         }
-        // GF low lowered: a first stop no shallower.
-        before = -1;
-        for (const char* rules : {"gf 80 80\n", "gf 50 80\n", "gf 30 80\n", "gf 10 80\n"}) {
-            const std::vector<plantable> t = tablesof(planfor(d, rules));
-            if (t.empty())
-                break;
-            EXPECT_GE(firststop(t[0]), before) << rules;
-            before = firststop(t[0]);
-        }
-        // A slower ascent: the surface no sooner.
-        before = -1;
-        for (const char* rules : {"ascent 60\n", "ascent 30\n", "ascent 20\n", "ascent 10\n"}) {
-            const std::vector<plantable> t = tablesof(planfor(d, rules));
-            if (t.empty())
-                break;
-            EXPECT_GE(surfaceminute(t[0]), before) << rules;
-            before = surfaceminute(t[0]);
-        }
-    }
 }
 
 TEST(TravelRules, TheOrderOfTheDirectivesChangesNoTable)
