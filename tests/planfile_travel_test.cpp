@@ -188,6 +188,26 @@ TEST(TravelRules, ReadmeExampleIsTheProgramsOutput)
     EXPECT_NE(readme.find("gives\n\n" + shown), std::string::npos) << shown;
 }
 
+// Air at 100 ft for 8 min: compartment 1 (2.65 min) comes to 0.75 + (3.1524 -
+// 0.75) x (1 - 2^(-8 / 2.65)) = 2.8565 atm. The model as it is tolerates
+// (2.8565 - 2.2) x 0.82 = 0.538 atm, no stop; at GF high 0.7 it tolerates
+// (2.8565 - 1.54) / (0.7 / 0.82 - 0.7 + 1) = 1.141 atm, a ceiling of 4.7 ft:
+// a stop is owed, and the table is refused until the ascent is made. GF low
+// 0.3 sets the first stop: (2.8565 - 0.66) / (0.3 / 0.82 - 0.3 + 1) = 2.0608
+// atm, a ceiling of 35.5 ft, the stop at 40 ft.
+TEST(TravelRules, ATableWaitsForTheCeilingAtGfHigh)
+{
+    const outcome plain = runplan("level a 100 8\ntable\n");
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    const outcome owed = runplan("gf 30 70\nlevel a 100 8\ntable\n");
+    EXPECT_EQ(owed.status, 2);
+    EXPECT_EQ(owed.out, "");
+    EXPECT_EQ(owed.err, "<stdin>:3: a stop is still owed: add deco before table\n");
+    const outcome made = runplan("gf 30 70\nlevel a 100 8\ndeco\ntable\n");
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find("100ft /  8min Air\n 40ft /  9min Air\n"), std::string::npos) << made.out;
+}
+
 // Rates without factors keep the model as it is, and a file that gives only
 // one of them carries the other as null.
 TEST(TravelRules, OneRateAloneLeavesTheOthersNull)
