@@ -12,7 +12,7 @@ if(TESKPLAN_HARDENING AND NOT TESKPLAN_SANITIZE)
   check_pie_supported()
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
   add_compile_options(-fstack-protector-strong -Werror=format-security)
-  # A static link keeps all of this with -static-pie in place of -pie.
+  # A static link keeps all of this with -static-pie; -static alone would drop PIE.
   add_link_options(-Wl,-z,relro -Wl,-z,now)
   # The checked calls come from glibc's inline wrappers, which need the optimiser.
   if(NOT CMAKE_BUILD_TYPE STREQUAL Debug)
