@@ -13,7 +13,7 @@ failures=0
 fail() { echo "FAIL: $deb: $*"; failures=$((failures + 1)); }
 
 echo "lintian $deb:"
-report=$(lintian --info --display-info --fail-on error,warning "$deb" 2>&1)
+report=$(lintian --display-info --fail-on error,warning "$deb" 2>&1)
 status=$?
 [ -n "$report" ] && printf '%s\n' "$report"
 [ "$status" = 0 ] || fail "lintian reports an error or a warning"
