@@ -20,6 +20,7 @@ if grep -Eq '^ *INTERP ' <<<"$segments"; then
     calls=$(readelf --dyn-syms -W "$program" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }')
 else
     calls=$(readelf -sW "$program" | awk '$4 == "FUNC" { print $8 }')
+    [ -n "$calls" ] || fail "a stripped static program names no function; check it before stripping"
 fi
 
 grep -Eq '^ *Type: +DYN ' <<<"$header" || fail "not a position-independent executable: $(grep Type: <<<"$header")"
