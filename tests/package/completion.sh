@@ -17,8 +17,8 @@ export XDG_DATA_DIRS=$prefix/share BASH_COMPLETION_USER_DIR=/nonexistent
 # shellcheck disable=SC1090
 . "$helpers"
 __load_completion teskplan || fail "bash-completion finds no completion under $prefix/share"
-spec=$(complete -p teskplan 2>/dev/null)
-[[ $spec =~ -F\ ([^ ]+) ]] || { fail "no completion function for teskplan: '$spec'"; exit 1; }
+registered=$(complete -p teskplan 2>/dev/null)
+[[ $registered =~ -F\ ([^ ]+) ]] || { fail "no completion function for teskplan: '$registered'"; exit 1; }
 function=${BASH_REMATCH[1]}
 # bash-completion also looks beside itself; the function must be the prefix's.
 installed=$prefix/share/bash-completion/completions/teskplan
