@@ -4,7 +4,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-sanitize bench install deb fuzz-build fuzz fuzz-keys fuzz-ci cppcheck tidy clean
+.PHONY: run build test test-sanitize bench install deb lintian fuzz-build fuzz fuzz-keys fuzz-ci cppcheck tidy clean
 
 run: build
 	./$(BUILD)/teskplan
@@ -98,7 +98,15 @@ deb:
 	@tools/deps.sh deb
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && cpack -G DEB
+	cd $(BUILD) && rm -f teskplan_*.deb && cpack -G DEB
+
+# The package as Debian checks it, without installing it: lintian (no error,
+# no warning, no hardening note), its files, and in its unpacked tree the
+# program's hardening and the bash completion.
+lintian:
+	@tools/deps.sh lintian
+	$(MAKE) deb
+	tests/package/check_deb.sh $(BUILD)/teskplan_*.deb
 
 # Every build folder the targets above make.
 clean:

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks that the Debian packages a make target needs are present. As root on
 # Debian it installs the missing ones with apt-get; otherwise it names them.
-# Usage: tools/deps.sh run|test|bench|deb|fuzz|cppcheck|tidy
+# Usage: tools/deps.sh run|test|bench|deb|lintian|fuzz|cppcheck|tidy
 set -eu
 
 need=""
@@ -16,12 +16,18 @@ case "${1:-run}" in
   test)
     have_header gtest/gtest.h || missing libgtest-dev
     command -v tmux >/dev/null 2>&1 || missing tmux
+    [ -f /usr/share/bash-completion/bash_completion ] || missing bash-completion
     ;;
   bench)
     have_header benchmark/benchmark.h || missing libbenchmark-dev
     ;;
   deb)
     command -v dpkg-shlibdeps >/dev/null 2>&1 || missing dpkg-dev
+    ;;
+  lintian)
+    command -v dpkg-shlibdeps >/dev/null 2>&1 || missing dpkg-dev
+    command -v lintian >/dev/null 2>&1 || missing lintian
+    [ -f /usr/share/bash-completion/bash_completion ] || missing bash-completion
     ;;
   fuzz)
     command -v clang++ >/dev/null 2>&1 || missing clang
