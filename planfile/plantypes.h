@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "planfile/cylinders.h"
+
 namespace planfile {
 
 // The settings of the start-up dialogue, fixed before the first other directive.
@@ -19,7 +21,7 @@ struct settings {
     float po2 = 0.0f;    // highest PO2 on decompression, atm, when po2set
 };
 
-enum class stepkind { gas, optimise, level, deco, reset, table };
+enum class stepkind { gas, optimise, level, deco, reset, table, gasplan };
 
 // The largest depth (ft) or time (min) a plan file takes, and so the
 // largest a contingency may reach.
@@ -34,6 +36,7 @@ struct step {
     float depth = 0.0f, end = 0.0f, maxpo2 = 0.0f;  // optimise: target depth, narcotic depth (ft), PO2
     int leveldepth = 0, time = 0; // level: feet and minutes, 0..9999
     std::array<bool, 9> marked{}; // deco: the gases named besides the bottom gas
+    gasdirective gasplan;         // gasplan: a `cylinder`, `reserve` or `mingas`
 };
 
 struct planscript {
@@ -72,6 +75,7 @@ struct plantable {
     int biasindex = 0;
     float po2 = 0.0f;               // highest PO2 on decompression, atm
     int line = 0;                   // the `table` that ended it, or the file's last line
+    gassetup carried;               // the cylinders, reserve and minimum gas as the plan ends
 };
 
 // What running a script gives: its tables in order, or where it stopped.

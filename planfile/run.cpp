@@ -2,6 +2,7 @@
 // dialogue would play the same answers, each finished plan kept as the
 // printer's lines and as data.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,7 @@ public:
     std::vector<planrow> rows;  // the plan's lines so far, with the gases as they were then
     bool segments = false;      // the plan holds a bottom segment
     int directive = 0;          // the line of the step being run
+    gassetup carried;           // the gas plan's directives so far
     runresult result;
 
     session(const settings& chosen, const startchoice& start) : set(chosen), dive(start) {}
@@ -66,6 +68,14 @@ public:
         table.biasindex = set.biasindex;
         table.po2 = dive.settings().maxo2;
         table.line = line;
+        table.carried = carried;
+        for (std::optional<cylinder>& c : table.carried.cylinders)
+            if (c) {
+                const mix& g = dive.gas(c->slot);
+                c->gas = g.mixname;
+                c->o2 = static_cast<double>(g.o2);
+                c->he = static_cast<double>(g.he);
+            }
         result.tables.push_back(std::move(table));
         dive.reset();
         segments = false;
@@ -125,6 +135,9 @@ public:
                 dive.reset();
                 rows.clear();
                 segments = false;
+                break;
+            case stepkind::gasplan:
+                carried.apply(s.gasplan);
                 break;
             case stepkind::table:
                 if (!finish(s.line))
