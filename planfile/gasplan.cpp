@@ -40,7 +40,7 @@ double breathed(double rate, double depth, double minutes)
 // rounds to zero.
 std::string fixed(double value, int decimals)
 {
-    const double scale = decimals == 0 ? 1.0 : 10.0;
+    const double scale = std::pow(10.0, decimals);
     double shown = std::round(value * scale) / scale;
     if (shown == 0.0)
         shown = 0.0;
@@ -58,6 +58,16 @@ std::string shortest(double value)
 }
 
 std::string pressuretext(double value, pressureunit unit) { return fixed(value, 0) + " " + unitname(unit); }
+
+// A pressure below `limit` with as many decimals as it takes not to read as
+// the limit shown in whole units: 9.6 bar, never 10 bar, below 10 bar.
+std::string below(double value, double limit, pressureunit unit)
+{
+    int decimals = 0;
+    while (decimals < 6 && fixed(value, decimals) == fixed(limit, 0))
+        ++decimals;
+    return fixed(value, decimals) + " " + unitname(unit);
+}
 
 }  // namespace
 
@@ -187,7 +197,9 @@ std::string gasplantext(const gasplan& plan)
     std::string out = "\nGas plan: ";
     out += plan.reserve == reservekind::none ? std::string("no reserve")
                                              : std::string("reserve ") + reservename(plan.reserve);
-    out += ", minimum gas " + shortest(plan.rule.factor) + " x (" + shortest(plan.rule.minutes) +
+    // The rule to a hundredth keeps the line within 80 columns.
+    const auto hundredth = [](double value) { return shortest(std::round(value * 100.0) / 100.0); };
+    out += ", minimum gas " + hundredth(plan.rule.factor) + " x (" + hundredth(plan.rule.minutes) +
            " min at the deepest + ascent)\n";
     char line[160];
     std::snprintf(line, sizeof line, "%-18s %9s %8s %8s %9s %8s\n", "Gas", "Start", "cu ft", "Used", "End", "Usable");
@@ -222,6 +234,7 @@ std::vector<safetynote> gasnotes(const gasplan& plan, std::string_view contingen
         if (!one.overreserve() && !one.endslow() && !one.shortmargin())
             continue;
         const cylinder& c = one.set;
+        const double lowest = inunit(lowest_end_bar, c.unit);
         std::string text;
         if (!contingency.empty())
             text = "contingency " + std::string(contingency) + ": ";
@@ -231,10 +244,9 @@ std::vector<safetynote> gasnotes(const gasplan& plan, std::string_view contingen
         if (plan.reserve != reservekind::none)
             text += " (" + fixed(one.usable, 1) + " usable with " + reservename(plan.reserve) + ")";
         if (one.endslow())
-            text += "; it ends at " + pressuretext(one.end, c.unit) + ", below " +
-                    pressuretext(inunit(lowest_end_bar, c.unit), c.unit);
+            text += "; it ends at " + below(one.end, lowest, c.unit) + ", below " + pressuretext(lowest, c.unit);
         if (one.shortmargin())
-            text += "; the bottom leaves " + pressuretext(*one.margin + *one.minimum, c.unit) +
+            text += "; the bottom leaves " + below(*one.margin + *one.minimum, *one.minimum, c.unit) +
                     ", below its minimum gas of " + pressuretext(*one.minimum, c.unit);
         notes.push_back({c.line, text});
     }
