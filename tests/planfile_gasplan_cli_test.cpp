@@ -206,6 +206,19 @@ TEST(GasPlanOutput, TextNamesTheWorstContingencyWithinEightyColumns)
         EXPECT_LE(line.size(), 80u) << line;
 }
 
+TEST(GasPlanOutput, PrintedAfterItsTable)
+{
+    const std::string printer = temppath("printer");
+    const outcome o = runplan(workeddive, {"--print"}, {"TESKPLAN_PRINTER=" + printer});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string job = filetext(printer);
+    EXPECT_NE(job.find("  CNS Oxygen Dose = 18%\r\n\r\nGas plan: reserve thirds"), std::string::npos) << job;
+    EXPECT_NE(job.find("    cylinders 2x77.4cuft@3000psi\r\n    minimum   39.5 cu ft, 730 psi; margin 1004 psi; "
+                       "turn 2000 psi\r\n\f"),
+              std::string::npos)
+        << job;
+}
+
 TEST(GasPlanOutput, AFileWithoutItsDirectivesWritesNoneOfIt)
 {
     const char* plan = "level a 130 25\ndeco f i\n";
