@@ -137,6 +137,8 @@ public:
                 segments = false;
                 break;
             case stepkind::gasplan:
+                if (s.gasplan.what == gasdirective::kind::cylinder && !validslot(s.gasplan.set.slot))
+                    return failed(std::move(result), runresult::failure::error, s.line, "no such gas slot");
                 carried.apply(s.gasplan);
                 break;
             case stepkind::table:

@@ -199,6 +199,19 @@ TEST(GasPlan, ALaterCylinderReplacesTheSlotsAndAFileWithoutHasNone)
     EXPECT_EQ(gasplantext(plangas(onetable("level a 60 20\ndeco\n"))), "");
 }
 
+TEST(GasPlan, AScriptWithACylinderOfNoSlotIsRefused)
+{
+    planscript script;
+    step& s = script.steps.emplace_back();
+    s.kind = stepkind::gasplan;
+    s.line = 3;
+    s.gasplan.set.slot = 9;
+    const runresult r = run(script);
+    EXPECT_EQ(r.failed, runresult::failure::error);
+    EXPECT_EQ(r.line, 3);
+    EXPECT_EQ(r.message, "no such gas slot");
+}
+
 TEST(GasPlan, WorstContingencyIsTheLargestNeed)
 {
     gasplan plan = plangas(onetable(workeddive));
