@@ -13,6 +13,7 @@
 #include "console/printer.h"
 #include "models/stoplimit.h"
 #include "planfile/contingency.h"
+#include "planfile/gasplan.h"
 #include "planfile/parse.h"
 #include "planfile/safety.h"
 #include "planfile/writers.h"
@@ -177,17 +178,26 @@ void fileerror(const std::string& shown, int line, const std::string& message)
     std::fprintf(stderr, "%s:%d: %s\n", shown.c_str(), line, message.c_str());
 }
 
-// The safety notes and oxygen toxicity units of a table that was worked out:
-// the notes' texts go with the table's data, their lines for standard error
-// to `notes`. A contingency's notes name it as its heading does, less the
-// heading's first word.
-void checksafety(tableout* t, const std::string& shown, std::vector<std::string>* notes)
+// A contingency as its notes name it: its heading less the first word.
+std::string_view contingencyname(std::string_view heading)
 {
     constexpr std::string_view first = "Contingency: ";
-    std::string_view name = t->heading;
-    if (name.substr(0, first.size()) == first)
-        name.remove_prefix(first.size());
-    for (const safetynote& n : safetynotes(t->table, name)) {
+    if (heading.substr(0, first.size()) == first)
+        heading.remove_prefix(first.size());
+    return heading;
+}
+
+// The safety notes, oxygen toxicity units and gas plan of a table that was
+// worked out: the notes' texts go with the table's data, their lines for
+// standard error to `notes`.
+void checksafety(tableout* t, const std::string& shown, std::vector<std::string>* notes)
+{
+    const std::string_view name = contingencyname(t->heading);
+    t->carried = plangas(t->table);
+    std::vector<safetynote> found = safetynotes(t->table, name);
+    for (const safetynote& n : gasnotes(t->carried, name))
+        found.push_back(n);
+    for (const safetynote& n : found) {
         t->warnings.push_back(n.text);
         notes->push_back(warningline(shown, n));
     }
@@ -211,6 +221,7 @@ int tablesof(const planscript& script, const options& o, const std::string& show
     }
     const std::vector<planscript> plans = o.contingency ? plansof(script) : std::vector<planscript>{};
     for (std::size_t i = 0; i < result.tables.size(); ++i) {
+        const std::size_t mainindex = out->size();
         tableout& main = out->emplace_back();
         main.table = result.tables[i];
         checksafety(&main, shown, notes);
@@ -234,7 +245,10 @@ int tablesof(const planscript& script, const options& o, const std::string& show
                 t.heading = failedheading(t.heading, changed);
             } else {
                 t.table = changed.tables.front();
+                // A contingency carries the cylinders of its plan.
+                t.table.carried = result.tables[i].carried;
                 checksafety(&t, shown, notes);
+                takeworst(&(*out)[mainindex].carried, t.table, std::string(contingencyname(t.heading)));
             }
             out->push_back(std::move(t));
         }

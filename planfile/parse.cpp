@@ -136,6 +136,8 @@ public:
             deco();
         else if (name == "reset" || name == "table")
             bare(name);
+        else if (gasdirectivename(name))
+            gasplan();
         else
             fail("unknown directive " + quoted(name));
     }
@@ -337,6 +339,15 @@ private:
             marked[static_cast<std::size_t>(index)] = true;
         }
         add(stepkind::deco).marked = marked;
+    }
+
+    void gasplan()
+    {
+        gasdirective d;
+        std::string error;
+        if (!readgasdirective(f, lineno, &d, &error))
+            return fail(error);
+        add(stepkind::gasplan).gasplan = d;
     }
 
     void bare(std::string_view name)

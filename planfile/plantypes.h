@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "planfile/cylinders.h"
+
 namespace planfile {
 
 // The settings of the start-up dialogue, fixed before the first other directive.
@@ -28,7 +30,7 @@ struct settings {
     bool rulesgiven() const { return descent > 0 || ascent > 0 || gflow > 0; }
 };
 
-enum class stepkind { gas, optimise, level, deco, reset, table };
+enum class stepkind { gas, optimise, level, deco, reset, table, gasplan };
 
 // The largest depth (ft) or time (min) a plan file takes, and so the
 // largest a contingency may reach.
@@ -43,6 +45,7 @@ struct step {
     float depth = 0.0f, end = 0.0f, maxpo2 = 0.0f;  // optimise: target depth, narcotic depth (ft), PO2
     int leveldepth = 0, time = 0; // level: feet and minutes, 0..9999
     std::array<bool, 9> marked{}; // deco: the gases named besides the bottom gas
+    gasdirective gasplan;         // gasplan: a `cylinder`, `reserve` or `mingas`
 };
 
 struct planscript {
@@ -83,6 +86,7 @@ struct plantable {
     float po2 = 0.0f;               // highest PO2 on decompression, atm
     settings given;                 // the file's settings, its travel rates and gradient factors among them
     int line = 0;                   // the `table` that ended it, or the file's last line
+    gassetup carried;               // the cylinders, reserve and minimum gas as the plan ends
 };
 
 // What running a script gives: its tables in order, or where it stopped.

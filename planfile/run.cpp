@@ -3,6 +3,7 @@
 // printer's lines and as data.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@ public:
     std::vector<planrow> rows;  // the plan's lines so far, with the gases as they were then
     bool segments = false;      // the plan holds a bottom segment
     int directive = 0;          // the line of the step being run
+    gassetup carried;           // the gas plan's directives so far
     runresult result;
 
     session(const settings& chosen, const startchoice& start) : set(chosen), dive(start) {}
@@ -68,6 +70,14 @@ public:
         table.po2 = dive.settings().maxo2;
         table.given = set;
         table.line = line;
+        table.carried = carried;
+        for (std::optional<cylinder>& c : table.carried.cylinders)
+            if (c) {
+                const mix& g = dive.gas(c->slot);
+                c->gas = g.mixname;
+                c->o2 = static_cast<double>(g.o2);
+                c->he = static_cast<double>(g.he);
+            }
         result.tables.push_back(std::move(table));
         dive.reset();
         segments = false;
@@ -140,6 +150,11 @@ public:
                 dive.reset();
                 rows.clear();
                 segments = false;
+                break;
+            case stepkind::gasplan:
+                if (s.gasplan.what == gasdirective::kind::cylinder && !validslot(s.gasplan.set.slot))
+                    return failed(std::move(result), runresult::failure::error, s.line, "no such gas slot");
+                carried.apply(s.gasplan);
                 break;
             case stepkind::table:
                 if (!finish(s.line))

@@ -1,8 +1,11 @@
 #include "planfile/writers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -80,12 +83,42 @@ bool rulesgiven(const std::vector<tableout>& tables)
 // A rate or factor of the settings, empty when not given.
 std::string givenor(int value) { return value > 0 ? std::to_string(value) : std::string(); }
 
-// Minutes of travel as the shortest decimal of the double held.
-std::string minutesof(double value)
+// The shortest decimal of a double held: travel's minutes, the gas plan's figures.
+std::string number(double value)
 {
-    char text[32];
+    char text[352];
     const auto written = std::to_chars(text, text + sizeof text, value);
     return std::string(text, written.ptr);
+}
+
+// Water volumes to the millilitre, pressures and volumes to a tenth.
+double thousandth(double value)
+{
+    return std::round(value * 1000.0) / 1000.0;
+}
+
+const char* unitname(pressureunit unit)
+{
+    return unit == pressureunit::psi ? "psi" : "bar";
+}
+
+nlohmann::ordered_json cylinderlist(const gasplan& plan)
+{
+    using json = nlohmann::ordered_json;
+    auto optional = [](const std::optional<double>& value) { return value ? json(tenth(*value)) : json(nullptr); };
+    json list = json::array();
+    for (const cylinderplan& c : plan.cylinders) {
+        json worst = nullptr;
+        if (c.worst)
+            worst = {{"contingency", c.worst->contingency}, {"used", tenth(c.worst->used)},
+                     {"end", tenth(c.worst->end)}};
+        list.push_back({{"slot", slotname(c.set.slot)}, {"gas", c.set.gas}, {"count", c.set.count},
+                        {"water_litres", thousandth(c.water)}, {"unit", unitname(c.set.unit)},
+                        {"start", tenth(c.start)}, {"end", tenth(c.end)}, {"start_volume", tenth(c.startvolume)},
+                        {"used", tenth(c.used)}, {"usable", tenth(c.usable)}, {"minimum", optional(c.minimum)},
+                        {"margin", optional(c.margin)}, {"turn", optional(c.turn)}, {"worst", worst}});
+    }
+    return list;
 }
 
 }  // namespace
@@ -102,6 +135,7 @@ std::string writetext(const std::vector<tableout>& tables)
             continue;
         for (const std::string& line : tables[i].table.text)
             out += line + "\n";
+        out += gasplantext(tables[i].carried);
     }
     return out;
 }
@@ -115,6 +149,12 @@ std::vector<std::string> printjob(const std::vector<tableout>& tables)
         if (!t.failed)
             for (const std::string& line : t.table.text)
                 job.push_back(line + "\n");
+        const std::string gas = gasplantext(t.carried);
+        for (std::size_t at = 0; at < gas.size();) {
+            const std::size_t end = gas.find('\n', at) + 1;
+            job.push_back(gas.substr(at, end - at));
+            at = end;
+        }
         job.emplace_back("\f");
     }
     return job;
@@ -124,18 +164,31 @@ std::string writecsv(const std::vector<tableout>& tables)
 {
     enum column : std::size_t { table, contingency, heading, model, bias, rate, po2, record, line, depth, runtime,
                                 minutes, slot, gas, o2, he, cuft, cns, otu, note, descent, ascent, gflow, gfhigh,
-                                travel, columns };
+                                travel, count, water, unit, start, end, startvolume, used, usable, minimum, margin,
+                                turn, worst, worstused, worstend, columns };
     using row = std::array<std::string, columns>;
-    const row names = {"table", "contingency", "heading", "model", "bias",   "rate",    "po2",  "record", "line",
-                       "depth", "runtime",     "minutes", "slot",  "gas",    "o2",      "he",   "cuft",   "cns",
-                       "otu",   "note",        "descent", "ascent", "gf_low", "gf_high", "travel"};
-    // The last columns only for a file with travel or gradient factors.
-    const std::size_t used = rulesgiven(tables) ? columns : descent;
+    const row names = {"table", "contingency", "heading", "model", "bias", "rate", "po2", "record", "line", "depth",
+                       "runtime", "minutes", "slot", "gas", "o2", "he", "cuft", "cns", "otu", "note", "descent",
+                       "ascent", "gf_low", "gf_high", "travel", "count", "water_litres", "unit", "start", "end",
+                       "start_volume", "used", "usable", "minimum", "margin", "turn", "worst", "worst_used",
+                       "worst_end"};
+    // The travel columns only for a file with travel or gradient factors,
+    // the gas plan's only when a table has cylinders.
+    const bool rules = rulesgiven(tables);
+    const bool cylinders =
+        std::any_of(tables.begin(), tables.end(), [](const tableout& t) { return !t.carried.empty(); });
+    const auto shown = [rules, cylinders](std::size_t c) {
+        return c < descent || (c < count && rules) || (c >= count && cylinders);
+    };
     std::string out;
-    auto write = [&out, used](const row& r) {
-        for (std::size_t c = 0; c < used; ++c) {
-            if (c > 0)
+    auto write = [&out, &shown](const row& r) {
+        bool first = true;
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (!shown(c))
+                continue;
+            if (!first)
                 out += ',';
+            first = false;
             out += csvfield(r[c]);
         }
         out += '\n';
@@ -176,7 +229,7 @@ std::string writecsv(const std::vector<tableout>& tables)
             one[gas] = r.gas;
             one[o2] = decimal(r.o2);
             one[he] = decimal(r.he);
-            one[travel] = minutesof(r.travel);
+            one[travel] = number(r.travel);
             write(one);
         }
         for (const gasuse& g : p.gases) {
@@ -184,6 +237,32 @@ std::string writecsv(const std::vector<tableout>& tables)
             one[slot] = slotname(g.slot);
             one[gas] = g.name;
             one[cuft] = decimal(g.cuft);
+            write(one);
+        }
+        for (const cylinderplan& c : t.carried.cylinders) {
+            row one = fresh("cylinder");
+            one[line] = std::to_string(c.set.line);
+            one[slot] = slotname(c.set.slot);
+            one[gas] = c.set.gas;
+            one[count] = std::to_string(c.set.count);
+            one[water] = number(thousandth(c.water));
+            one[unit] = unitname(c.set.unit);
+            one[start] = number(tenth(c.start));
+            one[end] = number(tenth(c.end));
+            one[startvolume] = number(tenth(c.startvolume));
+            one[used] = number(tenth(c.used));
+            one[usable] = number(tenth(c.usable));
+            if (c.minimum) {
+                one[minimum] = number(tenth(*c.minimum));
+                one[margin] = number(tenth(*c.margin));
+            }
+            if (c.turn)
+                one[turn] = number(tenth(*c.turn));
+            if (c.worst) {
+                one[worst] = c.worst->contingency;
+                one[worstused] = number(tenth(c.worst->used));
+                one[worstend] = number(tenth(c.worst->end));
+            }
             write(one);
         }
         for (const std::string& w : t.warnings) {
@@ -249,6 +328,8 @@ std::string writejson(const std::vector<tableout>& tables)
         for (const gasuse& g : p.gases)
             gases.push_back({{"slot", slotname(g.slot)}, {"gas", g.name}, {"cuft", asdecimal(g.cuft)}});
         one["gases"] = gases;
+        if (!t.carried.empty())
+            one["cylinders"] = cylinderlist(t.carried);
         one["cns"] = asdecimal(p.cns);
         if (t.otu)
             one["otu"] = asdecimal(*t.otu);

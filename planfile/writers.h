@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "planfile/contingency.h"
+#include "planfile/gasplan.h"
 #include "planfile/plantypes.h"
 
 namespace planfile {
@@ -23,6 +24,7 @@ struct tableout {
     plantable table;
     std::vector<std::string> warnings;  // safety notes on the plan
     std::optional<float> otu;           // oxygen toxicity units, when worked out
+    gasplan carried;                    // the cylinders' plan; empty without any
 };
 
 // Each table's heading (if any) and printer lines with "\n" line ends, one

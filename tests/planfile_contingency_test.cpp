@@ -41,6 +41,7 @@ std::string steps(const planfile::planscript& s)
             break;
         case stepkind::reset: out += "reset"; break;
         case stepkind::table: out += "table"; break;
+        case stepkind::gasplan: out += "gasplan"; break;
         }
         out += "; ";
     }

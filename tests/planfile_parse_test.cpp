@@ -39,6 +39,7 @@ std::string describe(const planfile::planscript& s)
             break;
         case stepkind::reset: out += "reset"; break;
         case stepkind::table: out += "table"; break;
+        case stepkind::gasplan: out += "gasplan"; break;
         }
     }
     return out + " end " + std::to_string(s.lastline);

@@ -138,12 +138,13 @@ TEST(ManualPage, TellsEveryOptionAndWhatAUserLooksUp)
         at = end;
     }
     EXPECT_EQ(listed, 8);
-    for (const char* section : {"PLAN FILES", "CONTINGENCY TABLES", "OUTPUT FORMATS", "SAFETY NOTES", "EXAMPLE",
+    for (const char* section : {"PLAN FILES", "CONTINGENCY TABLES", "GAS PLAN", "OUTPUT FORMATS", "SAFETY NOTES", "EXAMPLE",
                                 "PRINTING", "ENVIRONMENT", "EXIT STATUS", "FILES"})
         EXPECT_NE(mansection(page, section), "") << section;
     // Every directive too: ".TP" then ".B", ".BI" or ".BR" and its name, quoted or not.
     const std::string directives = mansection(page, "PLAN FILES");
-    for (const char* directive : {"rate", "model", "bias", "po2", "gas", "optimise", "level", "deco", "reset", "table"})
+    for (const char* directive : {"rate", "model", "bias", "po2", "gas", "optimise", "level", "deco", "reset", "table",
+                                "cylinder", "reserve", "mingas"})
         EXPECT_TRUE(std::regex_search(directives, std::regex("\\.TP\n\\.B[IR]? \"?" + std::string(directive) + "[ \"\n]")))
             << directive;
     const std::string travel = mansection(page, "TRAVEL AND GRADIENT FACTORS");
@@ -160,6 +161,36 @@ TEST(ManualPage, TellsEveryOptionAndWhatAUserLooksUp)
     for (const char* limit : {"PO2 above 1.6 atm", "PO2 below 0.16 atm", "CNS oxygen dose above 100 %"})
         EXPECT_NE(safety.find(limit), std::string::npos) << limit;
     EXPECT_NE(mansection(page, "FILES").find(".I /dev/lp0\n"), std::string::npos);
+}
+
+TEST(Readme, TheGasPlanExampleIsWhatTheProgramWrites)
+{
+    const std::string readme = filetext(TESKPLAN_SOURCE_DIR "/README.md");
+    const std::vector<std::string> blocks = blocksafter(readme, "The worked dive, `gasplan.plan`:", 2);
+    ASSERT_EQ(blocks.size(), 2u);
+    const outcome o = runplan(blocks[0]);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    // The table as without cylinders, then the gas plan after an empty line.
+    std::string bare;
+    std::istringstream lines(blocks[0]);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("cylinder ", 0) != 0 && line.rfind("reserve ", 0) != 0)
+            bare += line + "\n";
+    EXPECT_EQ(o.out, runplan(bare).out + "\n" + blocks[1]);
+
+    // The same file ten minutes longer with Nitrox 50 alone, as the sed
+    // command of the README changes it.
+    const std::vector<std::string> notes = blocksafter(readme, "is more than the bottom leaves:", 1);
+    ASSERT_EQ(notes.size(), 1u);
+    std::string longer = blocks[0];
+    longer.replace(longer.find("130 25"), 6, "130 35");
+    longer.replace(longer.find("deco f i"), 8, "deco f");
+    const outcome l = runplan(longer, {"--contingency"});
+    EXPECT_EQ(l.status, 0);
+    EXPECT_EQ("$ sed 's/130 25/130 35/; s/deco f i/deco f/' gasplan.plan | teskplan --plan - --contingency > "
+              "tables.txt\n" + l.err,
+              notes[0]);
 }
 
 }  // namespace
