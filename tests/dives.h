@@ -17,7 +17,11 @@
 //   == table
 //   the next table ...
 //
-// In the keys, blanks only group them and \r is ENTER.
+// In the keys, blanks only group them and \r is ENTER. Start-up: rate a..i,
+// model a (12) or b (16), bias a..d, then y to take the bias's PO2 or n, a
+// typed one and y. Main menu: L gas depth time, D marks ENTER, G slot and y
+// (optimise: depth, END, PO2) or n (O2, He) then x, R, P then p to print and
+// q, Q.
 #pragma once
 
 #include <gtest/gtest.h>
