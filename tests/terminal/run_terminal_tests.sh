@@ -54,13 +54,14 @@ case_reentry() {
 }
 
 # ENTER ends a typed field however the terminal sends it; application keypad
-# digits are the digits.
+# digits are the digits (2.345678, typed on the keypad, shows as 2.35).
 enter_ways=(
     "carriage return    |1.5                           |C-m         |1.50"
     "line feed          |1.6                           |C-j         |1.60"
     "keypad Enter       |1.7                           |KPEnter     |1.70"
     "application keypad |1.8                           |raw 1b 4f 4d|1.80"
     "application digits |raw 1b 4f 71 1b 4f 6e 1b 4f 79|C-m         |1.90"
+    "digits 2 to 8      |raw 1b 4f 72 1b 4f 6e 1b 4f 73 1b 4f 74 1b 4f 75 1b 4f 76 1b 4f 77 1b 4f 78|C-m|2.35"
 )
 case_enter_keys() {
     open_terminal && start_program || return 1
