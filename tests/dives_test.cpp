@@ -63,13 +63,10 @@ TEST(DiveFiles, KeysAndLinesAreReadAsWritten)
     EXPECT_EQ(parsedive("odd", "keys: a\nmodel: 12\n== plan\n").unknown, std::vector<std::string>{"model: 12"});
 }
 
-class Dive : public ::testing::TestWithParam<dive> {};
-
 // planfile::parse and planfile::run: the tables' lines, and a failure named
 // with the line that caused it; the tables before it are kept.
-TEST_P(Dive, TheRunnerGivesItsTables)
+void expectrunnertables(const dive& d)
 {
-    const dive& d = GetParam();
     const planfile::parsed p = planfile::parse(d.plan);
     ASSERT_TRUE(p.ok()) << p.errorline << ": " << p.error;
     const planfile::runresult result = planfile::run(p.script);
@@ -89,9 +86,8 @@ TEST_P(Dive, TheRunnerGivesItsTables)
 
 // teskplan --plan: the text on standard output, or one line on standard
 // error and nothing on standard output.
-TEST_P(Dive, TheCommandLineWritesItsTables)
+void expectwrittentables(const dive& d)
 {
-    const dive& d = GetParam();
     const outcome o = runplan(d.plan);
     EXPECT_EQ(o.status, d.status);
     if (d.status == 1) {
@@ -110,9 +106,8 @@ TEST_P(Dive, TheCommandLineWritesItsTables)
 
 // teskplan --plan --print, with or without --format text: the printer named
 // by TESKPLAN_PRINTER gets every table in one job, or nothing at all.
-TEST_P(Dive, TheCommandLinePrintsItsTables)
+void expectprintedtables(const dive& d)
 {
-    const dive& d = GetParam();
     const std::string printer = temppath("printer");
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{"--print"}, std::vector<std::string>{"--print", "--format", "text"}}) {
@@ -135,14 +130,36 @@ TEST_P(Dive, TheCommandLinePrintsItsTables)
 // The whole program on the scripted console with the dive's keys: the
 // printer gets each table's lines with CR LF and a form feed, as often as
 // the session printed it, and the session ends as the file does.
-TEST_P(Dive, TheInteractiveProgramPrintsItsTables)
+void expectsessiontables(const dive& d)
 {
-    const dive& d = GetParam();
     const printedsession s = runprinted(d.keys);
     EXPECT_EQ(s.status, d.status);
     EXPECT_EQ(script::keysleft(), 0u);
     EXPECT_EQ(s.printed, d.printed(d.copies));
     EXPECT_EQ(s.message, d.status == 1 ? stoplimit : "");
+}
+
+class Dive : public ::testing::TestWithParam<dive> {};
+
+// One test a dive, for all its layers: each test is a process of its own.
+TEST_P(Dive, EveryLayerGivesItsTables)
+{
+    {
+        SCOPED_TRACE("the runner");
+        expectrunnertables(GetParam());
+    }
+    {
+        SCOPED_TRACE("the command line");
+        expectwrittentables(GetParam());
+    }
+    {
+        SCOPED_TRACE("the command line printing");
+        expectprintedtables(GetParam());
+    }
+    {
+        SCOPED_TRACE("the interactive program");
+        expectsessiontables(GetParam());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dives, Dive, ::testing::ValuesIn(dives()), divetestname);
