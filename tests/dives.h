@@ -10,6 +10,7 @@
 //   copies: 2                 (optional: the session printed each table twice)
 //   line ends: crlf           (optional: the plan file is read with CR LF)
 //   otu: 2.4126               (optional: the plan's oxygen toxicity units)
+//   warning: 8: note          (one a safety note, its line and text)
 //   == plan
 //   the plan file's lines
 //   == table
@@ -46,6 +47,7 @@ struct dive {
     int copies = 1;
     bool hasotu = false;
     double otu = 0;
+    std::vector<std::string> warnings;  // "LINE: text"
     std::vector<std::string> unknown;  // lines of the header the format does not know
 
     // The text `teskplan --plan` writes: LF line ends, an empty line between tables.
@@ -57,6 +59,17 @@ struct dive {
                 out += '\n';
             for (const std::string& line : table)
                 out += line + '\n';
+        }
+        return out;
+    }
+    // What `teskplan --plan -` writes on standard error when it succeeds:
+    // the safety notes.
+    std::string notes() const
+    {
+        std::string out;
+        for (const std::string& w : warnings) {
+            const std::size_t colon = w.find(": ");
+            out += "<stdin>:" + w.substr(0, colon) + ": warning: " + w.substr(colon + 2) + "\n";
         }
         return out;
     }
@@ -130,7 +143,9 @@ inline dive parsedive(const std::string& name, const std::string& text)
             else if (field == "otu") {
                 d.hasotu = true;
                 d.otu = std::stod(value);
-            } else
+            } else if (field == "warning")
+                d.warnings.push_back(value);
+            else
                 d.unknown.push_back(line);
         }
     }
@@ -165,6 +180,17 @@ inline const dive& divenamed(std::string_view name)
         if (d.name == name)
             return d;
     ADD_FAILURE() << "no dive " << name << " in tests/dives";
+    static const dive none;
+    return none;
+}
+
+// The dive whose plan file is `plan`; a plan without one fails the test.
+inline const dive& divewithplan(std::string_view plan)
+{
+    for (const dive& d : dives())
+        if (d.plan == plan)
+            return d;
+    ADD_FAILURE() << "no dive in tests/dives plans\n" << plan;
     static const dive none;
     return none;
 }

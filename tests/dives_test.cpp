@@ -47,7 +47,7 @@ TEST(DiveFiles, KeysAndLinesAreReadAsWritten)
 {
     EXPECT_EQ(divekeys("dbay la130\\r25\\r dfi\\r ppq q"), "dbayla130\r25\rdfi\rppqq");
     const dive d = parsedive("two", "# a dive\nkeys: ab\\r\nline ends: crlf\nstatus: 1\nerror: 7: it failed\n"
-                                    "copies: 2\notu: 2.5\n== plan\nlevel a 10 5\n\n== table\nA\n\n  B\n== table\nC\n");
+                                    "copies: 2\notu: 2.5\nwarning: 4: too deep\n== plan\nlevel a 10 5\n\n== table\nA\n\n  B\n== table\nC\n");
     EXPECT_TRUE(d.unknown.empty());
     EXPECT_EQ(d.keys, "ab\r");
     EXPECT_EQ(d.plan, "level a 10 5\r\n\r\n");
@@ -57,6 +57,7 @@ TEST(DiveFiles, KeysAndLinesAreReadAsWritten)
     EXPECT_EQ(d.copies, 2);
     EXPECT_TRUE(d.hasotu);
     EXPECT_EQ(d.otu, 2.5);
+    EXPECT_EQ(d.notes(), "<stdin>:4: warning: too deep\n");
     EXPECT_EQ(d.tables, (std::vector<std::vector<std::string>>{{"A", "", "  B"}, {"C"}}));
     EXPECT_EQ(d.text(), "A\n\n  B\n\nC\n");
     EXPECT_EQ(d.printed(2), "A\r\n\r\n  B\r\n\fA\r\n\r\n  B\r\n\fC\r\n\fC\r\n\f");
@@ -95,7 +96,7 @@ void expectwrittentables(const dive& d)
         EXPECT_EQ(o.err, "<stdin>:" + std::to_string(d.errorline) + ": " + d.error + "\n");
     } else {
         EXPECT_EQ(o.out, d.text());
-        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(o.err, d.notes());
     }
     if (d.hasotu) {
         const outcome json = runplan(d.plan, {"--format", "json"});
@@ -120,7 +121,7 @@ void expectprintedtables(const dive& d)
             EXPECT_EQ(o.err, "<stdin>:" + std::to_string(d.errorline) + ": " + d.error + "\n");
             EXPECT_FALSE(std::filesystem::exists(printer));
         } else {
-            EXPECT_EQ(o.err, "");
+            EXPECT_EQ(o.err, d.notes());
             EXPECT_EQ(filetext(printer), d.printed());
         }
     }
