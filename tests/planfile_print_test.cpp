@@ -6,10 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,15 +130,18 @@ TEST_F(PrintOption, ASlowButSteadyPrinterTakesTheWholeJob)
         plans += d.plan + "table\n";
         expected += d.printed();
     }
-    std::atomic<bool> ended{false};
+    std::mutex guard;
+    std::condition_variable finished;
+    bool ended = false;
     std::string got;
     int reads = 0;
     std::thread reader([&] {
         std::vector<char> half(static_cast<std::size_t>(size) / 2);
         for (;;) {
-            const bool last = ended.load();
-            if (!last)
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // Every 0.5 s while the program runs; the rest at once after it.
+            std::unique_lock<std::mutex> lock(guard);
+            const bool last = finished.wait_for(lock, std::chrono::milliseconds(500), [&] { return ended; });
+            lock.unlock();
             const ssize_t n = read(fd, half.data(), half.size());
             if (n > 0) {
                 got.append(half.data(), static_cast<std::size_t>(n));
@@ -148,7 +152,11 @@ TEST_F(PrintOption, ASlowButSteadyPrinterTakesTheWholeJob)
         }
     });
     const outcome o = runplan(plans, {"--print"}, {"TESKPLAN_PRINTER=" + fifo});
-    ended = true;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        ended = true;
+    }
+    finished.notify_one();
     reader.join();
     close(fd);
     EXPECT_EQ(o.status, 0);
