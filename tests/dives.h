@@ -152,7 +152,8 @@ inline dive parsedive(const std::string& name, const std::string& text)
     return d;
 }
 
-// Every dive of tests/dives/, in the order of their names.
+// Every dive of tests/dives/, in the order of their names. A test of another
+// layer takes what it can plan: `plan` (or `keys`) and `tables`.
 inline const std::vector<dive>& dives()
 {
     static const std::vector<dive> all = [] {
