@@ -20,13 +20,14 @@ case_dive() {
     type_keys "$dive_keys" || return 1
     expect_status "$dive_status" && expect_quiet_stderr || return 1
     dive_last_printed >"$work/expected"
+    # A session that printed nothing never made the file.
     touch "$work/printer"
     cmp -s "$work/expected" "$work/printer" ||
         fail "the printed tables differ: $(diff <(cat -A "$work/expected") <(cat -A "$work/printer") | head -n 20)" ||
         return 1
     if [ "$dive_status" = 1 ]; then
-        expect_modes && shows "16HR Decompression stop time limit exceeded" ||
-            fail "the message is not left on the screen"
+        expect_modes || return 1
+        shows "16HR Decompression stop time limit exceeded" || fail "the message is not left on the screen"
     else
         expect_restored
     fi
