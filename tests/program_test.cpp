@@ -146,8 +146,9 @@ TEST(WholeProgram, QuitEndsWithStatusZero)
 // nitrogen and 3.1 of helium against 2.2 + 1 / 0.82 = 3.42 atm, 1.85 of its
 // limit, the longest bar with its marker; on nitrogen alone it would be 0.66,
 // 7 tenths. Compartment 16 has taken up 0.04 atm of nitrogen (half-time 635
-// min) and 0.18 atm of helium (240 min): its nitrogen alone, 0.78 atm, stays
-// under the 0.8, so its bar is helium's. The bars are the accepted program's.
+// min) over the 0.75 it starts with, and 0.18 atm of helium (240 min): its
+// nitrogen alone, 0.79 atm, stays under the 0.8, so its bar is helium's. The
+// bars are the accepted program's.
 TEST(WholeProgram, ATrimixLoadCountsItsHeliumInTheBars)
 {
     EXPECT_EQ(runprogram("dbay" "ghn18\r45\rx" "lh200\r20\r"), 2) << "the main menu waits for a key";
