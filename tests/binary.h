@@ -32,11 +32,15 @@ inline void writefile(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A file name of this test and process in the test's temporary folder.
+// A file name of this test and process in the test's temporary folder; a
+// parameterised test's name holds a "/".
 inline std::string temppath(const std::string& name)
 {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + "teskplan_" + test->name() + "_" + std::to_string(getpid()) + "_" + name;
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test)
+        if (c == '/')
+            c = '_';
+    return ::testing::TempDir() + "teskplan_" + test + "_" + std::to_string(getpid()) + "_" + name;
 }
 
 // Runs the built program with `args`; `env` entries NAME=VALUE are set and a

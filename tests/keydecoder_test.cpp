@@ -99,6 +99,8 @@ const decodecase cases[] = {
     {"Linux console F1 split", {{"\x1b[", 0}, {"[", 50}, {"A", 100}}, 1000, {fn('A')}},
     {"application keypad digits", {{"\x1bOp\x1bOq\x1bOy\x1bOn", 0}}, 1000,
      {ch('0'), ch('1'), ch('9'), ch('.')}},
+    {"application keypad digits 2 to 8", {{"\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx", 0}}, 1000,
+     {ch('2'), ch('3'), ch('4'), ch('5'), ch('6'), ch('7'), ch('8')}},
     {"application keypad operators and Enter", {{"\x1bOk\x1bOm\x1bOj\x1bOo\x1bOM", 0}}, 1000,
      {ch('+'), ch('-'), ch('*'), ch('/'), ch('\r')}},
     {"a classic mouse click whose bytes are letters", {{"\x1b[M f!x", 0}}, 1000, {mouse, ch('x')}},

@@ -7,13 +7,13 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/binary.h"
+#include "tests/dives.h"
 
 namespace {
 
@@ -234,12 +234,6 @@ TEST(CommandLine, ReadsAndWritesNumbersWithPointsWhateverTheUsersLocale)
     EXPECT_EQ(comma.err, "<stdin>:1: po2 must be a number from 0.4 to 3.0, not \"1,45\"\n");
 }
 
-// The plan lines of a text table: "130ft / 25min Air" as depth, run time, gas.
-struct textline {
-    int depth, runtime;
-    std::string gas;
-};
-
 std::vector<std::string> lines(const std::string& text)
 {
     std::vector<std::string> out;
@@ -249,11 +243,12 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
+// The worked dive trimix_two_levels_minus10 as JSON: its table's text, and
+// the lines, gases and dose as the accepted program wrote them.
 TEST(CommandLine, JsonHoldsWhatTheTextShows)
 {
-    const std::string plan = "bias -10%\ngas h 18 45\nlevel h 200 20\nlevel h 150 5\ndeco f i\n";
-    const outcome text = runplan(plan);
-    const outcome json = runplan(plan, {"--format", "json"});
+    const dive& d = divenamed("trimix_two_levels_minus10");
+    const outcome json = runplan(d.plan, {"--format", "json"});
     ASSERT_EQ(json.status, 0);
     EXPECT_EQ(json.err, "");
     const nlohmann::json j = nlohmann::json::parse(json.out);
@@ -263,94 +258,57 @@ TEST(CommandLine, JsonHoldsWhatTheTextShows)
     EXPECT_EQ(t["failed"], false);
     EXPECT_EQ(t["settings"], nlohmann::json::parse(R"({"model": 16, "bias": "-10%", "rate": 0.5, "po2": 1.5})"));
     EXPECT_EQ(t["line"], 5);
-    // The text as printed, line by line.
-    EXPECT_EQ(t["text"].get<std::vector<std::string>>(), lines(text.out));
-    // Bottom segments first, on the gas of slot h as set at line 2.
-    const nlohmann::json& rows = t["lines"];
-    ASSERT_GE(rows.size(), 4u);
-    EXPECT_EQ(rows[0], nlohmann::json::parse(R"({"depth": 200, "runtime": 20, "minutes": 20, "slot": "h",
-        "gas": "TMX 18%O2/45%He", "o2": 0.18, "he": 0.45, "stop": false, "line": 3})"));
-    EXPECT_EQ(rows[1], nlohmann::json::parse(R"({"depth": 150, "runtime": 25, "minutes": 5, "slot": "h",
-        "gas": "TMX 18%O2/45%He", "o2": 0.18, "he": 0.45, "stop": false, "line": 4})"));
-    // Every stop: 10 ft below the one before, its run time the sum of the minutes,
-    // its line text "%3dft / %2dmin NAME" as the table shows it.
-    const std::vector<std::string> shown = lines(text.out);
-    int runtime = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        runtime += rows[i]["minutes"].get<int>();
-        EXPECT_EQ(rows[i]["runtime"], runtime);
-        if (i >= 2) {
-            EXPECT_EQ(rows[i]["stop"], true);
-            EXPECT_EQ(rows[i]["line"], 5);
-            EXPECT_EQ(rows[i]["depth"].get<int>() % 10, 0);
-            if (i > 2) {
-                EXPECT_EQ(rows[i]["depth"].get<int>(), rows[i - 1]["depth"].get<int>() - 10);
-            }
-        }
-        char expected[64];
-        std::snprintf(expected, sizeof expected, "%3dft / %2dmin %s", rows[i]["depth"].get<int>(), runtime,
-                      rows[i]["gas"].get<std::string>().c_str());
-        EXPECT_EQ(shown[5 + i], expected);
-    }
-    EXPECT_EQ(rows.back()["depth"], 10);
-    // Each gas's volume and the dose, rounded as the summary rounds them.
-    const nlohmann::json& gases = t["gases"];
-    ASSERT_EQ(gases.size(), 3u);
-    EXPECT_EQ(gases[0]["slot"], "f");
-    EXPECT_EQ(gases[1]["slot"], "h");
-    EXPECT_EQ(gases[2]["slot"], "i");
-    for (std::size_t g = 0; g < gases.size(); ++g) {
-        char expected[64];
-        std::snprintf(expected, sizeof expected, "%17s - %3.0fcuft", gases[g]["gas"].get<std::string>().c_str(),
-                      gases[g]["cuft"].get<double>());
-        EXPECT_EQ(shown[shown.size() - 4 + g], expected);
-    }
-    char dose[64];
-    std::snprintf(dose, sizeof dose, "  CNS Oxygen Dose = %.0f%%", t["cns"].get<double>() * 100.0);
-    EXPECT_EQ(shown.back(), dose);
-}
-
-// A JSON number as the CSV writes it: 0 rather than 0.0.
-std::string csvnumber(const nlohmann::json& value)
-{
-    std::string text = value.dump();
-    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
-        text.resize(text.size() - 2);
-    return text;
+    EXPECT_EQ(t["text"].get<std::vector<std::string>>(), d.tables.at(0));
+    // Bottom segments first, on the gas of slot h as set at line 2, then the
+    // stops of the deco at line 5.
+    EXPECT_EQ(t["lines"], nlohmann::json::parse(R"([
+        {"depth": 200, "runtime": 20, "minutes": 20, "slot": "h", "gas": "TMX 18%O2/45%He", "o2": 0.18, "he": 0.45,
+         "stop": false, "line": 3},
+        {"depth": 150, "runtime": 25, "minutes": 5, "slot": "h", "gas": "TMX 18%O2/45%He", "o2": 0.18, "he": 0.45,
+         "stop": false, "line": 4},
+        {"depth": 70, "runtime": 27, "minutes": 2, "slot": "h", "gas": "TMX 18%O2/45%He", "o2": 0.18, "he": 0.45,
+         "stop": true, "line": 5},
+        {"depth": 60, "runtime": 29, "minutes": 2, "slot": "f", "gas": "Nitrox 50", "o2": 0.5, "he": 0, "stop": true,
+         "line": 5},
+        {"depth": 50, "runtime": 31, "minutes": 2, "slot": "f", "gas": "Nitrox 50", "o2": 0.5, "he": 0, "stop": true,
+         "line": 5},
+        {"depth": 40, "runtime": 35, "minutes": 4, "slot": "f", "gas": "Nitrox 50", "o2": 0.5, "he": 0, "stop": true,
+         "line": 5},
+        {"depth": 30, "runtime": 41, "minutes": 6, "slot": "f", "gas": "Nitrox 50", "o2": 0.5, "he": 0, "stop": true,
+         "line": 5},
+        {"depth": 20, "runtime": 51, "minutes": 10, "slot": "f", "gas": "Nitrox 50", "o2": 0.5, "he": 0, "stop": true,
+         "line": 5},
+        {"depth": 10, "runtime": 67, "minutes": 16, "slot": "i", "gas": "100% O2", "o2": 1, "he": 0, "stop": true,
+         "line": 5}])"));
+    // The volumes and the dose unrounded: the text shows 24, 88 and 10 cu ft
+    // and 29 %.
+    EXPECT_EQ(t["gases"], nlohmann::json::parse(R"([{"slot": "f", "gas": "Nitrox 50", "cuft": 23.515146},
+        {"slot": "h", "gas": "TMX 18%O2/45%He", "cuft": 87.59092}, {"slot": "i", "gas": "100% O2", "cuft": 10.424241}])"));
+    EXPECT_EQ(t["cns"], 0.28959996);
 }
 
 TEST(CommandLine, CsvHasOneRowPerPlanLineGasAndTotal)
 {
     const std::string plan = "model 12\nrate 0.2\nlevel a 100 20\ndeco f\ntable\nlevel a 60 10\n";
     const outcome csv = runplan(plan, {"--format", "csv"});
-    const outcome json = runplan(plan, {"--format", "json"});
     ASSERT_EQ(csv.status, 0);
-    const std::vector<std::string> rows = lines(csv.out);
-    ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows[0],
-              "table,contingency,heading,model,bias,rate,po2,record,line,depth,runtime,minutes,slot,gas,o2,he,cuft,cns,"
-              "otu,note");
-    // The same plans as the JSON gives, row for row.
-    const nlohmann::json j = nlohmann::json::parse(json.out);
-    std::vector<std::string> expected{rows[0]};
-    for (std::size_t t = 0; t < j["tables"].size(); ++t) {
-        const nlohmann::json& table = j["tables"][t];
-        const std::string common = std::to_string(t + 1) + ",,,12,normal,0.2,1.6,";
-        for (const nlohmann::json& r : table["lines"])
-            expected.push_back(common + (r["stop"].get<bool>() ? "stop," : "segment,") + csvnumber(r["line"]) + "," +
-                               csvnumber(r["depth"]) + "," + csvnumber(r["runtime"]) + "," + csvnumber(r["minutes"]) + "," +
-                               r["slot"].get<std::string>() + "," + r["gas"].get<std::string>() + "," +
-                               csvnumber(r["o2"]) + "," + csvnumber(r["he"]) + ",,,,");
-        for (const nlohmann::json& g : table["gases"])
-            expected.push_back(common + "gas,,,,," + g["slot"].get<std::string>() + "," +
-                               g["gas"].get<std::string>() + ",,," + csvnumber(g["cuft"]) + ",,,");
-        expected.push_back(common + "total," + csvnumber(table["line"]) + ",,,,,,,,," + csvnumber(table["cns"]) + "," +
-                           csvnumber(table["otu"]) + ",");
-    }
-    EXPECT_EQ(rows, expected);
-    EXPECT_EQ(j["tables"].size(), 2u);
-    EXPECT_NE(csv.out.find("\n1,,,12,normal,0.2,1.6,segment,3,100,20,20,a,Air,0.21,0,,,,\n"), std::string::npos);
-    EXPECT_NE(csv.out.find("\n2,,,12,normal,0.2,1.6,segment,6,60,10,10,a,Air,0.21,0,,,,\n"), std::string::npos);
+    EXPECT_EQ(csv.err, "");
+    // As the accepted program wrote them: every row with the table's number
+    // and settings, then a segment's or stop's line, depth, times, gas and
+    // fractions; a gas's volume; the total's line, dose and units.
+    EXPECT_EQ(lines(csv.out),
+              (std::vector<std::string>{
+                  "table,contingency,heading,model,bias,rate,po2,record,line,depth,runtime,minutes,slot,gas,o2,he,cuft,"
+                  "cns,otu,note",
+                  "1,,,12,normal,0.2,1.6,segment,3,100,20,20,a,Air,0.21,0,,,,",
+                  "1,,,12,normal,0.2,1.6,stop,4,10,21,1,f,Nitrox 50,0.5,0,,,,",
+                  "1,,,12,normal,0.2,1.6,gas,,,,,a,Air,,,16.121212,,,",
+                  "1,,,12,normal,0.2,1.6,gas,,,,,f,Nitrox 50,,,0.26060605,,,",
+                  "1,,,12,normal,0.2,1.6,total,5,,,,,,,,,0.0495,14.817418,",
+                  "2,,,12,normal,0.2,1.6,segment,6,60,10,10,a,Air,0.21,0,,,,",
+                  "2,,,12,normal,0.2,1.6,gas,,,,,a,Air,,,5.6363635,,,",
+                  "2,,,12,normal,0.2,1.6,total,6,,,,,,,,,0,2.337773,",
+              }));
 }
 
 }  // namespace

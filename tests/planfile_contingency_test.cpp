@@ -7,10 +7,10 @@
 
 #include "planfile/contingency.h"
 #include "planfile/parse.h"
+#include "tests/plantext.h"
 
 namespace {
 
-using planfile::stepkind;
 using planfile::variant;
 
 planfile::planscript script(const char* text)
@@ -24,27 +24,8 @@ planfile::planscript script(const char* text)
 std::string steps(const planfile::planscript& s)
 {
     std::string out;
-    for (const planfile::step& st : s.steps) {
-        const std::string slot(1, static_cast<char>('a' + st.slot));
-        out += std::to_string(st.line) + ":";
-        switch (st.kind) {
-        case stepkind::gas: out += "gas " + slot; break;
-        case stepkind::optimise: out += "optimise " + slot; break;
-        case stepkind::level:
-            out += "level " + slot + " " + std::to_string(st.leveldepth) + " " + std::to_string(st.time);
-            break;
-        case stepkind::deco:
-            out += "deco";
-            for (int g = 0; g < 9; ++g)
-                if (st.marked[static_cast<std::size_t>(g)])
-                    out += std::string(" ") + static_cast<char>('a' + g);
-            break;
-        case stepkind::reset: out += "reset"; break;
-        case stepkind::table: out += "table"; break;
-        case stepkind::gasplan: out += "gasplan"; break;
-        }
-        out += "; ";
-    }
+    for (const planfile::step& st : s.steps)
+        out += std::to_string(st.line) + ":" + steptext(st) + "; ";
     return out;
 }
 
@@ -133,8 +114,10 @@ TEST(PlanFileContingency, TakesEachPlanOfAFileAloneWithTheGasesBeforeIt)
         "gas b 32 0\nlevel b 80 30\ndeco i\n\n# done\n");
     const std::vector<planfile::planscript> plans = planfile::plansof(s);
     ASSERT_EQ(plans.size(), 2u);
-    EXPECT_EQ(steps(plans[0]), "2:gas f; 5:gas i; 6:level a 60 10; 7:deco f; 8:table; ");
-    EXPECT_EQ(steps(plans[1]), "2:gas f; 5:gas i; 9:gas b; 10:level b 80 30; 11:deco i; ");
+    EXPECT_EQ(steps(plans[0]),
+              "2:gas f 50.000000 0.000000; 5:gas i 80.000000 0.000000; 6:level a 60 10; 7:deco f; 8:table; ");
+    EXPECT_EQ(steps(plans[1]), "2:gas f 50.000000 0.000000; 5:gas i 80.000000 0.000000; 9:gas b 32.000000 0.000000; "
+                               "10:level b 80 30; 11:deco i; ");
     for (const planfile::planscript& p : plans) {
         EXPECT_TRUE(p.set.po2set);
         EXPECT_EQ(p.set.po2, 1.4f);

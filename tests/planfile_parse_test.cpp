@@ -5,11 +5,11 @@
 #include <string>
 
 #include "planfile/parse.h"
+#include "tests/plantext.h"
 
 namespace {
 
 using planfile::parse;
-using planfile::stepkind;
 
 // A script written out plainly: the settings, then each step with its line.
 std::string describe(const planfile::planscript& s)
@@ -17,31 +17,8 @@ std::string describe(const planfile::planscript& s)
     std::string out = "rate " + std::to_string(s.set.rateindex) + " model " + std::to_string(s.set.model) +
                       " bias " + std::to_string(s.set.biasindex) +
                       (s.set.po2set ? " po2 " + std::to_string(s.set.po2) : std::string(" po2 -"));
-    for (const planfile::step& st : s.steps) {
-        out += " | " + std::to_string(st.line) + ":";
-        const std::string slot(1, static_cast<char>('a' + st.slot));
-        switch (st.kind) {
-        case stepkind::gas:
-            out += "gas " + slot + " " + std::to_string(st.o2) + " " + std::to_string(st.he);
-            break;
-        case stepkind::optimise:
-            out += "optimise " + slot + " " + std::to_string(st.depth) + " " + std::to_string(st.end) + " " +
-                   std::to_string(st.maxpo2);
-            break;
-        case stepkind::level:
-            out += "level " + slot + " " + std::to_string(st.leveldepth) + " " + std::to_string(st.time);
-            break;
-        case stepkind::deco:
-            out += "deco";
-            for (int g = 0; g < 9; ++g)
-                if (st.marked[static_cast<std::size_t>(g)])
-                    out += std::string(" ") + static_cast<char>('a' + g);
-            break;
-        case stepkind::reset: out += "reset"; break;
-        case stepkind::table: out += "table"; break;
-        case stepkind::gasplan: out += "gasplan"; break;
-        }
-    }
+    for (const planfile::step& st : s.steps)
+        out += " | " + std::to_string(st.line) + ":" + steptext(st);
     return out + " end " + std::to_string(s.lastline);
 }
 

@@ -2,37 +2,41 @@
 // that cannot take the job reported with status 3.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/startup.h"
 #include "console/console.h"
 #include "tests/binary.h"
+#include "tests/dives.h"
 #include "tests/session.h"
 
 namespace {
 
 const char* const plan = "level a 100 25\ndeco\n";
 
-// The tables of `plan` with its contingencies, each as its plan file gives it.
+// The tables of `plan` with its contingencies, each the worked dive its
+// heading describes.
 std::vector<std::string> tables()
 {
-    std::vector<std::string> out;
-    const char* const described[][2] = {{"", "level a 100 25\ndeco\n"},
-                                        {"Contingency: 10 ft deeper, 110 ft\n", "level a 110 25\ndeco\n"},
-                                        {"Contingency: 5 min longer, 30 min at 100 ft\n", "level a 100 30\ndeco\n"},
+    const char* const described[][2] = {{"", "air_100ft_25min"},
+                                        {"Contingency: 10 ft deeper, 110 ft\n", "air_110ft_25min"},
+                                        {"Contingency: 5 min longer, 30 min at 100 ft\n", "air_100ft_30min"},
                                         {"Contingency: 10 ft deeper and 5 min longer, 30 min at 110 ft\n",
-                                         "level a 110 30\ndeco\n"}};
-    for (const auto& d : described) {
-        const outcome o = runplan(d[1]);
-        EXPECT_EQ(o.status, 0);
-        out.push_back(d[0] + o.out);
-    }
+                                         "air_110ft_30min"}};
+    std::vector<std::string> out;
+    for (const auto& d : described)
+        out.push_back(d[0] + divenamed(d[1]).text());
     return out;
 }
 
@@ -104,6 +108,66 @@ TEST_F(PrintOption, ANamedPrinterGetsCarriageReturnsAndAFormFeedAfterEveryTable)
     EXPECT_EQ(filetext(file), expected.substr(0, expected.find('\f') + 1));
 }
 
+// A printer that is slow but steady: a FIFO that a thread reads half of
+// every 0.5 s. A FIFO frees its room a page at a time, so a reader of a few
+// bytes at a time would stall the job; this one frees the FIFO once a
+// second, never 2 s apart. The job of a little more than three FIFOs' worth
+// takes some 3 s in all, and succeeds.
+TEST_F(PrintOption, ASlowButSteadyPrinterTakesTheWholeJob)
+{
+    const std::string fifo = folder + "/slow";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Open first, the FIFO has a reader when the program opens it.
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    fcntl(fd, F_SETPIPE_SZ, 4096);
+    const int size = fcntl(fd, F_GETPIPE_SZ);
+    ASSERT_GT(size, 0);
+    const dive& d = divenamed("air_100ft_25min");
+    const std::size_t copies = 3 * static_cast<std::size_t>(size) / d.printed().size() + 1;
+    std::string plans, expected;
+    for (std::size_t i = 0; i < copies; ++i) {
+        plans += d.plan + "table\n";
+        expected += d.printed();
+    }
+    std::mutex guard;
+    std::condition_variable finished;
+    bool ended = false;
+    std::string got;
+    int reads = 0;
+    std::thread reader([&] {
+        std::vector<char> half(static_cast<std::size_t>(size) / 2);
+        for (;;) {
+            // Every 0.5 s while the program runs; the rest at once after it.
+            std::unique_lock<std::mutex> lock(guard);
+            const bool last = finished.wait_for(lock, std::chrono::milliseconds(500), [&] { return ended; });
+            lock.unlock();
+            const ssize_t n = read(fd, half.data(), half.size());
+            if (n > 0) {
+                got.append(half.data(), static_cast<std::size_t>(n));
+                ++reads;
+            } else if (last) {
+                return;
+            }
+        }
+    });
+    const outcome o = runplan(plans, {"--print"}, {"TESKPLAN_PRINTER=" + fifo});
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        ended = true;
+    }
+    finished.notify_one();
+    reader.join();
+    close(fd);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    // Compared whole, not shown: the job is some 13 KB.
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+    // Six halves of the FIFO at least, read 0.5 s apart: more than 2 s.
+    EXPECT_GE(reads, 6);
+}
+
 TEST_F(PrintOption, APrinterThatFailsIsStatus3WithOneLine)
 {
     struct failing {
@@ -164,7 +228,7 @@ TEST_F(PrintOption, TheInteractiveProgramPrintsThroughTheSpoolerToo)
     if (wasnamed)
         setenv("TESKPLAN_PRINTER", namedbefore.c_str(), 1);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(filetext(folder + "/job"), runplan(plan).out);
+    EXPECT_EQ(filetext(folder + "/job"), divenamed("air_100ft_25min").text());
     EXPECT_EQ(filetext(folder + "/args"), "-s\n-t\nteskplan\n");
 }
 

@@ -1,6 +1,6 @@
 // The README's and the manual page's worked plan file and its output are the
-// program's own, and the manual page has an entry for every option and a
-// section for everything a user looks up.
+// worked dive readme_trimix, which every layer's tests plan; the manual page
+// has an entry for every option and a section for everything a user looks up.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/binary.h"
+#include "tests/dives.h"
 
 namespace {
 
@@ -46,10 +47,8 @@ TEST(Readme, TheWorkedExampleIsWhatTheProgramWrites)
     const std::string readme = filetext(TESKPLAN_SOURCE_DIR "/README.md");
     const std::vector<std::string> blocks = blocksafter(readme, "A worked example, `dive.plan`:", 2);
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks[0].rfind("# Trimix to 200 ft", 0), 0u) << blocks[0];
-    const outcome o = runplan(blocks[0]);
-    EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out, blocks[1]);
+    EXPECT_EQ(blocks[0], divenamed("readme_trimix").plan);
+    EXPECT_EQ(blocks[1], divenamed("readme_trimix").text());
     const outcome contingencies = runplan(blocks[0], {"--contingency"});
     const std::vector<std::string> headings = blocksafter(readme, "### Contingency tables", 1);
     ASSERT_EQ(headings.size(), 1u);
@@ -101,10 +100,8 @@ TEST(ManualPage, TheExampleIsWhatTheProgramWrites)
     const std::string example = mansection(page, "EXAMPLE");
     const std::vector<std::string> blocks = nofillblocks(example);
     ASSERT_EQ(blocks.size(), 2u) << example;
-    const outcome o = runplan(blocks[0]);
-    EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.err, "");
-    EXPECT_EQ(o.out, blocks[1]);
+    EXPECT_EQ(blocks[0], divenamed("readme_trimix").plan);
+    EXPECT_EQ(blocks[1], divenamed("readme_trimix").text());
     // The headings it names, in their order, are those --contingency writes.
     std::string named;
     for (std::size_t at = 0; (at = example.find("\"Contingency: ", at)) != std::string::npos;) {

@@ -1,119 +1,24 @@
-// The plan-file runner: a script gives exactly the tables that the printer
-// gets from an interactive session with the same answers, its data agree with
-// those tables, and the failures name the directive that caused them.
+// The plan-file runner: its data agree with its tables, and the failures name
+// the directive that caused them. The tables of whole dives, against what the
+// interactive program prints for the same answers, are in dives_test.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "planfile/plantypes.h"
+#include "tests/dives.h"
 #include "tests/printedsession.h"
 
 namespace {
 
 using failure = planfile::runresult::failure;
 
-struct samesession {
-    const char* name;
-    std::string keys;  // start-up to Quit; "ppq" prints a plan and leaves the Print menu
-    planfile::planscript script;
-};
-
-std::ostream& operator<<(std::ostream& out, const samesession& c) { return out << c.name; }
-
-class SameAnswers : public ::testing::TestWithParam<samesession> {};
-
-TEST_P(SameAnswers, GiveThePrintedTables)
-{
-    const samesession& c = GetParam();
-    const planfile::runresult result = expectsameplans(c.keys, c.script);
-    EXPECT_FALSE(result.tables.empty());
-}
-
-// Start-up answers: rate letter, model (a 12, b 16), bias letter, then y to
-// keep the bias's PO2 or n, a PO2 and y.
-INSTANTIATE_TEST_SUITE_P(
-    Sessions, SameAnswers,
-    ::testing::Values(
-        samesession{"sixteen_default_po2", "cbay" "la150\r25\r" "dfi\r" "ppq" "q",
-                    planwriter(chosen(2, 16, 0), 3).level('a', 150, 25).deco("fi").table().done()},
-        samesession{"twelve_bottom_gas_only", "caay" "la100\r20\r" "d\r" "ppq" "q",
-                    planwriter(chosen(2, 12, 0), 3).level('a', 100, 20).deco().table().done()},
-        samesession{"sixteen_reentered_po2", "dbcn1.4\ry" "la130\r30\r" "dfi\r" "ppq" "q",
-                    planwriter(chosen(3, 16, 2, 1.4f), 4).level('a', 130, 30).deco("fi").table().done()},
-        samesession{"twelve_reentered_po2_most_conservative", "iadn1.2\ry" "la110\r25\r" "def\r" "ppq" "q",
-                    planwriter(chosen(8, 12, 3, 1.2f), 4).level('a', 110, 25).deco("ef").table().done()},
-        samesession{"most_conservative_default_po2", "abdy" "la120\r30\r" "dgi\r" "ppq" "q",
-                    planwriter(chosen(0, 16, 3), 3).level('a', 120, 30).deco("gi").table().done()},
-        samesession{"manual_and_optimised_gases",
-                    "ebby" "gbn18\r45\r" "cy200\r100\r1.4\r" "x" "lb200\r20\r" "dcei\r" "ppq" "q",
-                    planwriter(chosen(4, 16, 1), 3)
-                        .gas('b', 18, 45)
-                        .optimise('c', 200, 100, 1.4f)
-                        .level('b', 200, 20)
-                        .deco("cei")
-                        .table()
-                        .done()},
-        samesession{"multilevel_with_a_gas_redefined_between_levels",
-                    "caay" "la120\r20\r" "lb80\r15\r" "gan32\r0\r" "x" "la60\r10\r" "dfi\r" "ppq" "q",
-                    planwriter(chosen(2, 12, 0), 3)
-                        .level('a', 120, 20)
-                        .level('b', 80, 15)
-                        .gas('a', 32, 0)
-                        .level('a', 60, 10)
-                        .deco("fi")
-                        .table()
-                        .done()},
-        samesession{"multilevel_with_an_ascent_between_levels",
-                    "fbay" "lh180\r20\r" "dcf\r" "lc90\r20\r" "dfi\r" "ppq" "q",
-                    planwriter(chosen(5, 16, 0), 3)
-                        .level('h', 180, 20)
-                        .deco("cf")
-                        .level('c', 90, 20)
-                        .deco("fi")
-                        .table()
-                        .done()},
-        samesession{"reset_discards_the_plan_so_far", "dbay" "la100\r30\r" "r" "lb90\r20\r" "dfi\r" "ppq" "q",
-                    planwriter(chosen(3, 16, 0), 3).level('a', 100, 30).reset().level('b', 90, 20).deco("fi").table().done()},
-        samesession{"repetitive_dives_the_last_finished_by_the_end",
-                    "cbay" "la100\r20\r" "dfi\r" "ppq" "la60\r30\r" "d\r" "ppq" "la40\r15\r" "d\r" "ppq" "q",
-                    planwriter(chosen(2, 16, 0), 3)
-                        .level('a', 100, 20)
-                        .deco("fi")
-                        .table()
-                        .level('a', 60, 30)
-                        .deco()
-                        .table()
-                        .level('a', 40, 15)
-                        .deco()
-                        .done()},
-        samesession{"bottom_gas_named_in_deco_or_not", "cbay" "la150\r25\r" "daf\r" "ppq" "la150\r25\r" "dfi\r" "ppq" "q",
-                    planwriter(chosen(2, 16, 0), 3)
-                        .level('a', 150, 25)
-                        .deco("af")
-                        .table()
-                        .level('a', 150, 25)
-                        .deco("afi")
-                        .table()
-                        .done()},
-        samesession{"empty_plan", "cbay" "d\r" "ppq" "q", planwriter(chosen(2, 16, 0), 3).deco().table().done()},
-        samesession{"stop_time_limit_after_a_finished_plan", "caby" "la30\r10\r" "d\r" "ppq" "la100\r60\r" "d\r",
-                    planwriter(chosen(2, 12, 1), 3)
-                        .level('a', 30, 10)
-                        .deco()
-                        .table()
-                        .level('a', 100, 60)
-                        .deco()
-                        .level('a', 30, 10)
-                        .table()
-                        .done()}),
-    [](const ::testing::TestParamInfo<samesession>& info) { return std::string(info.param.name); });
-
 // Rate c, 16 compartments, normal bias: 150 ft for 25 min on air, the ascent
-// on Nitrox 50 and oxygen. The table is the one the real-terminal session
-// checks for the same keys.
+// on Nitrox 50 and oxygen: the worked dive sixteen_default_po2, whose table
+// the real-terminal session checks for the same keys.
 planfile::planscript knowndive()
 {
     return planwriter(chosen(2, 16, 0), 3).level('a', 150, 25).deco("fi").table().done();
@@ -125,12 +30,7 @@ TEST(Runner, KnownDiveGivesItsTableAndData)
     ASSERT_EQ(result.failed, failure::none) << result.message;
     ASSERT_EQ(result.tables.size(), 1u);
     const planfile::plantable& t = result.tables[0];
-    EXPECT_EQ(t.text, (tablelines{"This dive table is experimental", "and potentially unsafe", "", "Dive plan",
-                                  "--------------------", "150ft / 25min Air", " 40ft / 26min Nitrox 50",
-                                  " 30ft / 29min Nitrox 50", " 20ft / 32min 100% O2", " 10ft / 39min 100% O2", "",
-                                  "         Sac Rate = 0.4", "              Air -  55cuft",
-                                  "        Nitrox 50 -   3cuft", "          100% O2 -   6cuft",
-                                  "  CNS Oxygen Dose = 23%"}));
+    EXPECT_EQ(t.text, divenamed("sixteen_default_po2").tables.at(0));
     struct row {
         int depth, runtime, minutes, slot;
         const char* gas;
@@ -237,18 +137,22 @@ TEST(Runner, RowsAgreeWithTheirPrintedLines)
                                   "        Nitrox 32 -  32cuft", "        Nitrox 50 -  17cuft",
                                   "  TMX 17%O2/17%He -  74cuft", "          100% O2 -   9cuft",
                                   "  CNS Oxygen Dose = 24%"}));
-    ASSERT_EQ(t.rows.size(), 6u);
-    int previous = 0;
-    for (std::size_t i = 0; i < t.rows.size(); ++i) {
-        const std::string& text = t.text.at(5 + i);
-        int depth = 0, runtime = 0, used = 0;
-        ASSERT_EQ(std::sscanf(text.c_str(), "%dft / %dmin %n", &depth, &runtime, &used), 2) << text;
-        EXPECT_EQ(t.rows[i].depth, depth) << text;
-        EXPECT_EQ(t.rows[i].runtime, runtime) << text;
-        EXPECT_EQ(t.rows[i].gas, text.substr(static_cast<std::size_t>(used))) << text;
-        EXPECT_EQ(t.rows[i].minutes, runtime - previous) << text;
-        EXPECT_EQ(t.rows[i].stop, i >= 2) << text;
-        previous = runtime;
+    struct row {
+        int depth, runtime, minutes;
+        const char* gas;
+        bool stop;
+    };
+    const row rows[] = {{200, 15, 15, "TMX 17%O2/17%He", false}, {120, 25, 10, "Nitrox 32", false},
+                        {40, 27, 2, "Nitrox 50", true},         {30, 31, 4, "Nitrox 50", true},
+                        {20, 39, 8, "Nitrox 50", true},         {10, 49, 10, "100% O2", true}};
+    ASSERT_EQ(t.rows.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(t.text.at(5 + i));
+        EXPECT_EQ(t.rows[i].depth, rows[i].depth);
+        EXPECT_EQ(t.rows[i].runtime, rows[i].runtime);
+        EXPECT_EQ(t.rows[i].minutes, rows[i].minutes);
+        EXPECT_EQ(t.rows[i].gas, rows[i].gas);
+        EXPECT_EQ(t.rows[i].stop, rows[i].stop);
     }
     EXPECT_EQ(t.text.at(5 + t.rows.size()), "");
 }

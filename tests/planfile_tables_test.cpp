@@ -1,5 +1,6 @@
 // Each contingency table is the table of the plan file it describes: the
-// plan files are written out here by hand and run on their own.
+// plan files are written out here by hand, and each is a worked dive of
+// tests/dives/ whose table every layer's tests check.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "tests/binary.h"
+#include "tests/dives.h"
 
 namespace {
 
@@ -27,21 +29,13 @@ std::string errors(const std::string& err)
     return kept;
 }
 
-// The text of a plan file run alone; it must succeed.
-std::string alone(const std::string& plan)
-{
-    const outcome o = runplan(plan);
-    EXPECT_EQ(o.status, 0) << plan << o.err;
-    EXPECT_EQ(errors(o.err), "") << plan;
-    return o.out;
-}
-
 struct described {
     const char* heading;  // empty for a plan of the file
     const char* plan;     // the plan file the table is; none when it has no table
 };
 
-// The expected output: each table as its plan file gives it, headed by its line.
+// The expected output: each table as the worked dive of its plan file has
+// it, headed by its line.
 std::string expected(const std::vector<described>& tables)
 {
     std::string out;
@@ -51,7 +45,7 @@ std::string expected(const std::vector<described>& tables)
         if (t.heading[0] != '\0')
             out += std::string(t.heading) + "\n";
         if (t.plan != nullptr)
-            out += alone(t.plan);
+            out += divewithplan(t.plan).text();
     }
     return out;
 }
@@ -187,13 +181,83 @@ TEST(ContingencyTables, JsonAndCsvCarryTheSameTables)
     const nlohmann::json j = nlohmann::json::parse(o.out);
     ASSERT_EQ(j["tables"].size(), c.tables.size());
     const char* kinds[] = {nullptr, "deeper", "longer", "deeper and longer", "lost gas", "lost gas"};
+    // The lines, gases and dose of each plan file run alone, as the accepted
+    // program wrote them.
+    const char* const alone[] = {
+        R"(
+        {"lines":[
+         {"depth":130,"runtime":25,"minutes":25,"slot":"a","gas":"Air","o2":0.21,"he":0.0,"stop":false,"line":1},
+         {"depth":30,"runtime":26,"minutes":1,"slot":"f","gas":"Nitrox 50","o2":0.5,"he":0.0,"stop":true,"line":2},
+         {"depth":20,"runtime":29,"minutes":3,"slot":"i","gas":"100% O2","o2":1.0,"he":0.0,"stop":true,"line":2},
+         {"depth":10,"runtime":33,"minutes":4,"slot":"i","gas":"100% O2","o2":1.0,"he":0.0,"stop":true,"line":2}],
+         "gases":[
+         {"slot":"a","gas":"Air","cuft":61.742424},
+         {"slot":"f","gas":"Nitrox 50","cuft":0.95454544},
+         {"slot":"i","gas":"100% O2","cuft":5.0151515}],
+         "cns":0.17949998})",
+        R"(
+        {"lines":[
+         {"depth":140,"runtime":25,"minutes":25,"slot":"a","gas":"Air","o2":0.21,"he":0.0,"stop":false,"line":1},
+         {"depth":30,"runtime":28,"minutes":3,"slot":"f","gas":"Nitrox 50","o2":0.5,"he":0.0,"stop":true,"line":2},
+         {"depth":20,"runtime":30,"minutes":2,"slot":"i","gas":"100% O2","o2":1.0,"he":0.0,"stop":true,"line":2},
+         {"depth":10,"runtime":36,"minutes":6,"slot":"i","gas":"100% O2","o2":1.0,"he":0.0,"stop":true,"line":2}],
+         "gases":[
+         {"slot":"a","gas":"Air","cuft":65.530304},
+         {"slot":"f","gas":"Nitrox 50","cuft":2.8636363},
+         {"slot":"i","gas":"100% O2","cuft":5.5151515}],
+         "cns":0.19199997})",
+        R"(
+        {"lines":[
+         {"depth":130,"runtime":30,"minutes":30,"slot":"a","gas":"Air","o2":0.21,"he":0.0,"stop":false,"line":1},
+         {"depth":30,"runtime":33,"minutes":3,"slot":"f","gas":"Nitrox 50","o2":0.5,"he":0.0,"stop":true,"line":2},
+         {"depth":20,"runtime":36,"minutes":3,"slot":"i","gas":"100% O2","o2":1.0,"he":0.0,"stop":true,"line":2},
+         {"depth":10,"runtime":43,"minutes":7,"slot":"i","gas":"100% O2","o2":1.0,"he":0.0,"stop":true,"line":2}],
+         "gases":[
+         {"slot":"a","gas":"Air","cuft":74.09091},
+         {"slot":"f","gas":"Nitrox 50","cuft":2.8636363},
+         {"slot":"i","gas":"100% O2","cuft":6.9696965}],
+         "cns":0.2198})",
+        R"(
+        {"lines":[
+         {"depth":140,"runtime":30,"minutes":30,"slot":"a","gas":"Air","o2":0.21,"he":0.0,"stop":false,"line":1},
+         {"depth":40,"runtime":31,"minutes":1,"slot":"f","gas":"Nitrox 50","o2":0.5,"he":0.0,"stop":true,"line":2},
+         {"depth":30,"runtime":34,"minutes":3,"slot":"f","gas":"Nitrox 50","o2":0.5,"he":0.0,"stop":true,"line":2},
+         {"depth":20,"runtime":37,"minutes":3,"slot":"i","gas":"100% O2","o2":1.0,"he":0.0,"stop":true,"line":2},
+         {"depth":10,"runtime":46,"minutes":9,"slot":"i","gas":"100% O2","o2":1.0,"he":0.0,"stop":true,"line":2}],
+         "gases":[
+         {"slot":"a","gas":"Air","cuft":78.63636},
+         {"slot":"f","gas":"Nitrox 50","cuft":3.969697},
+         {"slot":"i","gas":"100% O2","cuft":8.272727}],
+         "cns":0.2562})",
+        R"(
+        {"lines":[
+         {"depth":130,"runtime":25,"minutes":25,"slot":"a","gas":"Air","o2":0.21,"he":0.0,"stop":false,"line":1},
+         {"depth":30,"runtime":27,"minutes":2,"slot":"a","gas":"Air","o2":0.21,"he":0.0,"stop":true,"line":2},
+         {"depth":20,"runtime":29,"minutes":2,"slot":"i","gas":"100% O2","o2":1.0,"he":0.0,"stop":true,"line":2},
+         {"depth":10,"runtime":34,"minutes":5,"slot":"i","gas":"100% O2","o2":1.0,"he":0.0,"stop":true,"line":2}],
+         "gases":[
+         {"slot":"a","gas":"Air","cuft":63.651512},
+         {"slot":"i","gas":"100% O2","cuft":4.8636365}],
+         "cns":0.1599})",
+        R"(
+        {"lines":[
+         {"depth":130,"runtime":25,"minutes":25,"slot":"a","gas":"Air","o2":0.21,"he":0.0,"stop":false,"line":1},
+         {"depth":30,"runtime":26,"minutes":1,"slot":"f","gas":"Nitrox 50","o2":0.5,"he":0.0,"stop":true,"line":2},
+         {"depth":20,"runtime":29,"minutes":3,"slot":"f","gas":"Nitrox 50","o2":0.5,"he":0.0,"stop":true,"line":2},
+         {"depth":10,"runtime":37,"minutes":8,"slot":"f","gas":"Nitrox 50","o2":0.5,"he":0.0,"stop":true,"line":2}],
+         "gases":[
+         {"slot":"a","gas":"Air","cuft":61.742424},
+         {"slot":"f","gas":"Nitrox 50","cuft":8.575757}],
+         "cns":0.10910001})"};
+    const nlohmann::json settings = nlohmann::json::parse(R"({"model": 16, "bias": "normal", "rate": 0.5, "po2": 1.6})");
     for (std::size_t i = 0; i < c.tables.size(); ++i) {
         SCOPED_TRACE(i);
         const nlohmann::json& t = j["tables"][i];
-        const nlohmann::json alonetable =
-            nlohmann::json::parse(runplan(c.tables[i].plan, {"--format", "json"}).out)["tables"][0];
-        for (const char* key : {"settings", "lines", "gases", "cns", "text"})
+        const nlohmann::json alonetable = nlohmann::json::parse(alone[i]);
+        EXPECT_EQ(t["settings"], settings);
+        for (const char* key : {"lines", "gases", "cns"})
             EXPECT_EQ(t[key], alonetable[key]) << key;
+        EXPECT_EQ(t["text"], nlohmann::json(divewithplan(c.tables[i].plan).tables.at(0)));
         if (kinds[i] == nullptr) {
             EXPECT_TRUE(t["contingency"].is_null());
         } else {

@@ -1,7 +1,7 @@
 // The interactive program and the plan-file runner given the same answers: a
 // whole session from the start-up on the scripted console with everything its
 // printer gets captured, plan scripts written directive by directive, and the
-// check that the runner's tables are exactly the printed ones.
+// runner's tables as lines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -244,24 +244,4 @@ inline std::vector<tablelines> runtables(const planfile::runresult& result)
     for (const planfile::plantable& t : result.tables)
         tables.push_back(t.text);
     return tables;
-}
-
-// The interactive session with `keys` (start-up to Quit, printing each plan
-// once) and the runner with `script` give the same tables and end alike: the
-// stop-time limit with status 1 and its message, otherwise Quit with 0.
-// Returns the runner's result for further checks.
-inline planfile::runresult expectsameplans(std::string_view keys, const planfile::planscript& script)
-{
-    const printedsession session = runprinted(keys);
-    const planfile::runresult result = planfile::run(script);
-    EXPECT_EQ(runtables(result), session.tables) << "printed bytes: " << session.printed;
-    if (result.failed == planfile::runresult::failure::stoplimit) {
-        EXPECT_EQ(session.status, 1);
-        EXPECT_EQ(session.message, "16HR Decompression stop time limit exceeded");
-        EXPECT_EQ(result.message, "16HR Decompression stop time limit exceeded");
-    } else {
-        EXPECT_EQ(result.failed, planfile::runresult::failure::none) << result.line << ": " << result.message;
-        EXPECT_EQ(session.status, 0) << "the session did not end with Quit";
-    }
-    return result;
 }

@@ -140,6 +140,28 @@ TEST(WholeProgram, QuitEndsWithStatusZero)
     }
 }
 
+// Trimix 18/45 at 200 ft for 20 min on 16 compartments: a bar is the load of
+// nitrogen and helium together, less 0.8 atm, against the M-value less 0.8,
+// in tenths rounded up. Compartment 1 is almost saturated: about 2.5 atm of
+// nitrogen and 3.1 of helium against 2.2 + 1 / 0.82 = 3.42 atm, 1.85 of its
+// limit, the longest bar with its marker; on nitrogen alone it would be 0.66,
+// 7 tenths. Compartment 16 has taken up 0.04 atm of nitrogen (half-time 635
+// min) over the 0.75 it starts with, and 0.18 atm of helium (240 min): its
+// nitrogen alone, 0.79 atm, stays under the 0.8, so its bar is helium's. The
+// bars are the accepted program's.
+TEST(WholeProgram, ATrimixLoadCountsItsHeliumInTheBars)
+{
+    EXPECT_EQ(runprogram("dbay" "ghn18\r45\rx" "lh200\r20\r"), 2) << "the main menu waits for a key";
+    EXPECT_EQ(script::keysleft(), 0u);
+    const std::string full = "**********##########>";
+    expectscreen(mainmenurows(),
+                 graphrows({"**********#########>", full, full, full, full, full, full, "**********#########>",
+                            "**********#####", "**********##", "**********", "*********", "********", "******",
+                            "*****", "****"},
+                           "74.19"),
+                 planrows({"200ft / 20min TMX 18%O2/45%He"}));
+}
+
 struct limitcase {
     const char* what;
     const char* keys;

@@ -54,13 +54,14 @@ case_reentry() {
 }
 
 # ENTER ends a typed field however the terminal sends it; application keypad
-# digits are the digits.
+# digits are the digits (2.345678, typed on the keypad, shows as 2.35).
 enter_ways=(
     "carriage return    |1.5                           |C-m         |1.50"
     "line feed          |1.6                           |C-j         |1.60"
     "keypad Enter       |1.7                           |KPEnter     |1.70"
     "application keypad |1.8                           |raw 1b 4f 4d|1.80"
     "application digits |raw 1b 4f 71 1b 4f 6e 1b 4f 79|C-m         |1.90"
+    "digits 2 to 8      |raw 1b 4f 72 1b 4f 6e 1b 4f 73 1b 4f 74 1b 4f 75 1b 4f 76 1b 4f 77 1b 4f 78|C-m|2.35"
 )
 case_enter_keys() {
     open_terminal && start_program || return 1
@@ -331,8 +332,12 @@ graph_scale=("   0%       100%     200%" "   |---------|---------|")
 
 # One dive per model from the start-up to the printed table: rate c (0.4),
 # bias a, one bottom segment on air, the ascent on the marked gases. The
-# screens and the table are those of the same keys on the scripted console.
-sixteen=(model=b depth=150 time=25 marks="f i")
+# screens are those of the same keys on the scripted console; the table is
+# the worked dive's with these keys.
+sixteen=(worked=sixteen_default_po2 model=b depth=150 time=25 marks="f i")
+sixteen_at_rest=("${graph_scale[@]}"
+    "  1|" "  2|" "  3|" "  4|" "  5|" "  6|" "  7|" "  8|" "  9|" " 10|" " 11|" " 12|" " 13|" " 14|" " 15|" " 16|"
+    "" "Ceiling=0.00ft")
 sixteen_loaded=("${graph_scale[@]}"
     "  1|**********####" "  2|**********#######" "  3|**********########" "  4|**********#######"
     "  5|**********#####" "  6|**********####" "  7|**********##" "  8|*********" "  9|*******"
@@ -341,45 +346,35 @@ sixteen_ascended=("${graph_scale[@]}"
     "  1|" "  2|***" "  3|******" "  4|********" "  5|*********" "  6|**********" "  7|*********"
     "  8|*******" "  9|******" " 10|*****" " 11|****" " 12|***" " 13|***" " 14|**" " 15|**" " 16|*"
     "" "Ceiling=0.00ft")
-sixteen_table=("Dive plan" "--------------------" "150ft / 25min Air"
-    " 40ft / 26min Nitrox 50" " 30ft / 29min Nitrox 50" " 20ft / 32min 100% O2" " 10ft / 39min 100% O2"
-    "" "         Sac Rate = 0.4" "              Air -  55cuft" "        Nitrox 50 -   3cuft"
-    "          100% O2 -   6cuft" "  CNS Oxygen Dose = 23%")
 sixteen_stops=4
 
-twelve=(model=a depth=100 time=20 marks="")
+twelve=(worked=twelve_bottom_gas_only model=a depth=100 time=20 marks="")
+twelve_at_rest=("${graph_scale[@]}"
+    "  1|" "  2|" "  3|" "  4|" "  5|" "  6|" "  7|" "  8|" "  9|" " 10|" " 11|" " 12|" "" "Ceiling=0.00ft")
 twelve_loaded=("${graph_scale[@]}"
     "  1|**********#" "  2|**********#" "  3|**********" "  4|**********" "  5|********" "  6|*******"
     "  7|******" "  8|*****" "  9|****" " 10|***" " 11|**" " 12|*" "" "Ceiling=0.74ft")
 twelve_ascended=("${graph_scale[@]}"
     "  1|*********" "  2|**********" "  3|**********" "  4|*********" "  5|********" "  6|*******"
     "  7|******" "  8|*****" "  9|****" " 10|***" " 11|**" " 12|*" "" "Ceiling=0.00ft")
-twelve_table=("Dive plan" "--------------------" "100ft / 20min Air" " 10ft / 21min Air"
-    "" "         Sac Rate = 0.4" "              Air -  33cuft" "  CNS Oxygen Dose = 5%")
 twelve_stops=1
-
-# The graph of a model at rest: numbers and scale only.
-empty_graph() {
-    local -n rows="$1"
-    local i
-    rows=("${graph_scale[@]}")
-    for ((i = 1; i <= $2; i++)); do rows+=("$(printf '%3d|' "$i")"); done
-    rows+=("" "Ceiling=0.00ft")
-}
 
 printed_whole() { [ "$(tail -c 1 "$work/printer" 2>/dev/null | od -An -tu1 | tr -d ' ')" = 12 ]; }
 
 case_session() {
     local -n dive="$1"
     local colour="${2:-}"
-    local -n loaded="${1}_loaded" ascended="${1}_ascended" table="${1}_table" stops="${1}_stops"
-    local model depth time marks setting
+    local -n rows_at_rest="${1}_at_rest" loaded="${1}_loaded" ascended="${1}_ascended" stops="${1}_stops"
+    local worked model depth time marks setting
     for setting in "${dive[@]}"; do local "$setting"; done
     local rendition="black on grey"
     [ -n "$colour" ] && rendition=reverse
-    local compartments=$(( ${#loaded[@]} - 4 ))
-    local rows_at_rest plan_heading=("${table[@]:0:2}") segment=("${table[@]:0:3}") ascent=("${table[@]:0:$((3 + stops))}")
-    empty_graph rows_at_rest "$compartments"
+    # The plan window shows the table from its heading on.
+    local table
+    read_dive "$worked" || return 1
+    dive_table_lines 0 table
+    table=("${table[@]:3}")
+    local plan_heading=("${table[@]:0:2}") segment=("${table[@]:0:3}") ascent=("${table[@]:0:$((3 + stops))}")
 
     rm -f "$work/printer"
     open_terminal && start_program "$colour TESKPLAN_PRINTER=$work/printer" || return 1
@@ -403,13 +398,9 @@ case_session() {
     wait_screen print_menu_rows ascended table || return 1
     press P
     await "the printed table" printed_whole || return 1
-    local expected
-    expected=$(printf 'This dive table is experimental\r\nand potentially unsafe\r\n\r\n'
-        printf '%s\r\n' "${table[@]}"
-        printf '\f.')
-    [ "$(cat "$work/printer"; echo .)" = "$expected" ] ||
-        fail "the printed table differs: $(diff <(printf '%s' "${expected%.}" | cat -A) <(cat -A "$work/printer"))" ||
-        return 1
+    dive_last_printed >"$work/expected"
+    cmp -s "$work/expected" "$work/printer" ||
+        fail "the printed table differs: $(diff <(cat -A "$work/expected") <(cat -A "$work/printer"))" || return 1
     wait_screen print_menu_rows ascended table || return 1
 
     press Q

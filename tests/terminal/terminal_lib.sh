@@ -405,6 +405,87 @@ wait_gone() { await "\"$1\" to go" hides "$1"; }
 
 size_request() { wait_for "needs a terminal of at least 80x25" && wait_for "This one is $1"; }
 
+# --- the worked dives ----------------------------------------------------
+
+# The dives every layer's tests read, one file a dive (tests/dives.h tells
+# the format).
+dives_folder="$(cd "$(dirname "${BASH_SOURCE[0]}")/../dives" && pwd)"
+
+# Reads the dive NAME: its keys as written (blanks group them, \r is ENTER)
+# into dive_keys, how the session ends into dive_status, and each table's
+# lines, LF after each, into the array dive_tables; the terminal has no use
+# for the plan file.
+read_dive() {
+    local file="$dives_folder/$1.dive" line section=header
+    [ -f "$file" ] || fail "no dive $1 in $dives_folder" || return 1
+    dive_keys="" dive_status=0 dive_tables=()
+    while IFS= read -r line; do
+        case "$line" in
+        "== plan") section=plan && continue ;;
+        "== table") section=table && dive_tables+=("") && continue ;;
+        esac
+        case "$section:$line" in
+        table:*) dive_tables[-1]+="$line"$'\n' ;;
+        "header:keys: "*) dive_keys="${line#keys: }" ;;
+        "header:status: "*) dive_status="${line#status: }" ;;
+        esac
+    done <"$file"
+}
+# The lines of the dive's table N (from 0) into the array named by $2.
+dive_table_lines() {
+    local -n lines="$2"
+    mapfile -t lines <<<"${dive_tables[$1]%$'\n'}"
+}
+# What a file named as the printer holds after the dive's session: its last
+# table's lines with CR LF and a form feed, since each job empties the file
+# first; nothing when the session printed nothing.
+dive_last_printed() {
+    [ ${#dive_tables[@]} -eq 0 ] || printf '%s\f' "${dive_tables[-1]//$'\n'/$'\r\n'}"
+}
+
+# Whether the program has taken a key since it had read $2 bytes and gone to
+# sleep $3 times: it has read more, slept since, and waits for the next key
+# (as has_taken, with the shell's own reads: it polls often); or it has
+# ended.
+took_key() {
+    has_ended && return 0
+    local name value rchar=0 switches=0 state="" wchan=""
+    {
+        while read -r name value; do [ "$name" = rchar: ] && rchar=$value; done <"/proc/$1/io"
+        while read -r name value; do [ "$name" = voluntary_ctxt_switches: ] && switches=$value; done <"/proc/$1/status"
+        read -r _ _ state _ <"/proc/$1/stat"
+        read -r wchan <"/proc/$1/wchan"
+    } 2>/dev/null
+    [ "$rchar" -gt "$2" ] && [ "$switches" -gt "$3" ] && [ "$state" = S ] && [[ "$wchan" != *poll* ]]
+}
+# Types a dive's keys one by one, each once the program waits for it: the
+# planner drops keys typed ahead of a prompt. A key is taken in a few
+# milliseconds, so the wait polls more often than `await`.
+type_keys() {
+    local keys="$1" i key pid before deadline
+    pid=$(running_program) || fail "no program to type to" || return 1
+    await "the program to wait for a key" is_asleep "$pid" || return 1
+    for ((i = 0; i < ${#keys}; i++)); do
+        key="${keys:i:1}"
+        [ "$key" = " " ] && continue
+        ! has_ended || fail "the program ended before the keys \"${keys:i}\"" || return 1
+        before=$(reads_and_sleeps "$pid") || fail "cannot watch the program" || return 1
+        read -r -a before <<<"$before"
+        if [ "${keys:i:2}" = '\r' ]; then
+            press Enter
+            i=$((i + 1))
+        else
+            type_text "$key"
+        fi
+        deadline=$((SECONDS + patience))
+        until took_key "$pid" "${before[0]}" "${before[1]}"; do
+            [ "$SECONDS" -lt "$deadline" ] || fail "waited in vain for the program to take the key before \"${keys:i+1}\"" ||
+                return 1
+            sleep 0.01
+        done
+    done
+}
+
 # A process outside the script's process tree, which outlives a kill of the
 # script and its children (as CTest kills a test that overruns): once the
 # script has gone it removes the case's server and folder.
