@@ -217,7 +217,7 @@ TEST(CommandLine, ReadsAndWritesNumbersWithPointsWhateverTheUsersLocale)
     if (german.empty())
         GTEST_SKIP() << "no German locale installed, and none could be built with localedef";
     const std::string plan = "rate 0.7\npo2 1.45\ngas b 18.5 45.5\nlevel b 200 20\ndeco f i\n";
-    for (const char* format : {"text", "csv", "json"}) {
+    for (const char* format : {"text", "csv", "json", "uddf", "ssrf"}) {
         SCOPED_TRACE(format);
         const outcome c = runplan(plan, {"--format", format}, {"LC_ALL=C"});
         const outcome de = runplan(plan, {"--format", format}, german);
