@@ -144,7 +144,7 @@ std::string xmlescaped(std::string_view text)
         case '"': out += "&quot;"; break;
         case '\'': out += "&apos;"; break;
         default:
-            out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+            out += (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7f ? '?' : c;
         }
     }
     return out;

@@ -72,7 +72,7 @@ std::vector<plandate> divestarts(const plandate& first, const std::vector<long l
 const logcylinder* cylinderof(const logbookinput& input, std::size_t index, int slot);
 
 // Text and attribute values with &, <, >, " and ' escaped, control bytes
-// shown as "?".
+// other than line ends and tabs shown as "?", as XML takes no others.
 std::string xmlescaped(std::string_view text);
 
 // Whole numbers with leading zeros to `width` digits.
