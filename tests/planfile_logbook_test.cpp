@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -560,6 +561,64 @@ TEST(Logbook, SameInputSameBytes)
         EXPECT_FALSE(first.out.empty());
         EXPECT_EQ(first.out, again.out);
     }
+}
+
+// The indented blocks of the README after the line holding `marker`, each
+// without its indent.
+std::vector<std::string> readmeblocks(const std::string& marker)
+{
+    const std::string readme = filetext(TESKPLAN_SOURCE_DIR "/README.md");
+    std::vector<std::string> blocks;
+    std::istringstream in(readme.substr(std::min(readme.find(marker), readme.size())));
+    std::string block;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("    ", 0) == 0) {
+            block += line.substr(4) + "\n";
+        } else if (!line.empty() && !block.empty()) {
+            blocks.push_back(block);
+            block.clear();
+        }
+    }
+    return blocks;
+}
+
+// The manual page's blocks between .nf and .fi in the section `name`, as
+// the reader sees them: "\-" a minus, "\e" a backslash.
+std::vector<std::string> manblocks(const std::string& name)
+{
+    const std::string page = filetext(TESKPLAN_SOURCE_DIR "/doc/teskplan.1");
+    const std::size_t at = page.find("\n.SH " + name + "\n");
+    std::istringstream in(at == std::string::npos ? "" : page.substr(at + 1, page.find("\n.SH ", at + 1) - at));
+    std::vector<std::string> blocks;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == ".nf") {
+            inside = true;
+            blocks.emplace_back();
+        } else if (line == ".fi") {
+            inside = false;
+        } else if (inside) {
+            for (std::size_t i = 0; i + 1 < line.size(); ++i)
+                if (line[i] == '\\' && (line[i + 1] == '-' || line[i + 1] == 'e'))
+                    line.replace(i, 2, line[i + 1] == '-' ? "-" : "\\");
+            blocks.back() += line + "\n";
+        }
+    }
+    return blocks;
+}
+
+TEST(Logbook, TheReadmesAndManualPagesExamplesAreWhatTheProgramWrites)
+{
+    const std::vector<std::string> readme = readmeblocks("A logbook example, `log.plan`:");
+    ASSERT_GE(readme.size(), 3u);
+    EXPECT_EQ(runplan(readme[0], {"--format", "uddf"}).out, readme[1]);
+    EXPECT_EQ(runplan(readme[0], {"--format", "ssrf"}).out, readme[2]);
+    const std::vector<std::string> man = manblocks("LOGBOOKS");
+    ASSERT_EQ(man.size(), 3u);
+    EXPECT_EQ(man[0], readme[0]);
+    EXPECT_EQ(runplan(man[0], {"--format", "ssrf"}).out, man[1]);
+    EXPECT_EQ(runplan(man[0], {"--format", "uddf"}).out, man[2]);
+    EXPECT_EQ(schemaerrors(readme[1]), "");
 }
 
 }  // namespace
