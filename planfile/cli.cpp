@@ -37,7 +37,7 @@ constexpr const char* usage =
     "\n"
     "  --plan FILE       plan the dives of FILE (- for standard input), write their tables\n"
     "  --format FORMAT   text (the printer's text, the default), csv, json, or for\n"
-    "                    logbooks uddf (UDDF 3.2.2) or ssrf (planned-dive XML divelog)\n"
+    "                    logbooks uddf (UDDF 3.2.2) or ssrf (XML divelog)\n"
     "  --contingency     after each plan its contingency tables: deeper, longer, both,\n"
     "                    and one per lost decompression gas\n"
     "  --deeper FT       how much deeper the contingencies go (default 10)\n"

@@ -18,6 +18,9 @@ struct gaskey {
 
 gaskey keyof(const planrow& r) { return {r.gas, r.o2, r.he}; }
 
+// m³ in a cubic foot: 0.3048³.
+constexpr double cubicfoot = 0.028316846592;
+
 std::string mixid(std::size_t index) { return "mix" + std::to_string(index + 1); }
 
 // The nitrogen as the remainder of the decimals held, to a millionth.
@@ -108,7 +111,9 @@ std::string writeuddf(const std::vector<tableout>& tables, const logbookinput& i
                 out += "        <tankdata><link ref=\"" + mixid(breathed[b]) + "\"/>" +
                        element("tankvolume", shortest(c->litres / 1000.0)) +
                        element("tankpressurebegin", shortest(c->startbar * 1e5)) +
-                       element("tankpressureend", shortest(c->endbar * 1e5)) + "</tankdata>\n";
+                       element("tankpressureend", shortest(c->endbar * 1e5)) +
+                       element("breathingconsumptionvolume", shortest(decimalof(p.rate) * cubicfoot / 60.0)) +
+                       "</tankdata>\n";
             }
             out += "        <samples>\n";
             for (const profilepoint& point : profile.points) {

@@ -432,6 +432,8 @@ TEST(Logbook, UddfCarriesTheCylindersSizesAndPressures)
         EXPECT_DOUBLE_EQ(std::stod(x.text("u:tankvolume", tanks[i])), expected[i].m3);
         EXPECT_DOUBLE_EQ(std::stod(x.text("u:tankpressurebegin", tanks[i])), expected[i].beginpa);
         EXPECT_DOUBLE_EQ(std::stod(x.text("u:tankpressureend", tanks[i])), expected[i].endpa);
+        // The rate, 0.5 cu ft/min: 0.5 * 0.3048³ m³ / 60 s.
+        EXPECT_DOUBLE_EQ(std::stod(x.text("u:breathingconsumptionvolume", tanks[i])), 2.359737216e-4);
     }
 }
 
