@@ -2,20 +2,24 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/printer.h"
 #include "models/stoplimit.h"
 #include "planfile/contingency.h"
+#include "planfile/divelog.h"
 #include "planfile/gasplan.h"
 #include "planfile/parse.h"
 #include "planfile/safety.h"
+#include "planfile/uddf.h"
 #include "planfile/writers.h"
 
 namespace planfile {
@@ -24,14 +28,17 @@ namespace {
 
 enum status { done = 0, stoplimit = 1, wrong = 2, printfailed = 3 };
 
+constexpr const char* version = "1.02";
+
 constexpr const char* usage =
     "Usage: teskplan                 the interactive planner\n"
-    "       teskplan --plan FILE [--format text|csv|json]\n"
+    "       teskplan --plan FILE [--format text|csv|json|uddf|ssrf]\n"
     "                [--contingency [--deeper FT] [--longer MIN]] [--print]\n"
     "       teskplan --help | --version\n"
     "\n"
     "  --plan FILE       plan the dives of FILE (- for standard input), write their tables\n"
-    "  --format FORMAT   text (the printer's text, the default), csv or json\n"
+    "  --format FORMAT   text (the printer's text, the default), csv, json, or for\n"
+    "                    logbooks uddf (UDDF 3.2.2) or ssrf (XML divelog)\n"
     "  --contingency     after each plan its contingency tables: deeper, longer, both,\n"
     "                    and one per lost decompression gas\n"
     "  --deeper FT       how much deeper the contingencies go (default 10)\n"
@@ -47,7 +54,7 @@ constexpr const char* usage =
 // as /dev/zero from being read for ever.
 constexpr std::size_t longest_file = 1 << 20;
 
-enum class format { text, csv, json };
+enum class format { text, csv, json, uddf, ssrf };
 
 struct options {
     const char* plan = nullptr;  // "-" for standard input
@@ -102,10 +109,15 @@ int readoptions(int argc, char** argv, options* o)
         switch (which) {
         case plan: o->plan = optarg; break;
         case form: {
+            static constexpr std::pair<std::string_view, format> names[] = {
+                {"text", format::text}, {"csv", format::csv},   {"json", format::json},
+                {"uddf", format::uddf}, {"ssrf", format::ssrf}};
             const std::string_view name(optarg);
-            if (name != "text" && name != "csv" && name != "json")
-                return usageerror("--format must be text, csv or json, not \"" + std::string(name) + "\"");
-            o->form = name == "text" ? format::text : name == "csv" ? format::csv : format::json;
+            const auto* known = std::find_if(std::begin(names), std::end(names),
+                                             [name](const auto& n) { return n.first == name; });
+            if (known == std::end(names))
+                return usageerror("--format must be text, csv, json, uddf or ssrf, not \"" + std::string(name) + "\"");
+            o->form = known->second;
             o->formatgiven = true;
             break;
         }
@@ -139,7 +151,7 @@ int readoptions(int argc, char** argv, options* o)
     if (o->stepgiven && !o->contingency)
         return usageerror("--deeper and --longer need --contingency");
     if (o->print && o->formatgiven && o->form != format::text)
-        return usageerror("--print prints text; it takes no --format csv or json");
+        return usageerror("--print prints text; it takes no --format csv, json, uddf or ssrf");
     return done;
 }
 
@@ -292,7 +304,7 @@ int climain(int argc, char** argv)
     if (o.help)
         return writeout(usage, "usage");
     if (o.version)
-        return writeout("teskplan 1.02\n", "version");
+        return writeout(std::string("teskplan ") + version + "\n", "version");
     const std::string shown = std::strcmp(o.plan, "-") == 0 ? "<stdin>" : o.plan;
     std::string text;
     if (!readfile(o.plan, shown, &text))
@@ -312,8 +324,13 @@ int climain(int argc, char** argv)
 
     if (o.print)
         return printtables(tables);
+    logbookinput logbook{version, {}};
+    for (const tableout& t : tables)
+        logbook.cylinders.push_back(logcylindersof(t.carried));
     return writeout(o.form == format::csv    ? writecsv(tables)
                     : o.form == format::json ? writejson(tables)
+                    : o.form == format::uddf ? writeuddf(tables, logbook)
+                    : o.form == format::ssrf ? writedivelog(tables, logbook)
                                              : writetext(tables),
                     "tables");
 }

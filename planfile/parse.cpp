@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/settings.h"
+#include "planfile/logbook.h"
 
 namespace planfile {
 
@@ -126,6 +127,8 @@ public:
             travelrate(name);
         else if (name == "gf")
             gradientfactors();
+        else if (name == "date")
+            date();
         else if (name == "gas")
             gas();
         else if (name == "optimise")
@@ -148,7 +151,20 @@ private:
     bool begun = false;  // a directive other than a setting has come
     bool levelled = false;  // a level has come
     bool rateset = false, modelset = false, biasset = false;
-    bool descentset = false, ascentset = false, gfset = false;
+    bool descentset = false, ascentset = false, gfset = false, dateset = false;
+
+    // When the dive begins in the logbook formats: once, anywhere.
+    void date()
+    {
+        if (dateset)
+            return fail("date is given twice");
+        if (!fields(1, "date YYYY-MM-DDTHH:MM"))
+            return;
+        if (!readdate(f[1], &result.script.set.date))
+            return fail("date must be a day and time YYYY-MM-DDTHH:MM from 1900 on, not " + quoted(f[1]));
+        dateset = true;
+        begun = true;
+    }
 
     // Travel and gradient factors: each once, before the first level.
     bool beforelevels(std::string_view name, bool* given)

@@ -12,6 +12,11 @@
 
 namespace planfile {
 
+// When a plan's dive begins in the logbook formats; year 0: not given.
+struct plandate {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
 // The settings of the start-up dialogue, fixed before the first other directive.
 struct settings {
     int rateindex = 3;   // rate menu a..i as 0..8: 0.2 to 1.0 cu ft/min; 0.5 by default
@@ -24,6 +29,7 @@ struct settings {
     int ascent = 0;      // ft/min
     int gflow = 0;       // percent
     int gfhigh = 0;      // percent
+    plandate date;       // the `date` directive, for the logbook formats
 
     // Whether the file asks for travel or gradient factors, which the
     // tables' data then carry.

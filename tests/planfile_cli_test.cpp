@@ -50,7 +50,7 @@ TEST(CommandLine, RefusesAWrongCommandLineWithOneLineAndStatus2)
         {{"--"}, "--plan FILE is needed"},
         {{"--plan"}, "--plan needs a value"},
         {{"--plan", "-", "--format"}, "--format needs a value"},
-        {{"--format", "xml", "--plan", "-"}, "--format must be text, csv or json, not \"xml\""},
+        {{"--format", "xml", "--plan", "-"}, "--format must be text, csv, json, uddf or ssrf, not \"xml\""},
         {{"--help", "extra"}, "unexpected argument \"extra\""},
         {{"--plan", "-", "-"}, "unexpected argument \"-\""},
         {{"--contingency"}, "--plan FILE is needed"},
@@ -63,7 +63,7 @@ TEST(CommandLine, RefusesAWrongCommandLineWithOneLineAndStatus2)
          "--longer must be a whole number from 1 to 9999, not \"-5\""},
         {{"--plan", "-", "--contingency", "--longer", "10000"},
          "--longer must be a whole number from 1 to 9999, not \"10000\""},
-        {{"--plan", "-", "--print", "--format", "json"}, "--print prints text; it takes no --format csv or json"},
+        {{"--plan", "-", "--print", "--format", "json"}, "--print prints text; it takes no --format csv, json, uddf or ssrf"},
     };
     for (const usagecase& c : cases) {
         std::string shown;
@@ -217,7 +217,7 @@ TEST(CommandLine, ReadsAndWritesNumbersWithPointsWhateverTheUsersLocale)
     if (german.empty())
         GTEST_SKIP() << "no German locale installed, and none could be built with localedef";
     const std::string plan = "rate 0.7\npo2 1.45\ngas b 18.5 45.5\nlevel b 200 20\ndeco f i\n";
-    for (const char* format : {"text", "csv", "json"}) {
+    for (const char* format : {"text", "csv", "json", "uddf", "ssrf"}) {
         SCOPED_TRACE(format);
         const outcome c = runplan(plan, {"--format", format}, {"LC_ALL=C"});
         const outcome de = runplan(plan, {"--format", format}, german);

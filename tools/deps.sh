@@ -17,6 +17,9 @@ case "${1:-run}" in
     have_header gtest/gtest.h || missing libgtest-dev
     command -v tmux >/dev/null 2>&1 || missing tmux
     [ -f /usr/share/bash-completion/bash_completion ] || missing bash-completion
+    # The logbook tests read the XML back and validate it against its schema.
+    have_header libxml2/libxml/parser.h || missing libxml2-dev
+    command -v xmllint >/dev/null 2>&1 || missing libxml2-utils
     ;;
   bench)
     have_header benchmark/benchmark.h || missing libbenchmark-dev

@@ -1,0 +1,21 @@
+// The planned-dive XML divelog of the logbook program that saves its own
+// plans as dives of a "planned dive" computer: one dive per table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "planfile/logbook.h"
+#include "planfile/writers.h"
+
+namespace planfile {
+
+// <divelog program='teskplan' version='3'> with a dive per table that was
+// worked out (a contingency without a table has none): number, date, time,
+// duration, notes, a cylinder per gas breathed, and a divecomputer of model
+// "planned dive" with a sample at each point of the profile and at least
+// every minute between them, and a gaschange event at each switch. The
+// layout is in the manual page.
+std::string writedivelog(const std::vector<tableout>& tables, const logbookinput& input);
+
+}  // namespace planfile
