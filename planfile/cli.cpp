@@ -2,19 +2,24 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/printer.h"
 #include "models/stoplimit.h"
 #include "planfile/contingency.h"
+#include "planfile/html.h"
 #include "planfile/parse.h"
 #include "planfile/safety.h"
+#include "planfile/slate.h"
+#include "planfile/svg.h"
 #include "planfile/writers.h"
 
 namespace planfile {
@@ -25,17 +30,20 @@ enum status { done = 0, stoplimit = 1, wrong = 2, printfailed = 3 };
 
 constexpr const char* usage =
     "Usage: teskplan                 the interactive planner\n"
-    "       teskplan --plan FILE [--format text|csv|json]\n"
+    "       teskplan --plan FILE [--format text|csv|json|svg|html|slate]\n"
     "                [--contingency [--deeper FT] [--longer MIN]] [--print]\n"
     "       teskplan --help | --version\n"
     "\n"
     "  --plan FILE       plan the dives of FILE (- for standard input), write their tables\n"
-    "  --format FORMAT   text (the printer's text, the default), csv or json\n"
+    "  --format FORMAT   text (the printer's text, the default), csv, json, svg (the\n"
+    "                    profiles), html (a printable dive brief) or slate (the tables\n"
+    "                    side by side for wetnotes)\n"
     "  --contingency     after each plan its contingency tables: deeper, longer, both,\n"
     "                    and one per lost decompression gas\n"
     "  --deeper FT       how much deeper the contingencies go (default 10)\n"
     "  --longer MIN      how much longer the contingencies stay (default 5)\n"
-    "  --print           send the tables to the printer instead of standard output\n"
+    "  --print           send the tables (text or slate) to the printer instead of\n"
+    "                    standard output\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
     "\n"
@@ -46,7 +54,7 @@ constexpr const char* usage =
 // as /dev/zero from being read for ever.
 constexpr std::size_t longest_file = 1 << 20;
 
-enum class format { text, csv, json };
+enum class format { text, csv, json, svg, html, slate };
 
 struct options {
     const char* plan = nullptr;  // "-" for standard input
@@ -101,10 +109,14 @@ int readoptions(int argc, char** argv, options* o)
         switch (which) {
         case plan: o->plan = optarg; break;
         case form: {
+            static constexpr std::pair<std::string_view, format> names[] = {
+                {"text", format::text}, {"csv", format::csv},   {"json", format::json},
+                {"svg", format::svg},   {"html", format::html}, {"slate", format::slate}};
             const std::string_view name(optarg);
-            if (name != "text" && name != "csv" && name != "json")
-                return usageerror("--format must be text, csv or json, not \"" + std::string(name) + "\"");
-            o->form = name == "text" ? format::text : name == "csv" ? format::csv : format::json;
+            const auto known = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == name; });
+            if (known == std::end(names))
+                return usageerror("--format must be text, csv, json, svg, html or slate, not \"" + std::string(name) + "\"");
+            o->form = known->second;
             o->formatgiven = true;
             break;
         }
@@ -137,8 +149,8 @@ int readoptions(int argc, char** argv, options* o)
         return usageerror("--plan FILE is needed");
     if (o->stepgiven && !o->contingency)
         return usageerror("--deeper and --longer need --contingency");
-    if (o->print && o->formatgiven && o->form != format::text)
-        return usageerror("--print prints text; it takes no --format csv or json");
+    if (o->print && o->formatgiven && o->form != format::text && o->form != format::slate)
+        return usageerror("--print prints text or slate; it takes no --format csv, json, svg or html");
     return done;
 }
 
@@ -200,7 +212,9 @@ void checksafety(tableout* t, const std::string& shown, std::vector<std::string>
 int tablesof(const planscript& script, const options& o, const std::string& shown, std::vector<tableout>* out,
              std::vector<std::string>* notes)
 {
-    const runresult result = run(script);
+    // The pictures need the model through each plan.
+    const bool sampled = o.form == format::svg || o.form == format::html;
+    const runresult result = run(script, sampled);
     if (result.failed == runresult::failure::stoplimit) {
         fileerror(shown, result.line, stoplimit_message);
         return stoplimit;
@@ -228,7 +242,7 @@ int tablesof(const planscript& script, const options& o, const std::string& show
             t.minutes = a.kind == variant::longer || a.kind == variant::both ? o.steps.longer : 0;
             t.lostslot = a.lostslot;
             t.heading = heading(a, o.steps, result.tables[i]);
-            const runresult changed = run(a.script);
+            const runresult changed = run(a.script, sampled);
             if (changed.failed != runresult::failure::none || changed.tables.empty()) {
                 t.failed = true;
                 t.heading = failedheading(t.heading, changed);
@@ -252,14 +266,14 @@ int writeout(const std::string& text, const char* what)
     return done;
 }
 
-int printtables(const std::vector<tableout>& tables)
+int printtables(const std::vector<std::string>& job)
 {
     printer lpt;
     if (!lpt.open()) {
         std::fprintf(stderr, "teskplan: the printer cannot be opened; nothing printed\n");
         return printfailed;
     }
-    for (const std::string& chunk : printjob(tables))
+    for (const std::string& chunk : job)
         lpt.print("%s", chunk.c_str());
     if (!lpt.close()) {
         std::fprintf(stderr, "teskplan: the printer failed; the tables may not be printed\n");
@@ -297,11 +311,16 @@ int climain(int argc, char** argv)
         std::fprintf(stderr, "%s\n", line.c_str());
 
     if (o.print)
-        return printtables(tables);
-    return writeout(o.form == format::csv    ? writecsv(tables)
-                    : o.form == format::json ? writejson(tables)
-                                             : writetext(tables),
-                    "tables");
+        return printtables(o.form == format::slate ? slatejob(tables) : printjob(tables));
+    switch (o.form) {
+    case format::csv: return writeout(writecsv(tables), "tables");
+    case format::json: return writeout(writejson(tables), "tables");
+    case format::svg: return writeout(writesvg(tables), "profiles");
+    case format::html: return writeout(writehtml(tables), "brief");
+    case format::slate: return writeout(writeslate(tables), "slate");
+    case format::text: break;
+    }
+    return writeout(writetext(tables), "tables");
 }
 
 }  // namespace planfile

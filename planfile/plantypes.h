@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/modelsample.h"
+
 namespace planfile {
 
 // The settings of the start-up dialogue, fixed before the first other directive.
@@ -83,6 +85,7 @@ struct plantable {
     float po2 = 0.0f;               // highest PO2 on decompression, atm
     settings given;                 // the file's settings, its travel rates and gradient factors among them
     int line = 0;                   // the `table` that ended it, or the file's last line
+    std::vector<modelsample> samples;  // the model through the plan, when the run sampled it
 };
 
 // What running a script gives: its tables in order, or where it stopped.
@@ -93,7 +96,8 @@ struct runresult {
     std::string message;   // what is wrong, for an error
 };
 
-// Runs every step of `script` as one session on the planning engine.
-runresult run(const planscript& script);
+// Runs every step of `script` as one session on the planning engine;
+// `sampled`: each table keeps the model's samples, for its pictures.
+runresult run(const planscript& script, bool sampled = false);
 
 }  // namespace planfile
