@@ -194,7 +194,7 @@ bool divesession::segment(int slot, std::int16_t depth, std::int16_t time, lines
     const float held = travel > 0.0 ? static_cast<float>(static_cast<double>(time) - travel) : static_cast<float>(time);
     sampled(start + travel, depth, depth, g, [&] {
         model.load(depth, held, &g);
-        return static_cast<double>(held);
+        return static_cast<double>(time) - travel;
     });
     // A time below 0 loads nothing and so is breathed for no time either.
     if (time >= 0)

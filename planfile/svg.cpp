@@ -214,12 +214,14 @@ void panel(std::string& out, const tableout& t, std::string_view title)
     for (int i = 0; i < rows; i += rows - 1)
         text(out, left - 6.0, heattop + (i + 1) * rowheight - 1.0, "end", "", std::to_string(i + 1));
     put(out, "<g class=\"heat\" shape-rendering=\"crispEdges\">\n");
-    double from = 0.0;
-    for (const modelsample& s : table.samples) {
-        for (int i = 0; i < rows && i < s.compartments; ++i)
-            rect(out, px(from), heattop + i * rowheight, px(s.runtime) - px(from), rowheight,
-                 heatcolour(s.load[i], s.limit[i]));
-        from = s.runtime;
+    for (int i = 0; i < rows; ++i) {
+        double from = 0.0;
+        for (const modelsample& s : table.samples) {
+            if (i < s.compartments)
+                rect(out, px(from), heattop + i * rowheight, px(s.runtime) - px(from), rowheight,
+                     heatcolour(s.load[i], s.limit[i]));
+            from = s.runtime;
+        }
     }
     put(out, "</g>\n");
 

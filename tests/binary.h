@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,7 +37,10 @@ inline void writefile(const std::string& path, const std::string& text)
 inline std::string temppath(const std::string& name)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + "teskplan_" + test->name() + "_" + std::to_string(getpid()) + "_" + name;
+    // A parameterised test's name holds a slash.
+    std::string shown = test->name();
+    std::replace(shown.begin(), shown.end(), '/', '_');
+    return ::testing::TempDir() + "teskplan_" + shown + "_" + std::to_string(getpid()) + "_" + name;
 }
 
 // Runs the built program with `args`; `env` entries NAME=VALUE are set and a
