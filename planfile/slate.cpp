@@ -1,8 +1,9 @@
 #include "planfile/slate.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -43,15 +44,26 @@ int surfaceof(const plantable& t)
     return t.rows.empty() ? 0 : t.rows.back().runtime;
 }
 
-using column = std::vector<std::string>;
+// One table's column: its title, a line per plan line ("DEPTHft RUNTIME'"
+// and the slot of a gas first breathed there), and the totals at its foot.
+struct column {
+    std::vector<std::string> head, rows, foot;
 
-// One table's column: its title, a rule, a line per plan line ("DEPTHft
-// RUNTIME'" and the slot of a gas first breathed there), then the totals.
+    std::size_t width() const
+    {
+        std::size_t w = 0;
+        for (const auto* part : {&head, &rows, &foot})
+            for (const std::string& line : *part)
+                w = std::max(w, line.size());
+        return w;
+    }
+};
+
 column columnof(const tableout& t, int plan)
 {
-    column c{titleof(t, plan)};
+    column c{{titleof(t, plan)}, {}, {}};
     if (t.failed) {
-        c.emplace_back("no table");
+        c.rows.emplace_back("no table");
         return c;
     }
     const plantable& table = t.table;
@@ -64,45 +76,64 @@ column columnof(const tableout& t, int plan)
     for (const planrow& r : table.rows) {
         const bool change = r.gas != last;
         last = r.gas;
-        c.push_back(padleft(std::to_string(r.depth), depthwidth) + "ft " + padleft(std::to_string(r.runtime), timewidth) +
-                    "'" + (change ? std::string(" ") + static_cast<char>('a' + r.slot) : std::string()));
+        std::string row = padleft(std::to_string(r.depth), depthwidth);
+        row.append("ft ").append(padleft(std::to_string(r.runtime), timewidth)).append("'");
+        if (change)
+            row.append(" ").push_back(static_cast<char>('a' + r.slot));
+        c.rows.push_back(row);
     }
-    c.push_back("run " + std::to_string(surfaceof(table)) + "'");
-    c.push_back("CNS " + std::to_string(static_cast<int>(std::lround(static_cast<double>(table.cns) * 100.0))) + "%");
-    for (const gasuse& g : table.gases)
-        c.push_back(std::string(1, static_cast<char>('a' + g.slot)) + " " +
-                    std::to_string(static_cast<long>(std::lround(static_cast<double>(g.cuft)))) + "cuft");
-    std::size_t width = 0;
-    for (const std::string& line : c)
-        width = std::max(width, line.size());
-    c.insert(c.begin() + 1, std::string(width, '-'));
+    c.foot.push_back("run " + std::to_string(surfaceof(table)) + "'");
+    // Rounded as the table's summary rounds them.
+    char total[64];
+    std::snprintf(total, sizeof total, "CNS %.0f%%", static_cast<double>(table.cns) * 100.0);
+    c.foot.emplace_back(total);
+    for (const gasuse& g : table.gases) {
+        std::snprintf(total, sizeof total, "%c %.0fcuft", 'a' + g.slot, static_cast<double>(g.cuft));
+        c.foot.emplace_back(total);
+    }
     return c;
 }
 
-// Columns side by side, each padded to its widest line.
+// Columns side by side, each padded to its widest line: the titles, a
+// rule, the plan lines, a rule, the totals, each part as long as the
+// longest of the block.
 std::string block(const std::vector<column>& columns)
 {
     std::vector<std::size_t> widths;
-    std::size_t lines = 0;
+    std::size_t rows = 0, foot = 0;
     for (const column& c : columns) {
-        std::size_t w = 0;
-        for (const std::string& line : c)
-            w = std::max(w, line.size());
-        widths.push_back(w);
-        lines = std::max(lines, c.size());
+        widths.push_back(c.width());
+        rows = std::max(rows, c.rows.size());
+        foot = std::max(foot, c.foot.size());
     }
     std::string out;
-    for (std::size_t i = 0; i < lines; ++i) {
-        std::string row;
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            if (k > 0)
-                row += gap;
-            const std::string cell = i < columns[k].size() ? columns[k][i] : std::string();
-            row += cell + std::string(widths[k] - cell.size(), ' ');
+    const auto lines = [&](auto part, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string line;
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                const std::vector<std::string>& cells = columns[k].*part;
+                const std::string cell = i < cells.size() ? cells[i] : std::string();
+                if (k > 0)
+                    line.append(gap);
+                line.append(cell).append(widths[k] - cell.size(), ' ');
+            }
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            out.append(line).push_back('\n');
         }
-        while (!row.empty() && row.back() == ' ')
-            row.pop_back();
-        out += row + "\n";
+    };
+    const auto rule = [&] {
+        std::string line;
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            line.append(k > 0 ? gap : "").append(widths[k], '-');
+        out.append(line).push_back('\n');
+    };
+    lines(&column::head, 1);
+    rule();
+    lines(&column::rows, rows);
+    if (foot > 0) {
+        rule();
+        lines(&column::foot, foot);
     }
     return out;
 }
@@ -138,9 +169,7 @@ std::string planslate(const std::vector<const tableout*>& tables, int plan)
     };
     for (const tableout* t : tables) {
         column c = columnof(*t, plan);
-        std::size_t w = 0;
-        for (const std::string& line : c)
-            w = std::max(w, line.size());
+        const std::size_t w = c.width();
         if (!columns.empty() && used + gap.size() + w > slate_width)
             flush();
         used += (columns.empty() ? 0 : gap.size()) + w;
