@@ -300,6 +300,44 @@ TEST(SvgTools, TheDocumentIsValidAndRendersAtItsSize)
     }
 }
 
+// The README's picture is the worked plan's profile as rsvg-convert renders
+// the program's SVG: the same size, and its pixels the same but for a few
+// that another version of the renderer may smooth differently.
+TEST(SvgTools, TheReadmePictureIsTheWorkedPlansProfile)
+{
+    EXPECT_NE(filetext(TESKPLAN_SOURCE_DIR "/README.md").find("](doc/profile.png)"), std::string::npos);
+    const outcome o = runplan("bias -5%\ngas h 18 45\nlevel h 200 20\nlevel b 100 10\ndeco f i\n", {"--format", "svg"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string svg = temppath("worked.svg"), png = temppath("worked.png");
+    writefile(svg, o.out);
+    ASSERT_EQ(runtool({"rsvg-convert", "--format", "png", "--output", png, svg}).status, 0);
+    const auto pixelsof = [](const std::string& file, png_image* image) {
+        *image = png_image{};
+        image->version = PNG_IMAGE_VERSION;
+        std::vector<unsigned char> pixels;
+        if (png_image_begin_read_from_file(image, file.c_str())) {
+            image->format = PNG_FORMAT_RGB;
+            pixels.resize(PNG_IMAGE_SIZE(*image));
+            if (!png_image_finish_read(image, nullptr, pixels.data(), 0, nullptr))
+                pixels.clear();
+        }
+        return pixels;
+    };
+    png_image kept, made;
+    const std::vector<unsigned char> a = pixelsof(TESKPLAN_SOURCE_DIR "/doc/profile.png", &kept);
+    const std::vector<unsigned char> b = pixelsof(png, &made);
+    std::remove(svg.c_str());
+    std::remove(png.c_str());
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(kept.width, 800u);
+    EXPECT_EQ(kept.height, 556u);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        differ += a[i] != b[i] ? 1 : 0;
+    EXPECT_LT(differ, a.size() / 100);
+}
+
 // A wrong plan file, a stop still owed and a stop past the limit: the
 // status and one line on standard error, nothing on standard output, in
 // every format.

@@ -63,6 +63,18 @@ TEST(Slate, TheWorkedPlanWithItsContingencies)
         indented += (line.empty() ? "" : "    ") + line + "\n";
     EXPECT_NE(filetext(TESKPLAN_SOURCE_DIR "/README.md").find(indented), std::string::npos)
         << "the README shows the same slate";
+    // The manual page's, its escapes undone.
+    const std::string page = filetext(TESKPLAN_SOURCE_DIR "/doc/teskplan.1");
+    const std::size_t from = page.find(".nf\n", page.find(".B \\-\\-contingency \\-\\-format slate\n"));
+    ASSERT_NE(from, std::string::npos);
+    const std::string block = page.substr(from + 4, page.find(".fi\n", from) - from - 4);
+    std::string shown;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        if (block[i] == '\\' && i + 1 < block.size() && (block[i + 1] == '-' || block[i + 1] == '\\'))
+            ++i;
+        shown += block[i];
+    }
+    EXPECT_EQ(shown, worked_slate) << "the manual page shows the same slate";
 }
 
 // Seven tables of 11 columns each take 89: six go in the first block, the
