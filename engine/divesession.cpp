@@ -111,10 +111,11 @@ double divesession::exactruntime() const
 }
 
 template <class Work>
-double divesession::sampled(double start, int from, int to, const mix& gas, Work&& work)
+double divesession::sampled(double within, int from, int to, const mix& gas, Work&& work)
 {
     if (!sampler)
         return work();
+    const double start = exactruntime() + within;
     const tissuemodel before = model;
     const double minutes = work();
     replay(before, start, from, to, minutes, gas);
@@ -186,13 +187,13 @@ bool divesession::segment(int slot, std::int16_t depth, std::int16_t time, lines
     // surface, on the segment's own.
     if (here == 0)
         breathing = slot;
-    const double start = exactruntime();
-    sampled(start, here, depth, gases[breathing], [&] { return travelto(depth, false); });
+    // The segment's minutes, travel and all, count once its line is added.
+    sampled(0.0, here, depth, gases[breathing], [&] { return travelto(depth, false); });
     lastmixpick = static_cast<std::int16_t>(slot);
     breathing = slot;
     mix& g = gases[slot];
     const float held = travel > 0.0 ? static_cast<float>(static_cast<double>(time) - travel) : static_cast<float>(time);
-    sampled(start + travel, depth, depth, g, [&] {
+    sampled(travel, depth, depth, g, [&] {
         model.load(depth, held, &g);
         return static_cast<double>(time) - travel;
     });
@@ -238,13 +239,13 @@ bool divesession::ascent(const std::int16_t marks[9], linesink sink)
         const int slot = stopgas_for(choice, lastmixpick, marks, depth, chosen.maxo2);
         // The gas changes on arrival at the stop.
         const double travel =
-            sampled(exactruntime(), here, depth, gases[breathing], [&] { return travelto(depth, true); });
+            sampled(0.0, here, depth, gases[breathing], [&] { return travelto(depth, true); });
         mix& g = gases[slot];
         breathing = slot;
         // Every minute held is breathed, the last of a stop given up too.
         stopcharge charge(g, depth);
         int held = 0;
-        sampled(exactruntime(), depth, depth, g, [&] {
+        sampled(0.0, depth, depth, g, [&] {
             held = model.stop(&g, ceiling, factorat(depth - static_cast<int>(stop_grid_feet)), charge);
             return held == 0 ? 0.0 : static_cast<double>(model.stagetime());
         });
@@ -280,7 +281,7 @@ bool divesession::summary()
     };
     char line[64];
     if (chosen.rules.ascent > 0) {
-        sampled(exactruntime(), here, 0, gases[breathing], [&] { return travelto(0, true); });
+        sampled(0.0, here, 0, gases[breathing], [&] { return travelto(0, true); });
         std::snprintf(line, sizeof line, "Surface at %ld min", static_cast<long>(runtimeup()));
         append(line);
     }

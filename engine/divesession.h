@@ -151,11 +151,11 @@ private:
     std::optional<samplesink> sampler;
     // The run time exactly, minutes.
     double exactruntime() const;
-    // Runs `work`, which takes the diver from `from` to `to` ft from the
-    // exact run time `start` and returns its minutes; with a sampler the
-    // model is sampled through them.
+    // Runs `work`, which takes the diver from `from` to `to` ft, starting
+    // `within` minutes after the exact run time, and returns its minutes;
+    // with a sampler the model is sampled through them.
     template <class Work>
-    double sampled(double start, int from, int to, const mix& gas, Work&& work);
+    double sampled(double within, int from, int to, const mix& gas, Work&& work);
     // Samples `minutes` from `start` on a copy of the model as it was at
     // their start, `shadow`, stepped a minute at a time; the last sample is
     // the model itself.
