@@ -24,6 +24,7 @@ constexpr const char* page_head =
     "body { font-family: sans-serif; font-size: 10pt; color: #000000; background: #ffffff; margin: 0 auto; max-width: 186mm; }\n"
     "section.plan { break-before: page; }\n"
     "section.plan:first-of-type { break-before: auto; }\n"
+    "section.plan + section.plan { margin-top: 10mm; }\n"
     "h1 { font-size: 15pt; margin: 0 0 3mm; }\n"
     "h2 { font-size: 11pt; margin: 3mm 0 2mm; }\n"
     "h3 { font-size: 8pt; margin: 0 0 1mm; }\n"

@@ -148,6 +148,7 @@ std::vector<std::string> keyof(const std::vector<const tableout*>& tables)
                 gases.emplace_back(r.slot, r.gas);
     std::sort(gases.begin(), gases.end());
     std::vector<std::string> words;
+    words.reserve(gases.size());
     for (const auto& [slot, name] : gases)
         words.push_back(std::string(1, static_cast<char>('a' + slot)) + " " + name);
     return words;

@@ -257,6 +257,7 @@ std::string markupescape(std::string_view text)
 std::vector<std::string> tabletitles(const std::vector<tableout>& tables)
 {
     std::vector<std::string> titles;
+    titles.reserve(tables.size());
     int plans = 0;
     for (const tableout& t : tables)
         titles.push_back(t.kind == variant::plan ? "Plan " + std::to_string(++plans) : t.heading);
