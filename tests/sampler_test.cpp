@@ -96,6 +96,7 @@ TEST_P(Sampler, SamplesEveryMinuteToTheSurface)
         EXPECT_LE(s.runtime - before, 1.0 + 1e-9) << "at " << s.runtime << " min";
         EXPECT_EQ(s.compartments, c.compartments);
         EXPECT_GE(s.depth, 0);
+        EXPECT_LE(s.ceiling, static_cast<float>(s.depth)) << "the diver below the ceiling at " << s.runtime << " min";
         before = s.runtime;
     }
     // The plan ends at the surface: after the last stop's minutes and, with
