@@ -130,21 +130,22 @@ protected:
         runtool({"rm", "-rf", profile});
     }
 
-    // The brief printed to PDF; a skip when Chromium cannot start.
-    std::string printed(const std::string& page)
+    // The PDF file of a page, or why Chromium cannot start.
+    struct pdffile {
+        std::string path, cannotstart;
+    };
+    pdffile printed(const std::string& page)
     {
         const std::string pdf = temppath("brief.pdf");
-        const outcome o = chromium(profile, {"--no-pdf-header-footer", "--print-to-pdf=" + pdf, "file://" + page});
-        const std::string bytes = filetext(pdf);
         std::remove(pdf.c_str());
-        if (bytes.empty()) {
+        const outcome o = chromium(profile, {"--no-pdf-header-footer", "--print-to-pdf=" + pdf, "file://" + page});
+        if (filetext(pdf).empty()) {
             const std::string why = whychromiumcannotstart(profile);
             if (!why.empty())
-                return why;
+                return {"", why};
             ADD_FAILURE() << "no PDF, status " << o.status << ": " << o.err;
         }
-        writefile(pdf, bytes);
-        return pdf;
+        return {pdf, ""};
     }
 };
 
@@ -169,10 +170,11 @@ TEST_F(Brief, EachPlanBeginsAPageAndNoTableIsCut)
         page.insert(page.find("</head>"), paper.style);
         const std::string sized = temppath(std::string(paper.name) + ".html");
         writefile(sized, page);
-        const std::string pdf = printed(sized);
+        const pdffile printout = printed(sized);
         std::remove(sized.c_str());
-        if (pdf.rfind("chromium does not start", 0) == 0)
-            GTEST_SKIP() << pdf;
+        if (!printout.cannotstart.empty())
+            GTEST_SKIP() << printout.cannotstart;
+        const std::string& pdf = printout.path;
         const outcome info = runtool({"pdfinfo", pdf});
         EXPECT_EQ(info.status, 0) << info.err;
         EXPECT_NE(info.out.find("Pages:           4\n"), std::string::npos) << info.out;
@@ -195,9 +197,10 @@ TEST_F(Brief, EachPlanBeginsAPageAndNoTableIsCut)
 // their boxes and are left out.
 TEST_F(Brief, ThePdfHoldsEveryTableLine)
 {
-    const std::string pdf = printed(html);
-    if (pdf.rfind("chromium does not start", 0) == 0)
-        GTEST_SKIP() << pdf;
+    const pdffile printout = printed(html);
+    if (!printout.cannotstart.empty())
+        GTEST_SKIP() << printout.cannotstart;
+    const std::string& pdf = printout.path;
     const outcome text = runtool({"pdftotext", "-layout", pdf, "-"});
     ASSERT_EQ(text.status, 0) << text.err;
     std::vector<std::string> shown;
