@@ -1,9 +1,9 @@
 #include "planfile/slate.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -38,9 +38,12 @@ std::string padleft(const std::string& text, std::size_t width)
 int surfaceof(const plantable& t)
 {
     constexpr std::string_view surface = "Surface at ";
-    for (const std::string& line : t.text)
-        if (line.starts_with(surface))
-            return std::atoi(line.c_str() + surface.size());
+    for (const std::string& line : t.text) {
+        int minutes = 0;
+        if (line.starts_with(surface) &&
+            std::from_chars(line.data() + surface.size(), line.data() + line.size(), minutes).ec == std::errc())
+            return minutes;
+    }
     return t.rows.empty() ? 0 : t.rows.back().runtime;
 }
 

@@ -116,6 +116,28 @@ TEST(Slate, ColumnsThatDoNotFitGoOnInTheNextBlock)
     EXPECT_NE(o.out.find("\nlost gas i\n-----------\n"), std::string::npos) << "the seventh column alone\n" << o.out;
 }
 
+// The README's plan with travel: its lines as its table prints them, and
+// the surface reached at 48 min as its summary says.
+TEST(Slate, WithAnAscentRateTheRunTimeIsTheSurfaces)
+{
+    const outcome o = runplan("descent 60\nascent 30\ngf 30 70\nlevel a 130 25\ndeco f i\n", {"--format", "slate"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.substr(0, o.out.find("CNS")),
+              "Plan 1\n"
+              "-----------\n"
+              "130ft 25' a\n"
+              " 70ft 28' f\n"
+              " 60ft 30'\n"
+              " 50ft 31'\n"
+              " 40ft 32'\n"
+              " 30ft 35'\n"
+              " 20ft 38' i\n"
+              " 10ft 47'\n"
+              "-----------\n"
+              "run 48'\n");
+    EXPECT_NE(o.out.find("\ngases:  a Air  f Nitrox 50  i 100% O2\n"), std::string::npos);
+}
+
 TEST(Slate, PrintSendsTheSlateAsItsOwnPage)
 {
     const std::string file = temppath("printer");
