@@ -100,6 +100,62 @@ void divesession::addline(linekind kind, int depth, int minutes, int slot, doubl
     sink(line);
 }
 
+double divesession::exactruntime() const
+{
+    double minutes = static_cast<double>(wholeminutes);
+    if (chosen.rules.ascent > 0)
+        minutes += static_cast<double>(feetup) / chosen.rules.ascent;
+    if (chosen.rules.descent > 0)
+        minutes += static_cast<double>(feetdown) / chosen.rules.descent;
+    return minutes;
+}
+
+template <class Work>
+double divesession::sampled(double within, int from, int to, const mix& gas, Work&& work)
+{
+    if (!sampler)
+        return work();
+    const double start = exactruntime() + within;
+    const tissuemodel before = model;
+    const double minutes = work();
+    replay(before, start, from, to, minutes, gas);
+    return minutes;
+}
+
+void divesession::replay(tissuemodel shadow, double start, int from, int to, double minutes, const mix& gas) const
+{
+    if (!(minutes > 0.0))
+        return;
+    // Travel goes at a whole number of feet a minute, so each of its
+    // minutes ends at a whole depth.
+    const int step = to > from ? chosen.rules.descent : -chosen.rules.ascent;
+    int depth = from;
+    for (int k = 1; static_cast<double>(k) < minutes; ++k) {
+        if (from == to) {
+            shadow.load(to, 1.0f, &gas);
+        } else {
+            shadow.travel(depth, depth + step, 1.0, &gas);
+            depth += step;
+        }
+        emit(start + k, depth, shadow);
+    }
+    emit(start + minutes, to, model);
+}
+
+void divesession::emit(double runtime, int depth, const tissuemodel& m) const
+{
+    modelsample s{};
+    s.runtime = runtime;
+    s.depth = depth;
+    s.ceiling = m.ceiling(factorat(depth));
+    s.compartments = m.compartments();
+    for (int i = 0; i < s.compartments; ++i) {
+        s.load[i] = m.read(i);
+        s.limit[i] = m.getmval(i);
+    }
+    (*sampler)(s);
+}
+
 double divesession::traveltime(int from, int to) const
 {
     const int rate = to > from ? chosen.rules.descent : chosen.rules.ascent;
@@ -131,12 +187,16 @@ bool divesession::segment(int slot, std::int16_t depth, std::int16_t time, lines
     // surface, on the segment's own.
     if (here == 0)
         breathing = slot;
-    travelto(depth, false);
+    // The segment's minutes, travel and all, count once its line is added.
+    sampled(0.0, here, depth, gases[breathing], [&] { return travelto(depth, false); });
     lastmixpick = static_cast<std::int16_t>(slot);
     breathing = slot;
     mix& g = gases[slot];
     const float held = travel > 0.0 ? static_cast<float>(static_cast<double>(time) - travel) : static_cast<float>(time);
-    model.load(depth, held, &g);
+    sampled(travel, depth, depth, g, [&] {
+        model.load(depth, held, &g);
+        return static_cast<double>(time) - travel;
+    });
     // A time below 0 loads nothing and so is breathed for no time either.
     if (time >= 0)
         g.use(depth, held);
@@ -178,12 +238,17 @@ bool divesession::ascent(const std::int16_t marks[9], linesink sink)
         const std::int16_t depth = stopdepth_for(ceiling);
         const int slot = stopgas_for(choice, lastmixpick, marks, depth, chosen.maxo2);
         // The gas changes on arrival at the stop.
-        const double travel = travelto(depth, true);
+        const double travel =
+            sampled(0.0, here, depth, gases[breathing], [&] { return travelto(depth, true); });
         mix& g = gases[slot];
         breathing = slot;
         // Every minute held is breathed, the last of a stop given up too.
         stopcharge charge(g, depth);
-        const int held = model.stop(&g, ceiling, factorat(depth - static_cast<int>(stop_grid_feet)), charge);
+        int held = 0;
+        sampled(0.0, depth, depth, g, [&] {
+            held = model.stop(&g, ceiling, factorat(depth - static_cast<int>(stop_grid_feet)), charge);
+            return held == 0 ? 0.0 : static_cast<double>(model.stagetime());
+        });
         charge.store();
         if (held == 0)
             return false;
@@ -216,7 +281,7 @@ bool divesession::summary()
     };
     char line[64];
     if (chosen.rules.ascent > 0) {
-        travelto(0, true);
+        sampled(0.0, here, 0, gases[breathing], [&] { return travelto(0, true); });
         std::snprintf(line, sizeof line, "Surface at %ld min", static_cast<long>(runtimeup()));
         append(line);
     }

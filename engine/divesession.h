@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/mixsetup.h"
+#include "engine/modelsample.h"
 #include "engine/planevent.h"
 #include "engine/planstore.h"
 #include "gas/mixzhl.h"
@@ -57,6 +59,13 @@ public:
     float ceiling() const { return model.ceiling(); }
     float compartmentload(int i) const { return model.read(i); }
     float compartmentlimit(int i) const { return model.getmval(i); }
+
+    // From now on `sink` gets the model at every whole minute of each
+    // segment, stop and travel, counted from its start, and at its end. The
+    // samples come from a copy of the model, so neither the plan nor the
+    // model changes; without a sink nothing is copied. The callable must
+    // outlive the session's use of it.
+    void watch(samplesink sink) { sampler.emplace(sink); }
 
     // A bottom segment on gas `slot` (0..8), `depth` ft for `time` minutes:
     // loads the model, charges the gas, makes it the bottom gas and adds the
@@ -138,4 +147,18 @@ private:
     // run time: its text to the store, then the line to the sink.
     void addline(linekind kind, int depth, int minutes, int slot, double travel, linesink sink);
     std::int16_t firststop;  // ft, the first stop of the ascent with gradient factors
+
+    std::optional<samplesink> sampler;
+    // The run time exactly, minutes.
+    double exactruntime() const;
+    // Runs `work`, which takes the diver from `from` to `to` ft, starting
+    // `within` minutes after the exact run time, and returns its minutes;
+    // with a sampler the model is sampled through them.
+    template <class Work>
+    double sampled(double within, int from, int to, const mix& gas, Work&& work);
+    // Samples `minutes` from `start` on a copy of the model as it was at
+    // their start, `shadow`, stepped a minute at a time; the last sample is
+    // the model itself.
+    void replay(tissuemodel shadow, double start, int from, int to, double minutes, const mix& gas) const;
+    void emit(double runtime, int depth, const tissuemodel& m) const;
 };

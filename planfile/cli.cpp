@@ -17,8 +17,11 @@
 #include "planfile/contingency.h"
 #include "planfile/divelog.h"
 #include "planfile/gasplan.h"
+#include "planfile/html.h"
 #include "planfile/parse.h"
 #include "planfile/safety.h"
+#include "planfile/slate.h"
+#include "planfile/svg.h"
 #include "planfile/uddf.h"
 #include "planfile/writers.h"
 
@@ -32,18 +35,21 @@ constexpr const char* version = "1.02";
 
 constexpr const char* usage =
     "Usage: teskplan                 the interactive planner\n"
-    "       teskplan --plan FILE [--format text|csv|json|uddf|ssrf]\n"
+    "       teskplan --plan FILE [--format text|csv|json|svg|html|slate|uddf|ssrf]\n"
     "                [--contingency [--deeper FT] [--longer MIN]] [--print]\n"
     "       teskplan --help | --version\n"
     "\n"
     "  --plan FILE       plan the dives of FILE (- for standard input), write their tables\n"
-    "  --format FORMAT   text (the printer's text, the default), csv, json, or for\n"
-    "                    logbooks uddf (UDDF 3.2.2) or ssrf (XML divelog)\n"
+    "  --format FORMAT   text (the printer's text, the default), csv, json, svg (the\n"
+    "                    profiles), html (a printable dive brief) or slate (the tables\n"
+    "                    side by side for wetnotes), or for logbooks uddf (UDDF 3.2.2)\n"
+    "                    or ssrf (XML divelog)\n"
     "  --contingency     after each plan its contingency tables: deeper, longer, both,\n"
     "                    and one per lost decompression gas\n"
     "  --deeper FT       how much deeper the contingencies go (default 10)\n"
     "  --longer MIN      how much longer the contingencies stay (default 5)\n"
-    "  --print           send the tables to the printer instead of standard output\n"
+    "  --print           send the tables (text or slate) to the printer instead of\n"
+    "                    standard output\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
     "\n"
@@ -54,7 +60,7 @@ constexpr const char* usage =
 // as /dev/zero from being read for ever.
 constexpr std::size_t longest_file = 1 << 20;
 
-enum class format { text, csv, json, uddf, ssrf };
+enum class format { text, csv, json, svg, html, slate, uddf, ssrf };
 
 struct options {
     const char* plan = nullptr;  // "-" for standard input
@@ -111,12 +117,12 @@ int readoptions(int argc, char** argv, options* o)
         case form: {
             static constexpr std::pair<std::string_view, format> names[] = {
                 {"text", format::text}, {"csv", format::csv},   {"json", format::json},
+                {"svg", format::svg},   {"html", format::html}, {"slate", format::slate},
                 {"uddf", format::uddf}, {"ssrf", format::ssrf}};
             const std::string_view name(optarg);
-            const auto* known = std::find_if(std::begin(names), std::end(names),
-                                             [name](const auto& n) { return n.first == name; });
+            const auto known = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == name; });
             if (known == std::end(names))
-                return usageerror("--format must be text, csv, json, uddf or ssrf, not \"" + std::string(name) + "\"");
+                return usageerror("--format must be text, csv, json, svg, html, slate, uddf or ssrf, not \"" + std::string(name) + "\"");
             o->form = known->second;
             o->formatgiven = true;
             break;
@@ -150,8 +156,8 @@ int readoptions(int argc, char** argv, options* o)
         return usageerror("--plan FILE is needed");
     if (o->stepgiven && !o->contingency)
         return usageerror("--deeper and --longer need --contingency");
-    if (o->print && o->formatgiven && o->form != format::text)
-        return usageerror("--print prints text; it takes no --format csv, json, uddf or ssrf");
+    if (o->print && o->formatgiven && o->form != format::text && o->form != format::slate)
+        return usageerror("--print prints text or slate; it takes no --format csv, json, svg, html, uddf or ssrf");
     return done;
 }
 
@@ -222,7 +228,9 @@ void checksafety(tableout* t, const std::string& shown, std::vector<std::string>
 int tablesof(const planscript& script, const options& o, const std::string& shown, std::vector<tableout>* out,
              std::vector<std::string>* notes)
 {
-    const runresult result = run(script);
+    // The pictures need the model through each plan.
+    const bool sampled = o.form == format::svg || o.form == format::html;
+    const runresult result = run(script, sampled);
     if (result.failed == runresult::failure::stoplimit) {
         fileerror(shown, result.line, stoplimit_message);
         return stoplimit;
@@ -251,7 +259,7 @@ int tablesof(const planscript& script, const options& o, const std::string& show
             t.minutes = a.kind == variant::longer || a.kind == variant::both ? o.steps.longer : 0;
             t.lostslot = a.lostslot;
             t.heading = heading(a, o.steps, result.tables[i]);
-            const runresult changed = run(a.script);
+            const runresult changed = run(a.script, sampled);
             if (changed.failed != runresult::failure::none || changed.tables.empty()) {
                 t.failed = true;
                 t.heading = failedheading(t.heading, changed);
@@ -278,14 +286,14 @@ int writeout(const std::string& text, const char* what)
     return done;
 }
 
-int printtables(const std::vector<tableout>& tables)
+int printtables(const std::vector<std::string>& job)
 {
     printer lpt;
     if (!lpt.open()) {
         std::fprintf(stderr, "teskplan: the printer cannot be opened; nothing printed\n");
         return printfailed;
     }
-    for (const std::string& chunk : printjob(tables))
+    for (const std::string& chunk : job)
         lpt.print("%s", chunk.c_str());
     if (!lpt.close()) {
         std::fprintf(stderr, "teskplan: the printer failed; the tables may not be printed\n");
@@ -323,16 +331,21 @@ int climain(int argc, char** argv)
         std::fprintf(stderr, "%s\n", line.c_str());
 
     if (o.print)
-        return printtables(tables);
+        return printtables(o.form == format::slate ? slatejob(tables) : printjob(tables));
     logbookinput logbook{version, {}};
     for (const tableout& t : tables)
         logbook.cylinders.push_back(logcylindersof(t.carried));
-    return writeout(o.form == format::csv    ? writecsv(tables)
-                    : o.form == format::json ? writejson(tables)
-                    : o.form == format::uddf ? writeuddf(tables, logbook)
-                    : o.form == format::ssrf ? writedivelog(tables, logbook)
-                                             : writetext(tables),
-                    "tables");
+    switch (o.form) {
+    case format::csv: return writeout(writecsv(tables), "tables");
+    case format::json: return writeout(writejson(tables), "tables");
+    case format::svg: return writeout(writesvg(tables), "profiles");
+    case format::html: return writeout(writehtml(tables), "brief");
+    case format::slate: return writeout(writeslate(tables), "slate");
+    case format::uddf: return writeout(writeuddf(tables, logbook), "tables");
+    case format::ssrf: return writeout(writedivelog(tables, logbook), "tables");
+    case format::text: break;
+    }
+    return writeout(writetext(tables), "tables");
 }
 
 }  // namespace planfile

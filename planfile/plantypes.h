@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "planfile/cylinders.h"
+#include "engine/modelsample.h"
 
 namespace planfile {
 
@@ -93,6 +94,7 @@ struct plantable {
     settings given;                 // the file's settings, its travel rates and gradient factors among them
     int line = 0;                   // the `table` that ended it, or the file's last line
     gassetup carried;               // the cylinders, reserve and minimum gas as the plan ends
+    std::vector<modelsample> samples;  // the model through the plan, when the run sampled it
 };
 
 // What running a script gives: its tables in order, or where it stopped.
@@ -103,7 +105,8 @@ struct runresult {
     std::string message;   // what is wrong, for an error
 };
 
-// Runs every step of `script` as one session on the planning engine.
-runresult run(const planscript& script);
+// Runs every step of `script` as one session on the planning engine;
+// `sampled`: each table keeps the model's samples, for its pictures.
+runresult run(const planscript& script, bool sampled = false);
 
 }  // namespace planfile

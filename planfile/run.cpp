@@ -34,6 +34,7 @@ public:
     const settings& set;
     divesession dive;
     std::vector<planrow> rows;  // the plan's lines so far, with the gases as they were then
+    std::vector<modelsample> samples;
     bool segments = false;      // the plan holds a bottom segment
     int directive = 0;          // the line of the step being run
     gassetup carried;           // the gas plan's directives so far
@@ -59,6 +60,8 @@ public:
         dive.printedtable([&table](const char* text) { table.text.emplace_back(text); });
         table.rows = std::move(rows);
         rows.clear();
+        table.samples = std::move(samples);
+        samples.clear();
         gasvolume volumes[9];
         const int used = dive.gasvolumes(volumes);
         for (int i = 0; i < used; ++i)
@@ -95,9 +98,12 @@ public:
         return text;
     }
 
-    runresult run(const std::vector<step>& steps, int lastline)
+    runresult run(const std::vector<step>& steps, int lastline, bool sampled)
     {
         const auto sink = [this](const planevent& line) { addrow(line); };
+        const auto keep = [this](const modelsample& s) { samples.push_back(s); };
+        if (sampled)
+            dive.watch(keep);
         for (const step& s : steps) {
             directive = s.line;
             switch (s.kind) {
@@ -149,6 +155,7 @@ public:
             case stepkind::reset:
                 dive.reset();
                 rows.clear();
+                samples.clear();
                 segments = false;
                 break;
             case stepkind::gasplan:
@@ -172,7 +179,7 @@ public:
 
 }  // namespace
 
-runresult run(const planscript& script)
+runresult run(const planscript& script, bool sampled)
 {
     const settings& set = script.set;
     if (set.rateindex < 0 || set.rateindex >= sacrate_entries || set.biasindex < 0 || set.biasindex > 3 ||
@@ -186,7 +193,7 @@ runresult run(const planscript& script)
     const startchoice start{sacrate_for(set.rateindex), set.model, chosen.bias, set.po2set ? set.po2 : chosen.maxo2,
                             planrules{set.descent, set.ascent, set.gflow, set.gfhigh}};
     session one(set, start);
-    return one.run(script.steps, script.lastline);
+    return one.run(script.steps, script.lastline, sampled);
 }
 
 }  // namespace planfile

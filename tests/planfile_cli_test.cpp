@@ -50,7 +50,7 @@ TEST(CommandLine, RefusesAWrongCommandLineWithOneLineAndStatus2)
         {{"--"}, "--plan FILE is needed"},
         {{"--plan"}, "--plan needs a value"},
         {{"--plan", "-", "--format"}, "--format needs a value"},
-        {{"--format", "xml", "--plan", "-"}, "--format must be text, csv, json, uddf or ssrf, not \"xml\""},
+        {{"--format", "xml", "--plan", "-"}, "--format must be text, csv, json, svg, html, slate, uddf or ssrf, not \"xml\""},
         {{"--help", "extra"}, "unexpected argument \"extra\""},
         {{"--plan", "-", "-"}, "unexpected argument \"-\""},
         {{"--contingency"}, "--plan FILE is needed"},
@@ -63,7 +63,10 @@ TEST(CommandLine, RefusesAWrongCommandLineWithOneLineAndStatus2)
          "--longer must be a whole number from 1 to 9999, not \"-5\""},
         {{"--plan", "-", "--contingency", "--longer", "10000"},
          "--longer must be a whole number from 1 to 9999, not \"10000\""},
-        {{"--plan", "-", "--print", "--format", "json"}, "--print prints text; it takes no --format csv, json, uddf or ssrf"},
+        {{"--plan", "-", "--print", "--format", "json"}, "--print prints text or slate; it takes no --format csv, json, svg, html, uddf or ssrf"},
+        {{"--plan", "-", "--print", "--format", "svg"}, "--print prints text or slate; it takes no --format csv, json, svg, html, uddf or ssrf"},
+        {{"--format", "html", "--print", "--plan", "-"}, "--print prints text or slate; it takes no --format csv, json, svg, html, uddf or ssrf"},
+        {{"--plan", "-", "--print", "--format", "uddf"}, "--print prints text or slate; it takes no --format csv, json, svg, html, uddf or ssrf"},
     };
     for (const usagecase& c : cases) {
         std::string shown;

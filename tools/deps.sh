@@ -19,7 +19,14 @@ case "${1:-run}" in
     [ -f /usr/share/bash-completion/bash_completion ] || missing bash-completion
     # The logbook tests read the XML back and validate it against its schema.
     have_header libxml2/libxml/parser.h || missing libxml2-dev
+    # The pictures' tests: the brief in a real browser, its PDF's pages and
+    # text, the SVG checked and rendered, both read back by the test program.
+    command -v chromium >/dev/null 2>&1 || missing chromium
+    command -v pdftotext >/dev/null 2>&1 || missing poppler-utils
+    command -v rsvg-convert >/dev/null 2>&1 || missing librsvg2-bin
     command -v xmllint >/dev/null 2>&1 || missing libxml2-utils
+    have_header libxml2/libxml/xpath.h || missing libxml2-dev
+    have_header png.h || missing libpng-dev
     ;;
   bench)
     have_header benchmark/benchmark.h || missing libbenchmark-dev

@@ -1,0 +1,16 @@
+// The model's state at one moment of a plan, for pictures of it: where the
+// diver is, the ceiling, and each compartment as the tissue graph shows it.
+#pragma once
+
+#include "engine/callback.h"
+
+struct modelsample {
+    double runtime;      // minutes from the start of the plan, exactly
+    int depth;           // ft
+    float ceiling;       // ft, with the gradient factor at `depth`
+    int compartments;    // 12 or 16
+    float load[16];      // compartmentload(i)
+    float limit[16];     // compartmentlimit(i)
+};
+
+using samplesink = callback<const modelsample&>;
