@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "planfile/gasplan.h"
 #include "planfile/svg.h"
 
 namespace planfile {
@@ -38,6 +39,8 @@ constexpr const char* page_head =
     ".contingencies { break-before: page; display: grid; grid-template-columns: repeat(3, 1fr); gap: 4mm; }\n"
     ".contingency { break-inside: avoid; border: 0.3mm solid #999999; padding: 2mm; }\n"
     ".contingency pre { font-size: 7.5pt; }\n"
+    ".gases { break-inside: avoid; margin-top: 3mm; }\n"
+    ".gases pre { font-size: 7.5pt; }\n"
     "</style>\n"
     "</head>\n"
     "<body>\n";
@@ -88,6 +91,14 @@ void printed(std::string& out, const plantable& p)
     out += "</pre>\n";
 }
 
+// The gas plan of a table that has cylinders, as the text tables print it.
+void gasblock(std::string& out, const tableout& t)
+{
+    if (t.carried.empty())
+        return;
+    out += "<pre class=\"gasplan\">" + markupescape(gasplantext(t.carried)) + "</pre>\n";
+}
+
 void notes(std::string& out, const tableout& t)
 {
     if (t.warnings.empty()) {
@@ -132,6 +143,17 @@ std::string writehtml(const std::vector<tableout>& tables)
                 }
                 out += "</div>\n";
             }
+            out += "</div>\n";
+        }
+        // The gas plans are as wide as the text tables print them: after the
+        // contingencies' grid, the plan's (which names its worst
+        // contingency) first.
+        for (std::size_t k = i; k < end; ++k) {
+            const tableout& c = tables[k];
+            if (c.failed || c.carried.empty())
+                continue;
+            out += "<div class=\"gases\">\n<h3>" + markupescape(k == i ? titles[i] : c.heading) + "</h3>\n";
+            gasblock(out, c);
             out += "</div>\n";
         }
         out += "</section>\n";

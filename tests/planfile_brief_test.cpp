@@ -24,10 +24,14 @@ namespace {
 constexpr const char* two_plans =
     "bias -5%\n"
     "gas h 18 45\n"
+    "cylinder h 2x12l 232bar\n"
+    "cylinder i 40cuft@3000psi\n"
+    "reserve thirds\n"
     "level h 200 20\n"
     "level b 100 10\n"
     "deco f i\n"
     "table\n"
+    "cylinder a 2x77.4cuft@3000psi\n"
     "level a 130 25\n"
     "deco f i\n";
 
@@ -160,8 +164,10 @@ const papercase papers[] = {
     {"a4", "<style>@page { size: A4; }</style>", "594.96 x 841.92 pts (A4)"},
 };
 
-// Two plans, each a page of its settings, table, notes and profile and a
-// page of its five contingencies: four pages.
+// Two plans, each a page of its settings, table, notes and profile, a page
+// of its five contingencies with the first gas plans, and a page where the
+// rest of its six gas plans (the plan's and the contingencies') go on: six
+// pages.
 TEST_F(Brief, EachPlanBeginsAPageAndNoTableIsCut)
 {
     for (const papercase& paper : papers) {
@@ -177,16 +183,18 @@ TEST_F(Brief, EachPlanBeginsAPageAndNoTableIsCut)
         const std::string& pdf = printout.path;
         const outcome info = runtool({"pdfinfo", pdf});
         EXPECT_EQ(info.status, 0) << info.err;
-        EXPECT_NE(info.out.find("Pages:           4\n"), std::string::npos) << info.out;
+        EXPECT_NE(info.out.find("Pages:           6\n"), std::string::npos) << info.out;
         EXPECT_NE(info.out.find("Page size:       " + std::string(paper.pagesize)), std::string::npos) << info.out;
         // Each page's text: the plan's table on its first page, the
-        // contingencies' on the next.
-        for (int p = 1; p <= 4; ++p) {
+        // contingencies' on the next, then a contingency's gas plan.
+        for (int p = 1; p <= 6; ++p) {
             const outcome text = runtool({"pdftotext", "-layout", "-f", std::to_string(p), "-l", std::to_string(p), pdf, "-"});
             EXPECT_EQ(text.status, 0);
             const std::string top = collapsed(text.out.substr(0, text.out.find('\n')));
-            EXPECT_EQ(top.rfind(p % 2 == 1 ? "Plan " + std::to_string((p + 1) / 2) : "Contingency: 10 ft deeper", 0), 0u)
-                << "page " << p << ": " << top;
+            const std::string begins = p % 3 == 1   ? "Plan " + std::to_string((p + 2) / 3)
+                                       : p % 3 == 2 ? "Contingency: 10 ft deeper"
+                                                    : "Contingency: ";
+            EXPECT_EQ(top.rfind(begins, 0), 0u) << "page " << p << ": " << top;
         }
         std::remove(pdf.c_str());
     }
