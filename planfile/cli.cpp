@@ -1,10 +1,13 @@
 #include "planfile/cli.h"
 
+#include <fcntl.h>
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -59,9 +62,37 @@ struct options {
     bool help = false, version = false;
 };
 
+// A file name or word of the command line as a one-line message shows it:
+// control bytes, which would break the line or drive the terminal, and the
+// backslash that marks them, escaped as in C.
+std::string escaped(std::string_view name)
+{
+    std::string shown;
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            shown += "\\\\";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            constexpr const char* hex = "0123456789abcdef";
+            shown += "\\x";
+            shown += hex[byte >> 4];
+            shown += hex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 int usageerror(const std::string& what)
 {
-    std::fprintf(stderr, "teskplan: %s; see teskplan --help\n", what.c_str());
+    std::fprintf(stderr, "teskplan: %s; see teskplan --help\n", escaped(what).c_str());
     return wrong;
 }
 
@@ -99,7 +130,11 @@ int readoptions(int argc, char** argv, options* o)
             break;
         const std::string word = index < argc ? argv[index] : "";
         switch (which) {
-        case plan: o->plan = optarg; break;
+        case plan:
+            if (o->plan != nullptr)
+                return usageerror("--plan is given twice");
+            o->plan = optarg;
+            break;
         case form: {
             const std::string_view name(optarg);
             if (name != "text" && name != "csv" && name != "json")
@@ -142,46 +177,176 @@ int readoptions(int argc, char** argv, options* o)
     return done;
 }
 
-// The whole file, or false with the reason on standard error.
+// The whole file, or false with the reason on standard error. read() rather
+// than stdio: at a terminal one end of input ends the read, and stdio would
+// read on after it.
 bool readfile(const char* path, const std::string& shown, std::string* text)
 {
     const bool standardinput = std::strcmp(path, "-") == 0;
-    std::FILE* in = standardinput ? stdin : std::fopen(path, "rb");
-    if (in == nullptr) {
+    const int in = standardinput ? STDIN_FILENO : ::open(path, O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
         std::fprintf(stderr, "%s: cannot be read: %s\n", shown.c_str(), std::strerror(errno));
         return false;
     }
     char buffer[65536];
     bool toolong = false;
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        text->append(buffer, got);
+    ssize_t got = 0;
+    while ((got = ::read(in, buffer, sizeof buffer)) != 0) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        text->append(buffer, static_cast<std::size_t>(got));
         if (text->size() > longest_file) {
             toolong = true;
             break;
         }
     }
-    const bool failed = std::ferror(in) != 0;
     const int error = errno;
     if (!standardinput)
-        std::fclose(in);
-    if (failed)
+        ::close(in);
+    if (got < 0)
         std::fprintf(stderr, "%s: cannot be read: %s\n", shown.c_str(), std::strerror(error));
     else if (toolong)
         std::fprintf(stderr, "%s: cannot be read: longer than %zu bytes\n", shown.c_str(), longest_file);
-    return !failed && !toolong;
+    return got >= 0 && !toolong;
 }
+
+// An unnamed temporary file that takes output while it is worked out, so that
+// memory holds one table at a time and nothing reaches its reader before the
+// whole is done. It lives in $TMPDIR, or /tmp, and is gone when the program
+// ends, whatever ends it.
+class spool {
+public:
+    ~spool()
+    {
+        if (file != nullptr)
+            std::fclose(file);
+    }
+
+    // False with the reason on standard error when no such file can be made.
+    bool open(const char* what)
+    {
+        const char* folder = std::getenv("TMPDIR");
+        if (folder == nullptr || folder[0] == '\0')
+            folder = "/tmp";
+        const int fd = ::open(folder, O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            file = ::fdopen(fd, "w+");
+        if (file == nullptr) {
+            std::fprintf(stderr, "teskplan: no temporary file for the %s in %s: %s; nothing written\n", what,
+                         escaped(folder).c_str(), std::strerror(errno));
+            if (fd >= 0)
+                ::close(fd);
+            return false;
+        }
+        return true;
+    }
+
+    void add(const std::string& text)
+    {
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size() && error == 0)
+            error = errno != 0 ? errno : EIO;
+    }
+
+    // Whether everything added is in the file; the reason on standard error
+    // when not.
+    bool complete(const char* what)
+    {
+        if (std::fflush(file) != 0 && error == 0)
+            error = errno;
+        if (error != 0)
+            std::fprintf(stderr, "teskplan: the %s cannot be held in a temporary file: %s; nothing written\n", what,
+                         std::strerror(error));
+        return error == 0;
+    }
+
+    // Everything added, in order, to `out`; false when `out` takes not all.
+    bool copyto(std::FILE* out)
+    {
+        std::rewind(file);
+        char buffer[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            if (std::fwrite(buffer, 1, got, out) != got)
+                return false;
+        return std::ferror(file) == 0 && std::fflush(out) == 0;
+    }
+
+    // Each chunk of what was added, in order, to `take`.
+    template <class Take>
+    bool each(Take take)
+    {
+        std::rewind(file);
+        char buffer[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            take(std::string_view(buffer, got));
+        return std::ferror(file) == 0;
+    }
+
+private:
+    std::FILE* file = nullptr;
+    int error = 0;
+};
 
 void fileerror(const std::string& shown, int line, const std::string& message)
 {
     std::fprintf(stderr, "%s:%d: %s\n", shown.c_str(), line, message.c_str());
 }
 
+// Where each table goes as soon as it is worked out: its text, CSV, JSON or
+// printer's job to `out`, the lines of its safety notes to `notes`.
+class tablesink {
+public:
+    tablesink(format chosen, bool printing, spool* output, spool* noted)
+        : form(chosen), print(printing), out(output), notes(noted)
+    {
+        if (print)
+            return;
+        if (form == format::csv)
+            out->add(csvheader());
+        if (form == format::json)
+            out->add(jsonopening());
+    }
+
+    // `noted`: the lines of the table's safety notes.
+    void add(const tableout& t, const std::vector<std::string>& noted)
+    {
+        for (const std::string& line : noted)
+            notes->add(line + "\n");
+        if (print) {
+            for (const std::string& chunk : printjob({t}))
+                out->add(chunk);
+        } else {
+            out->add(form == format::csv    ? csvtable(t, count)
+                     : form == format::json ? jsontable(t, count)
+                                            : texttable(t, count));
+        }
+        ++count;
+    }
+
+    void finish()
+    {
+        if (!print && form == format::json)
+            out->add(jsonclosing(count));
+    }
+
+private:
+    format form;
+    bool print;
+    spool* out;
+    spool* notes;
+    std::size_t count = 0;
+};
+
 // The safety notes and oxygen toxicity units of a table that was worked out:
 // the notes' texts go with the table's data, their lines for standard error
-// to `notes`. A contingency's notes name it as its heading does, less the
-// heading's first word.
-void checksafety(tableout* t, const std::string& shown, std::vector<std::string>* notes)
+// to `lines`. A
+// contingency's notes name it as its heading does, less the heading's first
+// word.
+void checksafety(tableout* t, const std::string& shown, std::vector<std::string>* lines)
 {
     constexpr std::string_view first = "Contingency: ";
     std::string_view name = t->heading;
@@ -189,57 +354,72 @@ void checksafety(tableout* t, const std::string& shown, std::vector<std::string>
         name.remove_prefix(first.size());
     for (const safetynote& n : safetynotes(t->table, name)) {
         t->warnings.push_back(n.text);
-        notes->push_back(warningline(shown, n));
+        lines->push_back(warningline(shown, n));
     }
     t->otu = otu(t->table);
 }
 
 // Every table of the file, each followed by its contingencies when asked
-// for, and the safety notes of them all; or the exit status of a failure,
-// reported on standard error.
-int tablesof(const planscript& script, const options& o, const std::string& shown, std::vector<tableout>* out,
-             std::vector<std::string>* notes)
+// for, into `sink` one by one; or the exit status of a failure, reported on
+// standard error. The plans run one at a time, each alone (see eachpiece), so
+// that no more than one table is ever held. A plan whose contingency cannot
+// be made is reported only once no later directive fails to run, as the
+// failures of running come first.
+int tablesof(const planscript& script, const options& o, const std::string& shown, tablesink* sink)
 {
-    const runresult result = run(script);
-    if (result.failed == runresult::failure::stoplimit) {
-        fileerror(shown, result.line, stoplimit_message);
-        return stoplimit;
-    }
-    if (result.failed == runresult::failure::error) {
-        fileerror(shown, result.line, result.message);
-        return wrong;
-    }
-    const std::vector<planscript> plans = o.contingency ? plansof(script) : std::vector<planscript>{};
-    for (std::size_t i = 0; i < result.tables.size(); ++i) {
-        tableout& main = out->emplace_back();
-        main.table = result.tables[i];
-        checksafety(&main, shown, notes);
-        if (i >= plans.size())
-            continue;
-        const derived d = contingencies(plans[i], o.steps);
-        if (!d.ok()) {
-            fileerror(shown, d.errorline, d.error);
-            return wrong;
+    int status = done;
+    int badline = 0;        // the first plan whose contingencies cannot be made
+    std::string badchange;  // and why
+    eachpiece(script, [&](const planscript& piece, bool plan) {
+        const runresult result = run(piece);
+        if (result.failed != runresult::failure::none) {
+            fileerror(shown, result.line, result.failed == runresult::failure::stoplimit ? stoplimit_message
+                                                                                          : result.message);
+            status = result.failed == runresult::failure::stoplimit ? stoplimit : wrong;
+            return false;
         }
-        for (const alternative& a : d.alternatives) {
-            tableout t;
-            t.kind = a.kind;
-            t.feet = a.kind == variant::deeper || a.kind == variant::both ? o.steps.deeper : 0;
-            t.minutes = a.kind == variant::longer || a.kind == variant::both ? o.steps.longer : 0;
-            t.lostslot = a.lostslot;
-            t.heading = heading(a, o.steps, result.tables[i]);
-            const runresult changed = run(a.script);
-            if (changed.failed != runresult::failure::none || changed.tables.empty()) {
-                t.failed = true;
-                t.heading = failedheading(t.heading, changed);
-            } else {
-                t.table = changed.tables.front();
-                checksafety(&t, shown, notes);
+        if (!badchange.empty())
+            return true;
+        for (const plantable& table : result.tables) {
+            tableout main;
+            main.table = table;
+            std::vector<std::string> lines;
+            checksafety(&main, shown, &lines);
+            sink->add(main, lines);
+            if (!o.contingency || !plan)
+                continue;
+            const derived d = contingencies(piece, o.steps);
+            if (!d.ok()) {
+                badline = d.errorline;
+                badchange = d.error;
+                return true;
             }
-            out->push_back(std::move(t));
+            for (const alternative& a : d.alternatives) {
+                tableout t;
+                t.kind = a.kind;
+                t.feet = a.kind == variant::deeper || a.kind == variant::both ? o.steps.deeper : 0;
+                t.minutes = a.kind == variant::longer || a.kind == variant::both ? o.steps.longer : 0;
+                t.lostslot = a.lostslot;
+                t.heading = heading(a, o.steps, table);
+                const runresult changed = run(a.script);
+                std::vector<std::string> changedlines;
+                if (changed.failed != runresult::failure::none || changed.tables.empty()) {
+                    t.failed = true;
+                    t.heading = failedheading(t.heading, changed);
+                } else {
+                    t.table = changed.tables.front();
+                    checksafety(&t, shown, &changedlines);
+                }
+                sink->add(t, changedlines);
+            }
         }
+        return true;
+    });
+    if (status == done && !badchange.empty()) {
+        fileerror(shown, badline, badchange);
+        status = wrong;
     }
-    return done;
+    return status;
 }
 
 // Everything on standard output, or status 2 with the reason on standard error.
@@ -252,16 +432,24 @@ int writeout(const std::string& text, const char* what)
     return done;
 }
 
-int printtables(const std::vector<tableout>& tables)
+int writetables(spool* out)
+{
+    if (!out->copyto(stdout)) {
+        std::fprintf(stderr, "teskplan: cannot write the tables: %s\n", std::strerror(errno));
+        return wrong;
+    }
+    return done;
+}
+
+int printtables(spool* job)
 {
     printer lpt;
     if (!lpt.open()) {
         std::fprintf(stderr, "teskplan: the printer cannot be opened; nothing printed\n");
         return printfailed;
     }
-    for (const std::string& chunk : printjob(tables))
-        lpt.print("%s", chunk.c_str());
-    if (!lpt.close()) {
+    const bool read = job->each([&lpt](std::string_view chunk) { lpt.print("%.*s", static_cast<int>(chunk.size()), chunk.data()); });
+    if (!lpt.close() || !read) {
         std::fprintf(stderr, "teskplan: the printer failed; the tables may not be printed\n");
         return printfailed;
     }
@@ -279,7 +467,7 @@ int climain(int argc, char** argv)
         return writeout(usage, "usage");
     if (o.version)
         return writeout("teskplan 1.02\n", "version");
-    const std::string shown = std::strcmp(o.plan, "-") == 0 ? "<stdin>" : o.plan;
+    const std::string shown = std::strcmp(o.plan, "-") == 0 ? "<stdin>" : escaped(o.plan);
     std::string text;
     if (!readfile(o.plan, shown, &text))
         return wrong;
@@ -288,20 +476,23 @@ int climain(int argc, char** argv)
         fileerror(shown, p.errorline, p.error);
         return wrong;
     }
-    std::vector<tableout> tables;
-    std::vector<std::string> notes;
-    if (const int status = tablesof(p.script, o, shown, &tables, &notes); status != done)
+    text = std::string();
+    spool out;
+    spool notes;
+    if (!out.open("tables") || !notes.open("safety notes"))
+        return wrong;
+    tablesink sink(o.form, o.print, &out, &notes);
+    if (const int status = tablesof(p.script, o, shown, &sink); status != done)
         return status;
-    // The notes warn; the tables and the exit status stay as they are.
-    for (const std::string& line : notes)
-        std::fprintf(stderr, "%s\n", line.c_str());
-
-    if (o.print)
-        return printtables(tables);
-    return writeout(o.form == format::csv    ? writecsv(tables)
-                    : o.form == format::json ? writejson(tables)
-                                             : writetext(tables),
-                    "tables");
+    sink.finish();
+    if (!out.complete("tables") || !notes.complete("safety notes"))
+        return wrong;
+    // The notes warn and the tables are written whatever becomes of them; a
+    // note that standard error did not take is status 2 all the same, since
+    // the diver did not see it.
+    const bool noted = notes.copyto(stderr);
+    const int status = o.print ? printtables(&out) : writetables(&out);
+    return status != done ? status : noted ? done : wrong;
 }
 
 }  // namespace planfile

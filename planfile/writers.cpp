@@ -68,19 +68,22 @@ std::string csvfield(const std::string& field)
 
 }  // namespace
 
+std::string texttable(const tableout& t, std::size_t index)
+{
+    std::string out = index > 0 ? "\n" : "";
+    if (!t.heading.empty())
+        out += t.heading + "\n";
+    if (!t.failed)
+        for (const std::string& line : t.table.text)
+            out += line + "\n";
+    return out;
+}
+
 std::string writetext(const std::vector<tableout>& tables)
 {
     std::string out;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        if (i > 0)
-            out += "\n";
-        if (!tables[i].heading.empty())
-            out += tables[i].heading + "\n";
-        if (tables[i].failed)
-            continue;
-        for (const std::string& line : tables[i].table.text)
-            out += line + "\n";
-    }
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        out += texttable(tables[i], i);
     return out;
 }
 
@@ -98,103 +101,124 @@ std::vector<std::string> printjob(const std::vector<tableout>& tables)
     return job;
 }
 
-std::string writecsv(const std::vector<tableout>& tables)
+namespace {
+
+// The CSV columns, in order.
+struct col {
+    enum : std::size_t { table, contingency, heading, model, bias, rate, po2, record, line, depth, runtime, minutes,
+                         slot, gas, o2, he, cuft, cns, otu, note, columns };
+};
+using csvrow = std::array<std::string, col::columns>;
+
+void writerow(std::string* out, const csvrow& r)
 {
-    enum column : std::size_t { table, contingency, heading, model, bias, rate, po2, record, line, depth, runtime,
-                                minutes, slot, gas, o2, he, cuft, cns, otu, note, columns };
-    using row = std::array<std::string, columns>;
-    const row names = {"table", "contingency", "heading", "model", "bias", "rate", "po2", "record", "line", "depth",
-                       "runtime", "minutes", "slot", "gas", "o2", "he", "cuft", "cns", "otu", "note"};
-    std::string out;
-    auto write = [&out](const row& r) {
-        for (std::size_t c = 0; c < columns; ++c) {
-            if (c > 0)
-                out += ',';
-            out += csvfield(r[c]);
-        }
-        out += '\n';
-    };
-    write(names);
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        const tableout& t = tables[i];
-        const plantable& p = t.table;
-        // Every row of a table repeats what names it and its settings.
-        row common;
-        common[table] = std::to_string(i + 1);
-        common[contingency] = kindname(t.kind);
-        common[heading] = t.heading;
-        auto fresh = [&common](const char* kind) {
-            row r = common;
-            r[record] = kind;
-            return r;
-        };
-        if (t.failed) {
-            write(fresh("failed"));
-            continue;
-        }
-        common[model] = std::to_string(p.model);
-        common[bias] = biasname(p.biasindex);
-        common[rate] = decimal(p.rate);
-        common[po2] = decimal(p.po2);
-        for (const planrow& r : p.rows) {
-            row one = fresh(r.stop ? "stop" : "segment");
-            one[line] = std::to_string(r.line);
-            one[depth] = std::to_string(r.depth);
-            one[runtime] = std::to_string(r.runtime);
-            one[minutes] = std::to_string(r.minutes);
-            one[slot] = slotname(r.slot);
-            one[gas] = r.gas;
-            one[o2] = decimal(r.o2);
-            one[he] = decimal(r.he);
-            write(one);
-        }
-        for (const gasuse& g : p.gases) {
-            row one = fresh("gas");
-            one[slot] = slotname(g.slot);
-            one[gas] = g.name;
-            one[cuft] = decimal(g.cuft);
-            write(one);
-        }
-        for (const std::string& w : t.warnings) {
-            row one = fresh("warning");
-            one[note] = w;
-            write(one);
-        }
-        row total = fresh("total");
-        total[line] = std::to_string(p.line);
-        total[cns] = decimal(p.cns);
-        if (t.otu)
-            total[otu] = decimal(*t.otu);
-        write(total);
+    for (std::size_t c = 0; c < col::columns; ++c) {
+        if (c > 0)
+            *out += ',';
+        *out += csvfield(r[c]);
     }
+    *out += '\n';
+}
+
+}  // namespace
+
+std::string csvheader()
+{
+    const csvrow names = {"table", "contingency", "heading", "model", "bias", "rate", "po2", "record", "line", "depth",
+                          "runtime", "minutes", "slot", "gas", "o2", "he", "cuft", "cns", "otu", "note"};
+    std::string out;
+    writerow(&out, names);
     return out;
 }
 
-std::string writejson(const std::vector<tableout>& tables)
+std::string csvtable(const tableout& t, std::size_t index)
+{
+    std::string out;
+    const plantable& p = t.table;
+    // Every row of a table repeats what names it and its settings.
+    csvrow common;
+    common[col::table] = std::to_string(index + 1);
+    common[col::contingency] = kindname(t.kind);
+    common[col::heading] = t.heading;
+    auto fresh = [&common](const char* kind) {
+        csvrow r = common;
+        r[col::record] = kind;
+        return r;
+    };
+    if (t.failed) {
+        writerow(&out, fresh("failed"));
+        return out;
+    }
+    common[col::model] = std::to_string(p.model);
+    common[col::bias] = biasname(p.biasindex);
+    common[col::rate] = decimal(p.rate);
+    common[col::po2] = decimal(p.po2);
+    for (const planrow& r : p.rows) {
+        csvrow one = fresh(r.stop ? "stop" : "segment");
+        one[col::line] = std::to_string(r.line);
+        one[col::depth] = std::to_string(r.depth);
+        one[col::runtime] = std::to_string(r.runtime);
+        one[col::minutes] = std::to_string(r.minutes);
+        one[col::slot] = slotname(r.slot);
+        one[col::gas] = r.gas;
+        one[col::o2] = decimal(r.o2);
+        one[col::he] = decimal(r.he);
+        writerow(&out, one);
+    }
+    for (const gasuse& g : p.gases) {
+        csvrow one = fresh("gas");
+        one[col::slot] = slotname(g.slot);
+        one[col::gas] = g.name;
+        one[col::cuft] = decimal(g.cuft);
+        writerow(&out, one);
+    }
+    for (const std::string& w : t.warnings) {
+        csvrow one = fresh("warning");
+        one[col::note] = w;
+        writerow(&out, one);
+    }
+    csvrow total = fresh("total");
+    total[col::line] = std::to_string(p.line);
+    total[col::cns] = decimal(p.cns);
+    if (t.otu)
+        total[col::otu] = decimal(*t.otu);
+    writerow(&out, total);
+    return out;
+}
+
+std::string writecsv(const std::vector<tableout>& tables)
+{
+    std::string out = csvheader();
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        out += csvtable(tables[i], i);
+    return out;
+}
+
+std::string jsonopening()
+{
+    return "{\n  \"tables\": [";
+}
+
+std::string jsontable(const tableout& t, std::size_t index)
 {
     using json = nlohmann::ordered_json;
-    json list = json::array();
-    for (const tableout& t : tables) {
-        const plantable& p = t.table;
-        json one = json::object();
-        if (t.kind == variant::plan) {
-            one["contingency"] = nullptr;
-        } else {
-            json c = {{"kind", kindname(t.kind)}};
-            if (t.kind == variant::deeper || t.kind == variant::both)
-                c["feet"] = t.feet;
-            if (t.kind == variant::longer || t.kind == variant::both)
-                c["minutes"] = t.minutes;
-            if (t.kind == variant::lostgas)
-                c["slot"] = slotname(t.lostslot);
-            one["contingency"] = c;
-            one["heading"] = t.heading;
-        }
-        one["failed"] = t.failed;
-        if (t.failed) {
-            list.push_back(one);
-            continue;
-        }
+    const plantable& p = t.table;
+    json one = json::object();
+    if (t.kind == variant::plan) {
+        one["contingency"] = nullptr;
+    } else {
+        json c = {{"kind", kindname(t.kind)}};
+        if (t.kind == variant::deeper || t.kind == variant::both)
+            c["feet"] = t.feet;
+        if (t.kind == variant::longer || t.kind == variant::both)
+            c["minutes"] = t.minutes;
+        if (t.kind == variant::lostgas)
+            c["slot"] = slotname(t.lostslot);
+        one["contingency"] = c;
+        one["heading"] = t.heading;
+    }
+    one["failed"] = t.failed;
+    if (!t.failed) {
         one["settings"] = {{"model", p.model}, {"bias", biasname(p.biasindex)}, {"rate", asdecimal(p.rate)},
                            {"po2", asdecimal(p.po2)}};
         json lines = json::array();
@@ -213,10 +237,31 @@ std::string writejson(const std::vector<tableout>& tables)
         one["warnings"] = t.warnings;
         one["line"] = p.line;
         one["text"] = p.text;
-        list.push_back(one);
     }
-    // Text that is no UTF-8 is replaced rather than thrown at.
-    return json{{"tables", list}}.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    // Text that is no UTF-8 is replaced rather than thrown at. The object
+    // sits two levels deep in the document; no string of the dump holds a raw
+    // line end, so indenting after each line end indents every line.
+    const std::string dumped = one.dump(2, ' ', false, json::error_handler_t::replace);
+    std::string out = index > 0 ? ",\n    " : "\n    ";
+    for (const char c : dumped) {
+        out += c;
+        if (c == '\n')
+            out += "    ";
+    }
+    return out;
+}
+
+std::string jsonclosing(std::size_t count)
+{
+    return count > 0 ? "\n  ]\n}\n" : "]\n}\n";
+}
+
+std::string writejson(const std::vector<tableout>& tables)
+{
+    std::string out = jsonopening();
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        out += jsontable(tables[i], i);
+    return out + jsonclosing(tables.size());
 }
 
 }  // namespace planfile

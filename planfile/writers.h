@@ -2,6 +2,7 @@
 // CSV for spreadsheets, JSON for scripts, and the job sent to the printer.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,18 @@ std::string writecsv(const std::vector<tableout>& tables);
 
 // {"tables": [...]}, one object per table; the shape is in the manual page.
 std::string writejson(const std::vector<tableout>& tables);
+
+// The same output one table at a time, for a caller that writes each table
+// out as soon as it is worked out: put together in order, the pieces are
+// exactly what the functions above give for the whole list. `index` counts
+// the tables from 0; the CSV header and the JSON opening come first, the
+// JSON closing, given the number of tables, last.
+std::string texttable(const tableout& t, std::size_t index);
+std::string csvheader();
+std::string csvtable(const tableout& t, std::size_t index);
+std::string jsonopening();
+std::string jsontable(const tableout& t, std::size_t index);
+std::string jsonclosing(std::size_t count);
 
 // The printer's job: each table's heading and lines, every table followed by
 // a form feed that ejects its page.
