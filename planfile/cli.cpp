@@ -311,11 +311,14 @@ public:
             out->add(jsonopening());
     }
 
-    // `noted`: the lines of the table's safety notes.
-    void add(const tableout& t, const std::vector<std::string>& noted)
+    // The line of a safety note, for standard error.
+    void note(const std::string& line) { notes->add(line + "\n"); }
+
+    // Whether the output holds the notes' texts with each table.
+    bool haswarnings() const { return !print && form != format::text; }
+
+    void add(const tableout& t)
     {
-        for (const std::string& line : noted)
-            notes->add(line + "\n");
         if (print) {
             for (const std::string& chunk : printjob({t}))
                 out->add(chunk);
@@ -342,19 +345,19 @@ private:
 };
 
 // The safety notes and oxygen toxicity units of a table that was worked out:
-// the notes' texts go with the table's data, their lines for standard error
-// to `lines`. A
-// contingency's notes name it as its heading does, less the heading's first
-// word.
-void checksafety(tableout* t, const std::string& shown, std::vector<std::string>* lines)
+// the notes' texts go with the table's data when the output shows them, their
+// lines for standard error to `sink`. A contingency's notes name it as its
+// heading does, less the heading's first word.
+void checksafety(tableout* t, const std::string& shown, tablesink* sink)
 {
     constexpr std::string_view first = "Contingency: ";
     std::string_view name = t->heading;
     if (name.substr(0, first.size()) == first)
         name.remove_prefix(first.size());
     for (const safetynote& n : safetynotes(t->table, name)) {
-        t->warnings.push_back(n.text);
-        lines->push_back(warningline(shown, n));
+        if (sink->haswarnings())
+            t->warnings.push_back(n.text);
+        sink->note(warningline(shown, n));
     }
     t->otu = otu(t->table);
 }
@@ -383,9 +386,8 @@ int tablesof(const planscript& script, const options& o, const std::string& show
         for (const plantable& table : result.tables) {
             tableout main;
             main.table = table;
-            std::vector<std::string> lines;
-            checksafety(&main, shown, &lines);
-            sink->add(main, lines);
+            checksafety(&main, shown, sink);
+            sink->add(main);
             if (!o.contingency || !plan)
                 continue;
             const derived d = contingencies(piece, o.steps);
@@ -402,15 +404,14 @@ int tablesof(const planscript& script, const options& o, const std::string& show
                 t.lostslot = a.lostslot;
                 t.heading = heading(a, o.steps, table);
                 const runresult changed = run(a.script);
-                std::vector<std::string> changedlines;
                 if (changed.failed != runresult::failure::none || changed.tables.empty()) {
                     t.failed = true;
                     t.heading = failedheading(t.heading, changed);
                 } else {
                     t.table = changed.tables.front();
-                    checksafety(&t, shown, &changedlines);
+                    checksafety(&t, shown, sink);
                 }
-                sink->add(t, changedlines);
+                sink->add(t);
             }
         }
         return true;

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -221,12 +222,8 @@ std::string jsontable(const tableout& t, std::size_t index)
     if (!t.failed) {
         one["settings"] = {{"model", p.model}, {"bias", biasname(p.biasindex)}, {"rate", asdecimal(p.rate)},
                            {"po2", asdecimal(p.po2)}};
-        json lines = json::array();
-        for (const planrow& r : p.rows)
-            lines.push_back({{"depth", r.depth}, {"runtime", r.runtime}, {"minutes", r.minutes},
-                             {"slot", slotname(r.slot)}, {"gas", r.gas}, {"o2", asdecimal(r.o2)},
-                             {"he", asdecimal(r.he)}, {"stop", r.stop}, {"line", r.line}});
-        one["lines"] = lines;
+        // The lines, which may be many, are dumped one by one in their place.
+        one["lines"] = json::array();
         json gases = json::array();
         for (const gasuse& g : p.gases)
             gases.push_back({{"slot", slotname(g.slot)}, {"gas", g.name}, {"cuft", asdecimal(g.cuft)}});
@@ -238,16 +235,37 @@ std::string jsontable(const tableout& t, std::size_t index)
         one["line"] = p.line;
         one["text"] = p.text;
     }
-    // Text that is no UTF-8 is replaced rather than thrown at. The object
-    // sits two levels deep in the document; no string of the dump holds a raw
-    // line end, so indenting after each line end indents every line.
-    const std::string dumped = one.dump(2, ' ', false, json::error_handler_t::replace);
+    // Text that is no UTF-8 is replaced rather than thrown at. No string of
+    // a dump holds a raw line end (nor an unescaped quote), so a line end
+    // followed by spaces always starts a line of the layout: indenting after
+    // each line end puts the object two levels deep in the document, and the
+    // empty list of lines is found by its own line of the layout.
+    auto indented = [](std::string* out, const json& value, const char* by) {
+        for (const char c : value.dump(2, ' ', false, json::error_handler_t::replace)) {
+            *out += c;
+            if (c == '\n')
+                *out += by;
+        }
+    };
+    std::string body;
+    indented(&body, one, "    ");
+    constexpr std::string_view nolines = "\n      \"lines\": []";
+    const std::size_t at = t.failed || p.rows.empty() ? std::string::npos : body.find(nolines);
     std::string out = index > 0 ? ",\n    " : "\n    ";
-    for (const char c : dumped) {
-        out += c;
-        if (c == '\n')
-            out += "    ";
+    if (at == std::string::npos)
+        return out + body;
+    out.append(body, 0, at);
+    out += "\n      \"lines\": [";
+    for (std::size_t i = 0; i < p.rows.size(); ++i) {
+        const planrow& r = p.rows[i];
+        const json row = {{"depth", r.depth}, {"runtime", r.runtime}, {"minutes", r.minutes},
+                          {"slot", slotname(r.slot)}, {"gas", r.gas}, {"o2", asdecimal(r.o2)},
+                          {"he", asdecimal(r.he)}, {"stop", r.stop}, {"line", r.line}};
+        out += i > 0 ? ",\n        " : "\n        ";
+        indented(&out, row, "        ");
     }
+    out += "\n      ]";
+    out.append(body, at + nolines.size());
     return out;
 }
 
