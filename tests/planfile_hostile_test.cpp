@@ -161,6 +161,8 @@ const hostilecase hostilecases[] = {
      "@/red\\x1b[31mname\\\\: cannot be read: No such file or directory\n", "", ""},
     {"argument_with_an_escape_sequence", {"--plan", "-", "\x1b[2J"}, "", {}, false, false, false, 2,
      "teskplan: unexpected argument \"\\x1b[2J\"" + usage, "", ""},
+    {"no_folder_for_the_temporary_file", {"--plan", "-"}, plain, {"TMPDIR=@/none"}, false, false, false, 2,
+     "teskplan: no temporary file for the tables in @/none: No such file or directory; nothing written\n", "", ""},
     {"safety_note_lost_on_a_full_standard_error", {"--plan", "-"}, toxic, {}, true, false, false, 2, "", "", toxic},
     {"tables_without_a_note_on_a_full_standard_error", {"--plan", "-"}, plain, {}, true, false, false, 0, "", "",
      plain},
