@@ -3,6 +3,8 @@
 # up to 1 MiB, in text and JSON, with and without --contingency:
 #   one plan of `level a 9999 9999` / `deco` repeated to 1 MiB,
 #   the same pair ended by `table` each time (one plan each),
+#   as that, to 9989 ft for 9994 min, the deepest and longest whose default
+#   contingencies stay within 9999 ft and min,
 #   4,000 `gas` lines before 4,000 short plans.
 # Usage: bench/planfile_memory.sh PROGRAM [KIB]   (KIB: the size of the files, 1024 by default)
 # Each run is bounded by `ulimit -v` (TESKPLAN_BENCH_LIMIT_KB, 8 GiB by default),
@@ -23,20 +25,21 @@ repeat() {  # TEXT FILE: TEXT repeated to at most $bytes bytes
 }
 repeat $'level a 9999 9999\ndeco\n' "$work/oneplan"
 repeat $'level a 9999 9999\ndeco\ntable\n' "$work/plans"
+repeat $'level a 9989 9994\ndeco\ntable\n' "$work/plans9989"
 {
     for i in $(seq 4000); do echo "gas b $((21 + i % 30)) 0"; done
     for i in $(seq 4000); do printf 'level a 100 20\ndeco b\ntable\n'; done
 } > "$work/gases"
 
-printf '%-8s %-6s %-14s %10s %10s %8s %14s\n' input format contingency "peak KiB" seconds status "stdout bytes"
-for input in oneplan plans gases; do
+printf '%-10s %-6s %-14s %10s %10s %8s %14s\n' input format contingency "peak KiB" seconds status "stdout bytes"
+for input in oneplan plans plans9989 gases; do
     for format in text json; do
         for contingency in "" --contingency; do
             status=0
             ( ulimit -v "$limit"; /usr/bin/time -f '%M %e' -o "$work/time" \
                 "$program" --plan "$work/$input" --format "$format" $contingency > "$work/out" 2> /dev/null ) || status=$?
             read -r peak seconds < <(tail -n 1 "$work/time")
-            printf '%-8s %-6s %-14s %10s %10s %8s %14s\n' "$input" "$format" "${contingency:-none}" "$peak" "$seconds" \
+            printf '%-10s %-6s %-14s %10s %10s %8s %14s\n' "$input" "$format" "${contingency:-none}" "$peak" "$seconds" \
                 "$status" "$(stat -c %s "$work/out")"
         done
     done

@@ -236,7 +236,12 @@ void addsafety(planfile::tableout* t, int lines)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const int lines = linesof(text);
+    // A byte-order mark at the start is skipped, and with it a line that
+    // holds nothing else.
+    std::string_view read = text;
+    if (read.starts_with("\xef\xbb\xbf"))
+        read.remove_prefix(3);
+    const int lines = linesof(read);
     const planfile::parsed p = planfile::parse(text);
     if (!p.ok()) {
         check(inside(p.errorline, lines), "a parse error outside the file");

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -483,8 +484,15 @@ int climain(int argc, char** argv)
     if (!out.open("tables") || !notes.open("safety notes"))
         return wrong;
     tablesink sink(o.form, o.print, &out, &notes);
-    if (const int status = tablesof(p.script, o, shown, &sink); status != done)
-        return status;
+    // One plan is held whole while it is worked out, and a plan of very many
+    // segments may not fit in memory.
+    try {
+        if (const int status = tablesof(p.script, o, shown, &sink); status != done)
+            return status;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: a plan too large for the memory; nothing written\n", shown.c_str());
+        return wrong;
+    }
     sink.finish();
     if (!out.complete("tables") || !notes.complete("safety notes"))
         return wrong;
