@@ -6,13 +6,19 @@
 #   as that, to 9989 ft for 9994 min, the deepest and longest whose default
 #   contingencies stay within 9999 ft and min,
 #   4,000 `gas` lines before 4,000 short plans.
-# Usage: bench/planfile_memory.sh PROGRAM [KIB]   (KIB: the size of the files, 1024 by default)
+# Usage: bench/planfile_memory.sh PROGRAM [KIB [INPUT...]]
+#   KIB: the size of the files, 1024 by default; INPUT: oneplan, plans,
+#   plans9989 or gases, all by default. The tables go to a pipe that counts
+#   them (up to tens of GB in JSON); the program's own temporary file takes as
+#   much in $TMPDIR.
 # Each run is bounded by `ulimit -v` (TESKPLAN_BENCH_LIMIT_KB, 8 GiB by default),
 # so that a run that would take more fails instead of swapping. Peak RSS is the
 # kernel's VmHWM as GNU time reports it.
 set -euo pipefail
 program=${1:?usage: $0 PROGRAM [KIB]}
 kib=${2:-1024}
+shift $(($# > 1 ? 2 : 1))
+inputs=${*:-oneplan plans plans9989 gases}
 limit=${TESKPLAN_BENCH_LIMIT_KB:-8388608}
 bytes=$((kib * 1024))
 work=$(mktemp -d)
@@ -32,15 +38,16 @@ repeat $'level a 9989 9994\ndeco\ntable\n' "$work/plans9989"
 } > "$work/gases"
 
 printf '%-10s %-6s %-14s %10s %10s %8s %14s\n' input format contingency "peak KiB" seconds status "stdout bytes"
-for input in oneplan plans plans9989 gases; do
+for input in $inputs; do
     for format in text json; do
         for contingency in "" --contingency; do
             status=0
-            ( ulimit -v "$limit"; /usr/bin/time -f '%M %e' -o "$work/time" \
-                "$program" --plan "$work/$input" --format "$format" $contingency > "$work/out" 2> /dev/null ) || status=$?
+            ( set -o pipefail; ulimit -v "$limit"; /usr/bin/time -f '%M %e' -o "$work/time" \
+                "$program" --plan "$work/$input" --format "$format" $contingency 2> /dev/null | wc -c > "$work/bytes" ) ||
+                status=$?
             read -r peak seconds < <(tail -n 1 "$work/time")
             printf '%-10s %-6s %-14s %10s %10s %8s %14s\n' "$input" "$format" "${contingency:-none}" "$peak" "$seconds" \
-                "$status" "$(stat -c %s "$work/out")"
+                "$status" "$(cat "$work/bytes")"
         done
     done
 done
