@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,143 @@ TEST(HostileContingency, ManyGasLinesBeforeManyPlans)
         EXPECT_EQ(s.steps[0].line, 200);
         EXPECT_EQ(s.steps[0].o2, 39.0f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a plan file may make the program do at the edges of the printer's
+// store, of a printed figure and of standard output, as the program does it
+// and as the README and the manual page say it.
+struct edgecase {
+    const char* name;
+    std::string plan;
+    std::vector<std::string> args;
+    enum { file, full, closedpipe } out = file;
+    int status = 0;
+    std::string err;          // standard error less the safety notes
+    std::string shows;        // a line of standard output, when not empty
+    const char* readme;       // what the README says of it
+    const char* manual;       // and the manual page, in its own markup
+};
+
+void PrintTo(const edgecase& c, std::ostream* os) { *os << c.name; }
+
+outcome edgerun(const edgecase& c)
+{
+    const std::string folder = temppath("edge");
+    std::filesystem::create_directories(folder);
+    const std::string out = folder + "/stdout", err = folder + "/stderr", in = folder + "/stdin";
+    writefile(in, c.plan);
+    int ends[2] = {-1, -1};
+    if (c.out == edgecase::closedpipe && pipe(ends) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int stdoutfd = c.out == edgecase::file   ? open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                             : c.out == edgecase::full ? open("/dev/full", O_WRONLY)
+                                                       : ends[1];
+        const int fds[3] = {open(in.c_str(), O_RDONLY), stdoutfd, open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
+        for (int i = 0; i < 3; ++i)
+            if (fds[i] < 0 || dup2(fds[i], i) < 0)
+                _exit(126);
+        if (ends[0] >= 0)
+            close(ends[0]);
+        signal(SIGPIPE, SIG_DFL);
+        std::vector<char*> argv{const_cast<char*>(TESKPLAN_BINARY), const_cast<char*>("--plan"), const_cast<char*>("-")};
+        for (const std::string& a : c.args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(TESKPLAN_BINARY, argv.data());
+        _exit(127);
+    }
+    // The reader has gone before the program writes.
+    if (ends[0] >= 0) {
+        close(ends[0]);
+        close(ends[1]);
+    }
+    outcome o;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid)
+        o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.out = filetext(out);
+    o.err = filetext(err);
+    std::filesystem::remove_all(folder);
+    return o;
+}
+
+class Edges : public ::testing::TestWithParam<edgecase> {};
+
+TEST_P(Edges, AsTheProgramDoesItAndTheDocumentsSay)
+{
+    const edgecase& c = GetParam();
+    const outcome o = edgerun(c);
+    EXPECT_EQ(o.status, c.status);
+    // The safety notes of these plans are many and beside the point here.
+    std::istringstream lines(o.err);
+    std::string others;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(": warning: ") == std::string::npos)
+            others += line + "\n";
+    EXPECT_EQ(others, c.err);
+    if (!c.shows.empty()) {
+        EXPECT_NE(("\n" + o.out).find("\n" + c.shows + "\n"), std::string::npos) << o.out;
+    }
+    const std::string readme = filetext(TESKPLAN_SOURCE_DIR "/README.md");
+    const std::string manual = filetext(TESKPLAN_SOURCE_DIR "/doc/teskplan.1");
+    std::string flat = readme;  // the README's lines joined, as it wraps them anywhere
+    for (char& ch : flat)
+        if (ch == '\n')
+            ch = ' ';
+    EXPECT_NE(flat.find(c.readme), std::string::npos) << c.readme;
+    std::string manualflat = manual;
+    for (char& ch : manualflat)
+        if (ch == '\n')
+            ch = ' ';
+    EXPECT_NE(manualflat.find(c.manual), std::string::npos) << c.manual;
+}
+
+// Four bottom segments of 9999 min at 9999 ft on air at 1.0 cu ft/min
+// breathe more than 10 000 000 cu ft: eight digits and the summary line's
+// 31 characters leave room for "cuf" only.
+const std::string hugevolume = "rate 1.0\nlevel a 9999 9999\nlevel a 9999 9999\nlevel a 9999 9999\nlevel a 9999 9999\n"
+                               "deco\n";
+
+const edgecase edgecases[] = {
+    {"plan_cut_in_the_text", "level a 9999 9999\ndeco\n", {}, edgecase::file, 0, "", "*** plan cut: too many lines",
+     "then `*** plan cut: too many lines` in place of the rest", "*** plan cut: too many lines\" in place of the rest"},
+    {"figure_wider_than_its_field", hugevolume, {}, edgecase::file, 0, "", "",
+     "(`Air - 16893060710` for 168930607104 cu ft)", "(\"Air \\- 16893060710\" for 168930607104 cubic feet)"},
+    {"reader_gone", "level a 100 20\ndeco\n", {}, edgecase::closedpipe, 141, "", "",
+     "| 141 | The reader of standard output quit", "141 for SIGPIPE when the reader of the tables quits"},
+    {"full_disk", "level a 100 20\ndeco\n", {}, edgecase::full, 2,
+     "teskplan: cannot write the tables: No space left on device\n", "",
+     "a disk that fills while they are written leaves the part it took", "a disk that fills while they are written keeps the part it took"},
+};
+
+INSTANTIATE_TEST_SUITE_P(PlanFiles, Edges, ::testing::ValuesIn(edgecases),
+                         [](const ::testing::TestParamInfo<edgecase>& info) { return std::string(info.param.name); });
+
+// The summary line of a volume above 10 000 000 cu ft holds 31 characters,
+// its unit cut to "cuf", while the JSON keeps the whole value.
+TEST(EdgeFigures, AWideVolumeLosesItsUnitInTheTextOnly)
+{
+    const outcome text = runplan(hugevolume);
+    ASSERT_EQ(text.status, 0);
+    const std::size_t at = text.out.find("Air - ");
+    ASSERT_NE(at, std::string::npos) << text.out;
+    const std::size_t start = text.out.rfind('\n', at) + 1;
+    const std::string line = text.out.substr(start, text.out.find('\n', at) - start);
+    EXPECT_EQ(line.size(), 31u) << line;
+    EXPECT_EQ(line.substr(line.size() - 3), "cuf") << line;
+    const outcome json = runplan(hugevolume, {"--format", "json"});
+    ASSERT_EQ(json.status, 0);
+    const std::string digits = line.substr(line.find(" - ") + 3, line.size() - 3 - (line.find(" - ") + 3));
+    const std::size_t cuft = json.out.find("\"cuft\": ");
+    ASSERT_NE(cuft, std::string::npos);
+    EXPECT_EQ(json.out.substr(cuft + 8, 8), digits) << "the figure printed is the volume's whole part";
+    EXPECT_EQ(json.out.at(cuft + 16), '.');
 }
 
 }  // namespace
