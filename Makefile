@@ -4,7 +4,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-sanitize bench install deb lintian fuzz-build fuzz fuzz-keys fuzz-ci cppcheck tidy clean
+.PHONY: run build test test-sanitize bench install deb lintian fuzz-build fuzz fuzz-keys fuzz-plan fuzz-ci cppcheck tidy clean
 
 run: build
 	./$(BUILD)/teskplan
@@ -53,7 +53,7 @@ fuzz-build:
 	@tools/deps.sh fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTESKPLAN_FUZZ=ON -DTESKPLAN_TESTS=OFF -DTESKPLAN_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_session fuzz_keydecoder
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_session fuzz_keydecoder fuzz_planfile
 
 fuzz: fuzz-build
 	mkdir -p fuzz-corpus
@@ -66,12 +66,25 @@ fuzz-keys: fuzz-build
 	mkdir -p fuzz-corpus-keys
 	./$(FUZZ_BUILD)/fuzz/fuzz_keydecoder $(KEYS_FLAGS) -max_total_time=$(FUZZ_SECONDS) fuzz-corpus-keys fuzz/keyseeds
 
+# The plan-file front end fed any bytes as a plan file, every output checked
+# against the others; `make fuzz-plan` for a long run. FUZZ_JOBS runs that
+# many fuzzers side by side on one corpus.
+FUZZ_JOBS ?= 1
+PLAN_FLAGS = -timeout=$(FUZZ_TIMEOUT) -max_len=2048 -dict=fuzz/plan.dict -artifact_prefix=$(FUZZ_BUILD)/plan- \
+  -print_final_stats=1
+fuzz-plan: fuzz-build
+	mkdir -p fuzz-corpus-plan
+	./$(FUZZ_BUILD)/fuzz/fuzz_planfile $(PLAN_FLAGS) -max_total_time=$(FUZZ_SECONDS) \
+	  $(if $(filter-out 1,$(FUZZ_JOBS)),-jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS)) fuzz-corpus-plan fuzz/planseeds
+
 # A bounded run for CI, on corpora of their own that are thrown away.
 fuzz-ci: fuzz-build
 	rm -rf $(FUZZ_BUILD)/corpus && mkdir -p $(FUZZ_BUILD)/corpus
 	./$(FUZZ_BUILD)/fuzz/fuzz_session $(FUZZ_FLAGS) -max_total_time=30 $(FUZZ_BUILD)/corpus fuzz/seeds
 	rm -rf $(FUZZ_BUILD)/keys-corpus && mkdir -p $(FUZZ_BUILD)/keys-corpus
 	./$(FUZZ_BUILD)/fuzz/fuzz_keydecoder $(KEYS_FLAGS) -max_total_time=10 $(FUZZ_BUILD)/keys-corpus fuzz/keyseeds
+	rm -rf $(FUZZ_BUILD)/plan-corpus && mkdir -p $(FUZZ_BUILD)/plan-corpus
+	./$(FUZZ_BUILD)/fuzz/fuzz_planfile $(PLAN_FLAGS) -max_total_time=15 $(FUZZ_BUILD)/plan-corpus fuzz/planseeds
 
 # Static checks of the system's code. CI runs cppcheck; a suppression is kept
 # only for a finding that is no fault, with its reason, in .cppcheck-suppressions.

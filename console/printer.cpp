@@ -13,6 +13,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -43,11 +45,46 @@ int open_printer(const char* path, int flags, bool device_only)
     return fd;
 }
 
+// `lp` in the first absolute folder of PATH that holds it, or the system's
+// default path when PATH is unset. An empty or relative entry names a folder
+// that changes with the current one, where anybody's `lp` may lie; it is
+// skipped.
+std::string find_spooler()
+{
+    const char* set = std::getenv("PATH");
+    std::string path = set != nullptr ? set : "";
+    if (set == nullptr) {
+        const std::size_t size = ::confstr(_CS_PATH, nullptr, 0);
+        path.assign(size, '\0');
+        if (size == 0 || ::confstr(_CS_PATH, path.data(), size) != size)
+            path = "/bin:/usr/bin";
+        path.resize(std::strlen(path.c_str()));
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string folder = path.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty() || folder[0] != '/')
+            continue;
+        const std::string command = folder + "/lp";
+        struct stat info {};
+        if (::stat(command.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(command.c_str(), X_OK) == 0)
+            return command;
+    }
+    return "";
+}
+
 // `lp` with fixed arguments, no shell, its input from a pipe whose other end
 // is returned, its output and messages to /dev/null so that they never reach
 // the screen, and every signal as the system gives it.
 int start_spooler(pid_t& pid)
 {
+    const std::string command = find_spooler();
+    if (command.empty())
+        return -1;
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return -1;
@@ -70,7 +107,7 @@ int start_spooler(pid_t& pid)
     char title_option[] = "-t";
     char title[] = "teskplan";
     char* arguments[] = {lp, silent, title_option, title, nullptr};
-    const int started = posix_spawnp(&pid, lp, &actions, &attributes, arguments, environ);
+    const int started = posix_spawn(&pid, command.c_str(), &actions, &attributes, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(ends[0]);
@@ -165,6 +202,26 @@ bool spooled(pid_t pid)
 
 }  // namespace
 
+void printer::open_spooler()
+{
+    // With SIGCHLD ignored the system reaps `lp` itself and its status is
+    // lost; the default, which keeps it for waitpid, holds while it runs.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    child_signal_changed = ::sigaction(SIGCHLD, &standard, &child_signal) == 0;
+    fd = start_spooler(spooler);
+    if (fd < 0)
+        restore_child_signal();
+}
+
+void printer::restore_child_signal()
+{
+    if (child_signal_changed)
+        ::sigaction(SIGCHLD, &child_signal, nullptr);
+    child_signal_changed = false;
+}
+
 bool printer::open()
 {
     fd = -1;
@@ -175,7 +232,7 @@ bool printer::open()
     if (named != nullptr && named[0] != '\0')
         fd = open_printer(named, O_CREAT | O_TRUNC, false);
     else if ((fd = open_printer(port, 0, true)) < 0)
-        fd = start_spooler(spooler);
+        open_spooler();
     return fd >= 0;
 }
 
@@ -219,6 +276,7 @@ bool printer::close()
         printed = false;
     if (spooler >= 0 && !spooled(spooler))
         printed = false;
+    restore_child_signal();
     fd = -1;
     spooler = -1;
     job.clear();

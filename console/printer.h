@@ -1,6 +1,8 @@
 // The printer: the file or device named by TESKPLAN_PRINTER when it is set;
 // otherwise the first parallel port, /dev/lp0, when it opens; otherwise the
-// system's print spooler through its `lp` command, when one is on the PATH.
+// system's print spooler through its `lp` command, when one is in an absolute
+// folder of the PATH. While `lp` runs, SIGCHLD has its default action, so
+// that its status is there to be waited for.
 // A file or device gets every "\n" as carriage return and line feed; the
 // spooler gets plain text with "\n" line ends, form feeds between tables
 // kept and the last one dropped.
@@ -11,6 +13,7 @@
 // input ends to hand the job on.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
@@ -36,4 +39,12 @@ public:
     // True only when the printer opened and took the whole job, and closed
     // (for the spooler: `lp` ended with status 0).
     bool close();
+
+private:
+    // SIGCHLD's action before `lp` started, while it runs.
+    struct sigaction child_signal {};
+    bool child_signal_changed = false;
+
+    void open_spooler();
+    void restore_child_signal();
 };

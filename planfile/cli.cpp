@@ -1,11 +1,15 @@
 #include "planfile/cli.h"
 
+#include <fcntl.h>
 #include <getopt.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <new>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -18,6 +22,7 @@
 #include "planfile/divelog.h"
 #include "planfile/gasplan.h"
 #include "planfile/html.h"
+#include "planfile/logbook.h"
 #include "planfile/parse.h"
 #include "planfile/safety.h"
 #include "planfile/slate.h"
@@ -73,9 +78,37 @@ struct options {
     bool help = false, version = false;
 };
 
+// A file name or word of the command line as a one-line message shows it:
+// control bytes, which would break the line or drive the terminal, and the
+// backslash that marks them, escaped as in C.
+std::string escaped(std::string_view name)
+{
+    std::string shown;
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            shown += "\\\\";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            constexpr const char* hex = "0123456789abcdef";
+            shown += "\\x";
+            shown += hex[byte >> 4];
+            shown += hex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 int usageerror(const std::string& what)
 {
-    std::fprintf(stderr, "teskplan: %s; see teskplan --help\n", what.c_str());
+    std::fprintf(stderr, "teskplan: %s; see teskplan --help\n", escaped(what).c_str());
     return wrong;
 }
 
@@ -113,7 +146,11 @@ int readoptions(int argc, char** argv, options* o)
             break;
         const std::string word = index < argc ? argv[index] : "";
         switch (which) {
-        case plan: o->plan = optarg; break;
+        case plan:
+            if (o->plan != nullptr)
+                return usageerror("--plan is given twice");
+            o->plan = optarg;
+            break;
         case form: {
             static constexpr std::pair<std::string_view, format> names[] = {
                 {"text", format::text}, {"csv", format::csv},   {"json", format::json},
@@ -161,35 +198,119 @@ int readoptions(int argc, char** argv, options* o)
     return done;
 }
 
-// The whole file, or false with the reason on standard error.
+// The whole file, or false with the reason on standard error. read() rather
+// than stdio: at a terminal one end of input ends the read, and stdio would
+// read on after it.
 bool readfile(const char* path, const std::string& shown, std::string* text)
 {
     const bool standardinput = std::strcmp(path, "-") == 0;
-    std::FILE* in = standardinput ? stdin : std::fopen(path, "rb");
-    if (in == nullptr) {
+    const int in = standardinput ? STDIN_FILENO : ::open(path, O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
         std::fprintf(stderr, "%s: cannot be read: %s\n", shown.c_str(), std::strerror(errno));
         return false;
     }
     char buffer[65536];
     bool toolong = false;
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        text->append(buffer, got);
+    ssize_t got = 0;
+    while ((got = ::read(in, buffer, sizeof buffer)) != 0) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        text->append(buffer, static_cast<std::size_t>(got));
         if (text->size() > longest_file) {
             toolong = true;
             break;
         }
     }
-    const bool failed = std::ferror(in) != 0;
     const int error = errno;
     if (!standardinput)
-        std::fclose(in);
-    if (failed)
+        ::close(in);
+    if (got < 0)
         std::fprintf(stderr, "%s: cannot be read: %s\n", shown.c_str(), std::strerror(error));
     else if (toolong)
         std::fprintf(stderr, "%s: cannot be read: longer than %zu bytes\n", shown.c_str(), longest_file);
-    return !failed && !toolong;
+    return got >= 0 && !toolong;
 }
+
+// An unnamed temporary file that takes output while it is worked out, so that
+// memory holds one table at a time and nothing reaches its reader before the
+// whole is done. It lives in $TMPDIR, or /tmp, and is gone when the program
+// ends, whatever ends it.
+class spool {
+public:
+    ~spool()
+    {
+        if (file != nullptr)
+            std::fclose(file);
+    }
+
+    // False with the reason on standard error when no such file can be made.
+    bool open(const char* what)
+    {
+        const char* folder = std::getenv("TMPDIR");
+        if (folder == nullptr || folder[0] == '\0')
+            folder = "/tmp";
+        const int fd = ::open(folder, O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            file = ::fdopen(fd, "w+");
+        if (file == nullptr) {
+            std::fprintf(stderr, "teskplan: no temporary file for the %s in %s: %s; nothing written\n", what,
+                         escaped(folder).c_str(), std::strerror(errno));
+            if (fd >= 0)
+                ::close(fd);
+            return false;
+        }
+        return true;
+    }
+
+    void add(const std::string& text)
+    {
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size() && error == 0)
+            error = errno != 0 ? errno : EIO;
+    }
+
+    // Whether everything added is in the file; the reason on standard error
+    // when not.
+    bool complete(const char* what)
+    {
+        if (std::fflush(file) != 0 && error == 0)
+            error = errno;
+        if (error != 0)
+            std::fprintf(stderr, "teskplan: the %s cannot be held in a temporary file: %s; nothing written\n", what,
+                         std::strerror(error));
+        return error == 0;
+    }
+
+    // Everything added, in order, to `out`; false when `out` takes not all.
+    bool copyto(std::FILE* out)
+    {
+        std::rewind(file);
+        char buffer[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            if (std::fwrite(buffer, 1, got, out) != got)
+                return false;
+        return std::ferror(file) == 0 && std::fflush(out) == 0;
+    }
+
+    // Each chunk of what was added, in order, to `take`.
+    template <class Take>
+    bool each(Take take)
+    {
+        std::rewind(file);
+        char buffer[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            take(std::string_view(buffer, got));
+        return std::ferror(file) == 0;
+    }
+
+private:
+    std::FILE* file = nullptr;
+    int error = 0;
+};
 
 void fileerror(const std::string& shown, int line, const std::string& message)
 {
@@ -205,10 +326,92 @@ std::string_view contingencyname(std::string_view heading)
     return heading;
 }
 
-// The safety notes, oxygen toxicity units and gas plan of a table that was
-// worked out: the notes' texts go with the table's data, their lines for
-// standard error to `notes`.
-void checksafety(tableout* t, const std::string& shown, std::vector<std::string>* notes)
+
+// Where each table goes as soon as it is worked out: its text, CSV, JSON or
+// printer's job to `out`, the lines of its safety notes to `notes`. The
+// documents that are one whole (the profiles, the brief, the slate and the
+// logbooks) are made of every table once all are worked out.
+class tablesink {
+public:
+    tablesink(format chosen, bool printing, const csvshape& columns, spool* output, spool* noted)
+        : form(chosen), print(printing), shape(columns), out(output), notes(noted)
+    {
+        if (print)
+            return;
+        if (form == format::csv)
+            out->add(csvheader(shape));
+        if (form == format::json)
+            out->add(jsonopening());
+    }
+
+    // The line of a safety note, for standard error.
+    void note(const std::string& line) { notes->add(line + "\n"); }
+
+    // Whether the output holds the notes' texts with each table.
+    bool haswarnings() const
+    {
+        return !print && (form == format::csv || form == format::json || form == format::html);
+    }
+
+    // Whether the output pictures the model through each plan.
+    bool sampled() const { return !print && (form == format::svg || form == format::html); }
+
+    void add(tableout t)
+    {
+        if (whole()) {
+            held.push_back(std::move(t));
+        } else if (print) {
+            for (const std::string& chunk : printjob({t}))
+                out->add(chunk);
+        } else {
+            out->add(form == format::csv    ? csvtable(t, count, shape)
+                     : form == format::json ? jsontable(t, count, shape.rules)
+                                            : texttable(t, count));
+        }
+        ++count;
+    }
+
+    void finish()
+    {
+        if (print) {
+            if (form == format::slate)
+                for (const std::string& chunk : slatejob(held))
+                    out->add(chunk);
+            return;
+        }
+        logbookinput logbook{version, {}};
+        if (form == format::uddf || form == format::ssrf)
+            for (const tableout& t : held)
+                logbook.cylinders.push_back(logcylindersof(t.carried));
+        switch (form) {
+        case format::json: out->add(jsonclosing(count)); break;
+        case format::svg: out->add(writesvg(held)); break;
+        case format::html: out->add(writehtml(held)); break;
+        case format::slate: out->add(writeslate(held)); break;
+        case format::uddf: out->add(writeuddf(held, logbook)); break;
+        case format::ssrf: out->add(writedivelog(held, logbook)); break;
+        case format::text:
+        case format::csv: break;
+        }
+    }
+
+private:
+    format form;
+    bool print;
+    csvshape shape;
+    spool* out;
+    spool* notes;
+    std::size_t count = 0;
+    std::vector<tableout> held;  // the tables of a document made whole
+
+    bool whole() const { return form != format::text && form != format::csv && form != format::json; }
+};
+
+// The safety notes, gas plan and oxygen toxicity units of a table that was
+// worked out: the notes' texts go with the table's data when the output shows
+// them, their lines for standard error to `sink`. A contingency's notes name
+// it as its heading does, less the heading's first word.
+void checksafety(tableout* t, const std::string& shown, tablesink* sink)
 {
     const std::string_view name = contingencyname(t->heading);
     t->carried = plangas(t->table);
@@ -216,64 +419,80 @@ void checksafety(tableout* t, const std::string& shown, std::vector<std::string>
     for (const safetynote& n : gasnotes(t->carried, name))
         found.push_back(n);
     for (const safetynote& n : found) {
-        t->warnings.push_back(n.text);
-        notes->push_back(warningline(shown, n));
+        if (sink->haswarnings())
+            t->warnings.push_back(n.text);
+        sink->note(warningline(shown, n));
     }
     t->otu = otu(t->table);
 }
 
 // Every table of the file, each followed by its contingencies when asked
-// for, and the safety notes of them all; or the exit status of a failure,
-// reported on standard error.
-int tablesof(const planscript& script, const options& o, const std::string& shown, std::vector<tableout>* out,
-             std::vector<std::string>* notes)
+// for, into `sink` one plan at a time; or the exit status of a failure,
+// reported on standard error. The plans run one at a time, each alone (see
+// eachpiece), so that no more than one plan's tables are ever held: a plan's
+// gas plan names its worst contingency, so it waits for them. A plan whose
+// contingency cannot be made is reported only once no later directive fails
+// to run, as the failures of running come first.
+int tablesof(const planscript& script, const options& o, const std::string& shown, tablesink* sink)
 {
-    // The pictures need the model through each plan.
-    const bool sampled = o.form == format::svg || o.form == format::html;
-    const runresult result = run(script, sampled);
-    if (result.failed == runresult::failure::stoplimit) {
-        fileerror(shown, result.line, stoplimit_message);
-        return stoplimit;
-    }
-    if (result.failed == runresult::failure::error) {
-        fileerror(shown, result.line, result.message);
-        return wrong;
-    }
-    const std::vector<planscript> plans = o.contingency ? plansof(script) : std::vector<planscript>{};
-    for (std::size_t i = 0; i < result.tables.size(); ++i) {
-        const std::size_t mainindex = out->size();
-        tableout& main = out->emplace_back();
-        main.table = result.tables[i];
-        checksafety(&main, shown, notes);
-        if (i >= plans.size())
-            continue;
-        const derived d = contingencies(plans[i], o.steps);
-        if (!d.ok()) {
-            fileerror(shown, d.errorline, d.error);
-            return wrong;
+    const bool sampled = sink->sampled();
+    int status = done;
+    int badline = 0;        // the first plan whose contingencies cannot be made
+    std::string badchange;  // and why
+    eachpiece(script, [&](const planscript& piece, bool plan) {
+        const runresult result = run(piece, sampled);
+        if (result.failed != runresult::failure::none) {
+            fileerror(shown, result.line, result.failed == runresult::failure::stoplimit ? stoplimit_message
+                                                                                          : result.message);
+            status = result.failed == runresult::failure::stoplimit ? stoplimit : wrong;
+            return false;
         }
-        for (const alternative& a : d.alternatives) {
-            tableout t;
-            t.kind = a.kind;
-            t.feet = a.kind == variant::deeper || a.kind == variant::both ? o.steps.deeper : 0;
-            t.minutes = a.kind == variant::longer || a.kind == variant::both ? o.steps.longer : 0;
-            t.lostslot = a.lostslot;
-            t.heading = heading(a, o.steps, result.tables[i]);
-            const runresult changed = run(a.script, sampled);
-            if (changed.failed != runresult::failure::none || changed.tables.empty()) {
-                t.failed = true;
-                t.heading = failedheading(t.heading, changed);
-            } else {
-                t.table = changed.tables.front();
-                // A contingency carries the cylinders of its plan.
-                t.table.carried = result.tables[i].carried;
-                checksafety(&t, shown, notes);
-                takeworst(&(*out)[mainindex].carried, t.table, std::string(contingencyname(t.heading)));
+        if (!badchange.empty())
+            return true;
+        for (const plantable& table : result.tables) {
+            tableout main;
+            main.table = table;
+            checksafety(&main, shown, sink);
+            std::vector<tableout> changes;
+            if (o.contingency && plan) {
+                const derived d = contingencies(piece, o.steps);
+                if (!d.ok()) {
+                    badline = d.errorline;
+                    badchange = d.error;
+                    sink->add(std::move(main));
+                    return true;
+                }
+                for (const alternative& a : d.alternatives) {
+                    tableout& t = changes.emplace_back();
+                    t.kind = a.kind;
+                    t.feet = a.kind == variant::deeper || a.kind == variant::both ? o.steps.deeper : 0;
+                    t.minutes = a.kind == variant::longer || a.kind == variant::both ? o.steps.longer : 0;
+                    t.lostslot = a.lostslot;
+                    t.heading = heading(a, o.steps, table);
+                    const runresult changed = run(a.script, sampled);
+                    if (changed.failed != runresult::failure::none || changed.tables.empty()) {
+                        t.failed = true;
+                        t.heading = failedheading(t.heading, changed);
+                    } else {
+                        t.table = changed.tables.front();
+                        // A contingency carries the cylinders of its plan.
+                        t.table.carried = table.carried;
+                        checksafety(&t, shown, sink);
+                        takeworst(&main.carried, t.table, std::string(contingencyname(t.heading)));
+                    }
+                }
             }
-            out->push_back(std::move(t));
+            sink->add(std::move(main));
+            for (tableout& t : changes)
+                sink->add(std::move(t));
         }
+        return true;
+    });
+    if (status == done && !badchange.empty()) {
+        fileerror(shown, badline, badchange);
+        status = wrong;
     }
-    return done;
+    return status;
 }
 
 // Everything on standard output, or status 2 with the reason on standard error.
@@ -286,16 +505,24 @@ int writeout(const std::string& text, const char* what)
     return done;
 }
 
-int printtables(const std::vector<std::string>& job)
+int writetables(spool* out)
+{
+    if (!out->copyto(stdout)) {
+        std::fprintf(stderr, "teskplan: cannot write the tables: %s\n", std::strerror(errno));
+        return wrong;
+    }
+    return done;
+}
+
+int printtables(spool* job)
 {
     printer lpt;
     if (!lpt.open()) {
         std::fprintf(stderr, "teskplan: the printer cannot be opened; nothing printed\n");
         return printfailed;
     }
-    for (const std::string& chunk : job)
-        lpt.print("%s", chunk.c_str());
-    if (!lpt.close()) {
+    const bool read = job->each([&lpt](std::string_view chunk) { lpt.print("%.*s", static_cast<int>(chunk.size()), chunk.data()); });
+    if (!lpt.close() || !read) {
         std::fprintf(stderr, "teskplan: the printer failed; the tables may not be printed\n");
         return printfailed;
     }
@@ -313,7 +540,7 @@ int climain(int argc, char** argv)
         return writeout(usage, "usage");
     if (o.version)
         return writeout(std::string("teskplan ") + version + "\n", "version");
-    const std::string shown = std::strcmp(o.plan, "-") == 0 ? "<stdin>" : o.plan;
+    const std::string shown = std::strcmp(o.plan, "-") == 0 ? "<stdin>" : escaped(o.plan);
     std::string text;
     if (!readfile(o.plan, shown, &text))
         return wrong;
@@ -322,30 +549,35 @@ int climain(int argc, char** argv)
         fileerror(shown, p.errorline, p.error);
         return wrong;
     }
-    std::vector<tableout> tables;
-    std::vector<std::string> notes;
-    if (const int status = tablesof(p.script, o, shown, &tables, &notes); status != done)
-        return status;
-    // The notes warn; the tables and the exit status stay as they are.
-    for (const std::string& line : notes)
-        std::fprintf(stderr, "%s\n", line.c_str());
-
-    if (o.print)
-        return printtables(o.form == format::slate ? slatejob(tables) : printjob(tables));
-    logbookinput logbook{version, {}};
-    for (const tableout& t : tables)
-        logbook.cylinders.push_back(logcylindersof(t.carried));
-    switch (o.form) {
-    case format::csv: return writeout(writecsv(tables), "tables");
-    case format::json: return writeout(writejson(tables), "tables");
-    case format::svg: return writeout(writesvg(tables), "profiles");
-    case format::html: return writeout(writehtml(tables), "brief");
-    case format::slate: return writeout(writeslate(tables), "slate");
-    case format::uddf: return writeout(writeuddf(tables, logbook), "tables");
-    case format::ssrf: return writeout(writedivelog(tables, logbook), "tables");
-    case format::text: break;
+    text = std::string();
+    spool out;
+    spool notes;
+    if (!out.open("tables") || !notes.open("safety notes"))
+        return wrong;
+    // The travel and gas plan columns are the file's: its settings and
+    // directives say whether any table has them.
+    const bool cylinders = std::any_of(p.script.steps.begin(), p.script.steps.end(), [](const step& s) {
+        return s.kind == stepkind::gasplan && s.gasplan.what == gasdirective::kind::cylinder;
+    });
+    tablesink sink(o.form, o.print, csvshape{p.script.set.rulesgiven(), cylinders}, &out, &notes);
+    // One plan is held whole while it is worked out, and a plan of very many
+    // segments may not fit in memory.
+    try {
+        if (const int status = tablesof(p.script, o, shown, &sink); status != done)
+            return status;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: a plan too large for the memory; nothing written\n", shown.c_str());
+        return wrong;
     }
-    return writeout(writetext(tables), "tables");
+    sink.finish();
+    if (!out.complete("tables") || !notes.complete("safety notes"))
+        return wrong;
+    // The notes warn and the tables are written whatever becomes of them; a
+    // note that standard error did not take is status 2 all the same, since
+    // the diver did not see it.
+    const bool noted = notes.copyto(stderr);
+    const int status = o.print ? printtables(&out) : writetables(&out);
+    return status != done ? status : noted ? done : wrong;
 }
 
 }  // namespace planfile

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace planfile {
@@ -24,40 +25,66 @@ planscript withsteps(const planscript& from, std::vector<step> steps)
 
 }  // namespace
 
-std::vector<planscript> plansof(const planscript& script)
+void eachpiece(const planscript& script, const std::function<bool(const planscript&, bool)>& each)
 {
-    std::vector<planscript> plans;
-    std::vector<step> gases;    // gas setup that earlier plans leave behind
-    std::vector<step> current;  // the plan's own directives since its start
+    // The gas setup in force: the last `gas` or `optimise` of each slot, as
+    // each replaces the slot's gas whole; and the gas plan's, each slot's last
+    // `cylinder`, the last `reserve` and the last `mingas`.
+    std::array<std::optional<step>, 9> inforce;
+    std::array<std::optional<step>, 9> cylinders;
+    std::optional<step> reserve, mingas;
+    std::vector<step> current;  // the piece's own directives since its start
     bool segment = false;
-    auto begin = [&] {
-        for (const step& s : current)
+    auto give = [&](bool plan) {
+        std::vector<step> setup;
+        for (const auto* kept : {&inforce, &cylinders})
+            for (const std::optional<step>& s : *kept)
+                if (s)
+                    setup.push_back(*s);
+        for (const std::optional<step>* s : {&reserve, &mingas})
+            if (*s)
+                setup.push_back(**s);
+        std::sort(setup.begin(), setup.end(), [](const step& a, const step& b) { return a.line < b.line; });
+        setup.insert(setup.end(), current.begin(), current.end());
+        const bool more = each(withsteps(script, std::move(setup)), plan);
+        for (const step& s : current) {
             if (setsgas(s))
-                gases.push_back(s);
+                inforce[static_cast<std::size_t>(s.slot)] = s;
+            if (s.kind != stepkind::gasplan)
+                continue;
+            const gasdirective& d = s.gasplan;
+            // A cylinder of no slot is refused when its piece runs.
+            if (d.what == gasdirective::kind::cylinder && d.set.slot >= 0 && d.set.slot < 9)
+                cylinders[static_cast<std::size_t>(d.set.slot)] = s;
+            if (d.what == gasdirective::kind::reserve)
+                reserve = s;
+            if (d.what == gasdirective::kind::mingas)
+                mingas = s;
+        }
         current.clear();
         segment = false;
-    };
-    auto finish = [&] {
-        std::vector<step> steps = gases;
-        steps.insert(steps.end(), current.begin(), current.end());
-        plans.push_back(withsteps(script, std::move(steps)));
+        return more;
     };
     for (const step& s : script.steps) {
-        if (s.kind == stepkind::reset) {
-            begin();
-            continue;
-        }
         current.push_back(s);
         if (s.kind == stepkind::level)
             segment = true;
-        if (s.kind == stepkind::table) {
-            finish();
-            begin();
-        }
+        if ((s.kind == stepkind::reset || s.kind == stepkind::table) && !give(s.kind == stepkind::table))
+            return;
     }
     // The end of the file finishes a plan that holds a segment, as `table` does.
-    if (segment)
-        finish();
+    if (!current.empty())
+        give(segment);
+}
+
+std::vector<planscript> plansof(const planscript& script)
+{
+    std::vector<planscript> plans;
+    eachpiece(script, [&plans](const planscript& piece, bool plan) {
+        if (plan)
+            plans.push_back(piece);
+        return true;
+    });
     return plans;
 }
 

@@ -3,12 +3,13 @@
 // that this plan file gives.
 //
 // A plan file may hold several plans (each `table` ends one). The plan file
-// that stands for one of them alone holds the file's settings, every `gas`
-// and `optimise` before the plan began (the gas list the plan starts with),
-// then the plan's own directives from its start (the previous `table` or
-// `reset`) to its end.
+// that stands for one of them alone holds the file's settings, the gas setup
+// in force when the plan began (each slot's last `gas` or `optimise` before
+// it, in the order of the file), then the plan's own directives from its
+// start (the previous `table` or `reset`) to its end.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ struct alternative {
     int time = 0;          // the changed segment's minutes (longer, both)
     planscript script;
 };
+
+// The pieces that one session of `script` runs through, in order, each a
+// plan file of its own as above: the plans, and the directives between them
+// that a `reset` discards (ending with that reset) or that follow the last
+// plan. Those give no table but may still be wrong, so running every piece
+// alone in order gives the tables, and the first failure, of running the
+// whole script. `each` gets a piece and whether it is a plan, and returns
+// false to stop.
+void eachpiece(const planscript& script, const std::function<bool(const planscript&, bool)>& each);
 
 // The plans of `script` in the order of their tables, each alone.
 std::vector<planscript> plansof(const planscript& script);

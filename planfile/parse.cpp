@@ -37,16 +37,20 @@ words split(std::string_view line)
 }
 
 // A word as a message quotes it: control bytes shown as "?" so that the
-// message stays one plain line, a long word cut short.
+// message stays one plain line, a long word cut short, never inside the
+// bytes of one UTF-8 character.
 std::string quoted(std::string_view word)
 {
     constexpr std::size_t longest = 24;
+    std::size_t kept = word.size() > longest ? longest : word.size();
+    while (kept > 0 && kept < word.size() && (static_cast<unsigned char>(word[kept]) & 0xc0) == 0x80)
+        --kept;
     std::string shown = "\"";
-    for (std::size_t i = 0; i < word.size() && i < longest; ++i) {
+    for (std::size_t i = 0; i < kept; ++i) {
         const unsigned char c = static_cast<unsigned char>(word[i]);
         shown += c < 0x20 || c == 0x7f ? '?' : word[i];
     }
-    if (word.size() > longest)
+    if (kept < word.size())
         shown += "...";
     return shown + "\"";
 }
@@ -116,6 +120,13 @@ public:
         if (!result.ok())
             return;
         lineno = number;
+        // A carriage return with more than blanks after it ends a line that
+        // the file does not end: lines ended by CR alone would all read as
+        // one.
+        const std::size_t cr = text.find('\r');
+        if (cr != std::string_view::npos && text.find_first_not_of(" \t\r", cr) != std::string_view::npos)
+            return fail("a carriage return inside the line: lines ended by CR alone are not read; "
+                        "save the file with LF or CR LF line ends");
         const words w = split(text);
         if (w.empty())
             return;
@@ -378,6 +389,11 @@ private:
 
 parsed parse(std::string_view text)
 {
+    // A byte-order mark, which some editors write at the start of a UTF-8
+    // file, is no part of the first directive.
+    constexpr std::string_view bom = "\xef\xbb\xbf";
+    if (text.starts_with(bom))
+        text.remove_prefix(bom.size());
     reader r;
     int number = 0;
     std::size_t start = 0;

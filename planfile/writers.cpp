@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -123,20 +124,24 @@ nlohmann::ordered_json cylinderlist(const gasplan& plan)
 
 }  // namespace
 
+std::string texttable(const tableout& t, std::size_t index)
+{
+    std::string out = index > 0 ? "\n" : "";
+    if (!t.heading.empty())
+        out += t.heading + "\n";
+    if (!t.failed) {
+        for (const std::string& line : t.table.text)
+            out += line + "\n";
+        out += gasplantext(t.carried);
+    }
+    return out;
+}
+
 std::string writetext(const std::vector<tableout>& tables)
 {
     std::string out;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        if (i > 0)
-            out += "\n";
-        if (!tables[i].heading.empty())
-            out += tables[i].heading + "\n";
-        if (tables[i].failed)
-            continue;
-        for (const std::string& line : tables[i].table.text)
-            out += line + "\n";
-        out += gasplantext(tables[i].carried);
-    }
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        out += texttable(tables[i], i);
     return out;
 }
 
@@ -160,153 +165,173 @@ std::vector<std::string> printjob(const std::vector<tableout>& tables)
     return job;
 }
 
-std::string writecsv(const std::vector<tableout>& tables)
+namespace {
+
+// The CSV columns, in order: those of every file, then the travel columns,
+// then the gas plan's.
+struct col {
+    enum : std::size_t { table, contingency, heading, model, bias, rate, po2, record, line, depth, runtime, minutes,
+                         slot, gas, o2, he, cuft, cns, otu, note, descent, ascent, gflow, gfhigh, travel, count, water,
+                         unit, start, end, startvolume, used, usable, minimum, margin, turn, worst, worstused,
+                         worstend, columns };
+};
+using csvrow = std::array<std::string, col::columns>;
+
+void writerow(std::string* out, const csvrow& r, const csvshape& shape)
 {
-    enum column : std::size_t { table, contingency, heading, model, bias, rate, po2, record, line, depth, runtime,
-                                minutes, slot, gas, o2, he, cuft, cns, otu, note, descent, ascent, gflow, gfhigh,
-                                travel, count, water, unit, start, end, startvolume, used, usable, minimum, margin,
-                                turn, worst, worstused, worstend, columns };
-    using row = std::array<std::string, columns>;
-    const row names = {"table", "contingency", "heading", "model", "bias", "rate", "po2", "record", "line", "depth",
-                       "runtime", "minutes", "slot", "gas", "o2", "he", "cuft", "cns", "otu", "note", "descent",
-                       "ascent", "gf_low", "gf_high", "travel", "count", "water_litres", "unit", "start", "end",
-                       "start_volume", "used", "usable", "minimum", "margin", "turn", "worst", "worst_used",
-                       "worst_end"};
-    // The travel columns only for a file with travel or gradient factors,
-    // the gas plan's only when a table has cylinders.
-    const bool rules = rulesgiven(tables);
-    const bool cylinders =
-        std::any_of(tables.begin(), tables.end(), [](const tableout& t) { return !t.carried.empty(); });
-    const auto shown = [rules, cylinders](std::size_t c) {
-        return c < descent || (c < count && rules) || (c >= count && cylinders);
-    };
-    std::string out;
-    auto write = [&out, &shown](const row& r) {
-        bool first = true;
-        for (std::size_t c = 0; c < columns; ++c) {
-            if (!shown(c))
-                continue;
-            if (!first)
-                out += ',';
-            first = false;
-            out += csvfield(r[c]);
-        }
-        out += '\n';
-    };
-    write(names);
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        const tableout& t = tables[i];
-        const plantable& p = t.table;
-        // Every row of a table repeats what names it and its settings.
-        row common;
-        common[table] = std::to_string(i + 1);
-        common[contingency] = kindname(t.kind);
-        common[heading] = t.heading;
-        auto fresh = [&common](const char* kind) {
-            row r = common;
-            r[record] = kind;
-            return r;
-        };
-        if (t.failed) {
-            write(fresh("failed"));
+    bool first = true;
+    for (std::size_t c = 0; c < col::columns; ++c) {
+        if ((c >= col::descent && c < col::count && !shape.rules) || (c >= col::count && !shape.cylinders))
             continue;
-        }
-        common[model] = std::to_string(p.model);
-        common[bias] = biasname(p.biasindex);
-        common[rate] = decimal(p.rate);
-        common[po2] = decimal(p.po2);
-        common[descent] = givenor(p.given.descent);
-        common[ascent] = givenor(p.given.ascent);
-        common[gflow] = givenor(p.given.gflow);
-        common[gfhigh] = givenor(p.given.gfhigh);
-        for (const planrow& r : p.rows) {
-            row one = fresh(r.stop ? "stop" : "segment");
-            one[line] = std::to_string(r.line);
-            one[depth] = std::to_string(r.depth);
-            one[runtime] = std::to_string(r.runtime);
-            one[minutes] = std::to_string(r.minutes);
-            one[slot] = slotname(r.slot);
-            one[gas] = r.gas;
-            one[o2] = decimal(r.o2);
-            one[he] = decimal(r.he);
-            one[travel] = number(r.travel);
-            write(one);
-        }
-        for (const gasuse& g : p.gases) {
-            row one = fresh("gas");
-            one[slot] = slotname(g.slot);
-            one[gas] = g.name;
-            one[cuft] = decimal(g.cuft);
-            write(one);
-        }
-        for (const cylinderplan& c : t.carried.cylinders) {
-            row one = fresh("cylinder");
-            one[line] = std::to_string(c.set.line);
-            one[slot] = slotname(c.set.slot);
-            one[gas] = c.set.gas;
-            one[count] = std::to_string(c.set.count);
-            one[water] = number(thousandth(c.water));
-            one[unit] = unitname(c.set.unit);
-            one[start] = number(tenth(c.start));
-            one[end] = number(tenth(c.end));
-            one[startvolume] = number(tenth(c.startvolume));
-            one[used] = number(tenth(c.used));
-            one[usable] = number(tenth(c.usable));
-            if (c.minimum) {
-                one[minimum] = number(tenth(*c.minimum));
-                one[margin] = number(tenth(*c.margin));
-            }
-            if (c.turn)
-                one[turn] = number(tenth(*c.turn));
-            if (c.worst) {
-                one[worst] = c.worst->contingency;
-                one[worstused] = number(tenth(c.worst->used));
-                one[worstend] = number(tenth(c.worst->end));
-            }
-            write(one);
-        }
-        for (const std::string& w : t.warnings) {
-            row one = fresh("warning");
-            one[note] = w;
-            write(one);
-        }
-        row total = fresh("total");
-        total[line] = std::to_string(p.line);
-        total[cns] = decimal(p.cns);
-        if (t.otu)
-            total[otu] = decimal(*t.otu);
-        write(total);
+        if (!first)
+            *out += ',';
+        first = false;
+        *out += csvfield(r[c]);
     }
+    *out += '\n';
+}
+
+}  // namespace
+
+csvshape csvshapeof(const std::vector<tableout>& tables)
+{
+    return csvshape{rulesgiven(tables),
+                    std::any_of(tables.begin(), tables.end(), [](const tableout& t) { return !t.carried.empty(); })};
+}
+
+std::string csvheader(const csvshape& shape)
+{
+    const csvrow names = {"table", "contingency", "heading", "model", "bias", "rate", "po2", "record", "line", "depth",
+                          "runtime", "minutes", "slot", "gas", "o2", "he", "cuft", "cns", "otu", "note", "descent",
+                          "ascent", "gf_low", "gf_high", "travel", "count", "water_litres", "unit", "start", "end",
+                          "start_volume", "used", "usable", "minimum", "margin", "turn", "worst", "worst_used",
+                          "worst_end"};
+    std::string out;
+    writerow(&out, names, shape);
     return out;
 }
 
-std::string writejson(const std::vector<tableout>& tables)
+std::string csvtable(const tableout& t, std::size_t index, const csvshape& shape)
+{
+    std::string out;
+    const plantable& p = t.table;
+    // Every row of a table repeats what names it and its settings.
+    csvrow common;
+    common[col::table] = std::to_string(index + 1);
+    common[col::contingency] = kindname(t.kind);
+    common[col::heading] = t.heading;
+    auto fresh = [&common](const char* kind) {
+        csvrow r = common;
+        r[col::record] = kind;
+        return r;
+    };
+    if (t.failed) {
+        writerow(&out, fresh("failed"), shape);
+        return out;
+    }
+    common[col::model] = std::to_string(p.model);
+    common[col::bias] = biasname(p.biasindex);
+    common[col::rate] = decimal(p.rate);
+    common[col::po2] = decimal(p.po2);
+    common[col::descent] = givenor(p.given.descent);
+    common[col::ascent] = givenor(p.given.ascent);
+    common[col::gflow] = givenor(p.given.gflow);
+    common[col::gfhigh] = givenor(p.given.gfhigh);
+    for (const planrow& r : p.rows) {
+        csvrow one = fresh(r.stop ? "stop" : "segment");
+        one[col::line] = std::to_string(r.line);
+        one[col::depth] = std::to_string(r.depth);
+        one[col::runtime] = std::to_string(r.runtime);
+        one[col::minutes] = std::to_string(r.minutes);
+        one[col::slot] = slotname(r.slot);
+        one[col::gas] = r.gas;
+        one[col::o2] = decimal(r.o2);
+        one[col::he] = decimal(r.he);
+        one[col::travel] = number(r.travel);
+        writerow(&out, one, shape);
+    }
+    for (const gasuse& g : p.gases) {
+        csvrow one = fresh("gas");
+        one[col::slot] = slotname(g.slot);
+        one[col::gas] = g.name;
+        one[col::cuft] = decimal(g.cuft);
+        writerow(&out, one, shape);
+    }
+    for (const cylinderplan& c : t.carried.cylinders) {
+        csvrow one = fresh("cylinder");
+        one[col::line] = std::to_string(c.set.line);
+        one[col::slot] = slotname(c.set.slot);
+        one[col::gas] = c.set.gas;
+        one[col::count] = std::to_string(c.set.count);
+        one[col::water] = number(thousandth(c.water));
+        one[col::unit] = unitname(c.set.unit);
+        one[col::start] = number(tenth(c.start));
+        one[col::end] = number(tenth(c.end));
+        one[col::startvolume] = number(tenth(c.startvolume));
+        one[col::used] = number(tenth(c.used));
+        one[col::usable] = number(tenth(c.usable));
+        if (c.minimum) {
+            one[col::minimum] = number(tenth(*c.minimum));
+            one[col::margin] = number(tenth(*c.margin));
+        }
+        if (c.turn)
+            one[col::turn] = number(tenth(*c.turn));
+        if (c.worst) {
+            one[col::worst] = c.worst->contingency;
+            one[col::worstused] = number(tenth(c.worst->used));
+            one[col::worstend] = number(tenth(c.worst->end));
+        }
+        writerow(&out, one, shape);
+    }
+    for (const std::string& w : t.warnings) {
+        csvrow one = fresh("warning");
+        one[col::note] = w;
+        writerow(&out, one, shape);
+    }
+    csvrow total = fresh("total");
+    total[col::line] = std::to_string(p.line);
+    total[col::cns] = decimal(p.cns);
+    if (t.otu)
+        total[col::otu] = decimal(*t.otu);
+    writerow(&out, total, shape);
+    return out;
+}
+
+std::string writecsv(const std::vector<tableout>& tables)
+{
+    const csvshape shape = csvshapeof(tables);
+    std::string out = csvheader(shape);
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        out += csvtable(tables[i], i, shape);
+    return out;
+}
+
+std::string jsonopening()
+{
+    return "{\n  \"tables\": [";
+}
+
+std::string jsontable(const tableout& t, std::size_t index, bool rules)
 {
     using json = nlohmann::ordered_json;
-    const bool rules = rulesgiven(tables);
     const auto givenornull = [](int value) { return value > 0 ? json(value) : json(nullptr); };
-    json list = json::array();
-    for (const tableout& t : tables) {
-        const plantable& p = t.table;
-        json one = json::object();
-        if (t.kind == variant::plan) {
-            one["contingency"] = nullptr;
-        } else {
-            json c = {{"kind", kindname(t.kind)}};
-            if (t.kind == variant::deeper || t.kind == variant::both)
-                c["feet"] = t.feet;
-            if (t.kind == variant::longer || t.kind == variant::both)
-                c["minutes"] = t.minutes;
-            if (t.kind == variant::lostgas)
-                c["slot"] = slotname(t.lostslot);
-            one["contingency"] = c;
-            one["heading"] = t.heading;
-        }
-        one["failed"] = t.failed;
-        if (t.failed) {
-            list.push_back(one);
-            continue;
-        }
+    const plantable& p = t.table;
+    json one = json::object();
+    if (t.kind == variant::plan) {
+        one["contingency"] = nullptr;
+    } else {
+        json c = {{"kind", kindname(t.kind)}};
+        if (t.kind == variant::deeper || t.kind == variant::both)
+            c["feet"] = t.feet;
+        if (t.kind == variant::longer || t.kind == variant::both)
+            c["minutes"] = t.minutes;
+        if (t.kind == variant::lostgas)
+            c["slot"] = slotname(t.lostslot);
+        one["contingency"] = c;
+        one["heading"] = t.heading;
+    }
+    one["failed"] = t.failed;
+    if (!t.failed) {
         one["settings"] = {{"model", p.model}, {"bias", biasname(p.biasindex)}, {"rate", asdecimal(p.rate)},
                            {"po2", asdecimal(p.po2)}};
         if (rules) {
@@ -315,15 +340,8 @@ std::string writejson(const std::vector<tableout>& tables)
             one["settings"]["gf_low"] = givenornull(p.given.gflow);
             one["settings"]["gf_high"] = givenornull(p.given.gfhigh);
         }
-        json lines = json::array();
-        for (const planrow& r : p.rows) {
-            lines.push_back({{"depth", r.depth}, {"runtime", r.runtime}, {"minutes", r.minutes},
-                             {"slot", slotname(r.slot)}, {"gas", r.gas}, {"o2", asdecimal(r.o2)},
-                             {"he", asdecimal(r.he)}, {"stop", r.stop}, {"line", r.line}});
-            if (rules)
-                lines.back()["travel"] = r.travel;
-        }
-        one["lines"] = lines;
+        // The lines, which may be many, are dumped one by one in their place.
+        one["lines"] = json::array();
         json gases = json::array();
         for (const gasuse& g : p.gases)
             gases.push_back({{"slot", slotname(g.slot)}, {"gas", g.name}, {"cuft", asdecimal(g.cuft)}});
@@ -336,10 +354,55 @@ std::string writejson(const std::vector<tableout>& tables)
         one["warnings"] = t.warnings;
         one["line"] = p.line;
         one["text"] = p.text;
-        list.push_back(one);
     }
-    // Text that is no UTF-8 is replaced rather than thrown at.
-    return json{{"tables", list}}.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    // Text that is no UTF-8 is replaced rather than thrown at. No string of
+    // a dump holds a raw line end (nor an unescaped quote), so a line end
+    // followed by spaces always starts a line of the layout: indenting after
+    // each line end puts the object two levels deep in the document, and the
+    // empty list of lines is found by its own line of the layout.
+    auto indented = [](std::string* out, const json& value, const char* by) {
+        for (const char c : value.dump(2, ' ', false, json::error_handler_t::replace)) {
+            *out += c;
+            if (c == '\n')
+                *out += by;
+        }
+    };
+    std::string body;
+    indented(&body, one, "    ");
+    constexpr std::string_view nolines = "\n      \"lines\": []";
+    const std::size_t at = t.failed || p.rows.empty() ? std::string::npos : body.find(nolines);
+    std::string out = index > 0 ? ",\n    " : "\n    ";
+    if (at == std::string::npos)
+        return out + body;
+    out.append(body, 0, at);
+    out += "\n      \"lines\": [";
+    for (std::size_t i = 0; i < p.rows.size(); ++i) {
+        const planrow& r = p.rows[i];
+        json row = {{"depth", r.depth}, {"runtime", r.runtime}, {"minutes", r.minutes},
+                          {"slot", slotname(r.slot)}, {"gas", r.gas}, {"o2", asdecimal(r.o2)},
+                          {"he", asdecimal(r.he)}, {"stop", r.stop}, {"line", r.line}};
+        if (rules)
+            row["travel"] = r.travel;
+        out += i > 0 ? ",\n        " : "\n        ";
+        indented(&out, row, "        ");
+    }
+    out += "\n      ]";
+    out.append(body, at + nolines.size());
+    return out;
+}
+
+std::string jsonclosing(std::size_t count)
+{
+    return count > 0 ? "\n  ]\n}\n" : "]\n}\n";
+}
+
+std::string writejson(const std::vector<tableout>& tables)
+{
+    const bool rules = rulesgiven(tables);
+    std::string out = jsonopening();
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        out += jsontable(tables[i], i, rules);
+    return out + jsonclosing(tables.size());
 }
 
 }  // namespace planfile

@@ -2,6 +2,7 @@
 // CSV for spreadsheets, JSON for scripts, and the job sent to the printer.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,25 @@ std::string writecsv(const std::vector<tableout>& tables);
 
 // {"tables": [...]}, one object per table; the shape is in the manual page.
 std::string writejson(const std::vector<tableout>& tables);
+
+// The same output one table at a time, for a caller that writes each table
+// out as soon as it is worked out: put together in order, the pieces are
+// exactly what the functions above give for the whole list. `index` counts
+// the tables from 0; the CSV header and the JSON opening come first, the
+// JSON closing, given the number of tables, last. The columns and keys of
+// travel and of the gas plan are the file's to decide, as the whole-list
+// writers decide them from the tables.
+struct csvshape {
+    bool rules = false;      // the travel and gradient factor columns
+    bool cylinders = false;  // the gas plan's columns
+};
+csvshape csvshapeof(const std::vector<tableout>& tables);
+std::string texttable(const tableout& t, std::size_t index);
+std::string csvheader(const csvshape& shape);
+std::string csvtable(const tableout& t, std::size_t index, const csvshape& shape);
+std::string jsonopening();
+std::string jsontable(const tableout& t, std::size_t index, bool rules);
+std::string jsonclosing(std::size_t count);
 
 // The printer's job: each table's heading and lines, every table followed by
 // a form feed that ejects its page.

@@ -1,0 +1,332 @@
+// Feeds any byte string as a plan file to the plan-file front end: the
+// parser, the runner, the plans taken one at a time, their contingencies,
+// safety notes and every writer. Besides what the sanitizers catch, an input
+// is a fault when the outputs disagree: the JSON must parse strictly, the
+// text must be the JSON's text, the CSV read back must hold the JSON's
+// records, every stop must lie on the 10 ft grid, run times must add up, the
+// plans run alone must give the tables of the whole file, and a wrong line
+// must lie inside the file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "planfile/contingency.h"
+#include "planfile/parse.h"
+#include "planfile/safety.h"
+#include "planfile/writers.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+[[noreturn]] void fault(const char* what)
+{
+    std::fprintf(stderr, "fuzz_planfile: %s\n", what);
+    std::abort();
+}
+
+void check(bool holds, const char* what)
+{
+    if (!holds)
+        fault(what);
+}
+
+// The file's lines as the parser counts them: a last line without its line
+// end counts, an empty last line after one does not.
+int linesof(std::string_view text)
+{
+    int lines = 0;
+    for (std::size_t start = 0; start < text.size(); ++lines) {
+        const std::size_t end = text.find('\n', start);
+        start = end == std::string_view::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+bool inside(int line, int lines) { return line >= 1 && line <= lines; }
+
+bool sametable(const planfile::plantable& a, const planfile::plantable& b)
+{
+    if (a.text != b.text || a.rows.size() != b.rows.size() || a.gases.size() != b.gases.size() || a.cns != b.cns ||
+        a.line != b.line)
+        return false;
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        const planfile::planrow &x = a.rows[i], &y = b.rows[i];
+        if (x.depth != y.depth || x.runtime != y.runtime || x.minutes != y.minutes || x.slot != y.slot ||
+            x.gas != y.gas || x.stop != y.stop || x.line != y.line)
+            return false;
+    }
+    for (std::size_t i = 0; i < a.gases.size(); ++i)
+        if (a.gases[i].slot != b.gases[i].slot || a.gases[i].cuft != b.gases[i].cuft)
+            return false;
+    return true;
+}
+
+// Run times add up: without travel the minutes of every line; with it a
+// stop's travel too (a level's is within its minutes), the sum rounded up
+// where a line prints it.
+void checkrows(const planfile::plantable& t)
+{
+    int runtime = 0;
+    double clock = 0.0;
+    const bool travel = t.given.descent > 0 || t.given.ascent > 0;
+    for (const planfile::planrow& r : t.rows) {
+        check(!r.stop || r.depth % 10 == 0, "a stop off the 10 ft grid");
+        check(r.minutes >= 0, "a line of fewer than no minutes");
+        if (!travel) {
+            check(static_cast<long long>(runtime) + r.minutes == r.runtime, "run times do not add up");
+        } else {
+            clock += (r.stop ? r.travel : 0.0) + r.minutes;
+            check(r.runtime >= clock - 1e-6 && r.runtime < clock + 1.0 - 1e-6, "run times with travel do not add up");
+        }
+        runtime = r.runtime;
+    }
+}
+
+// RFC 4180 records: fields split by commas, a quoted field with its quotes
+// doubled, records ended by a line end.
+std::vector<std::vector<std::string>> readcsv(std::string_view text)
+{
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> record;
+    std::string field;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '"') {
+            for (++i;; ++i) {
+                check(i < text.size(), "CSV: a quoted field is not closed");
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        field += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i];
+            }
+            check(i < text.size() && (text[i] == ',' || text[i] == '\n'), "CSV: text after a quoted field");
+        }
+        while (i < text.size() && text[i] != ',' && text[i] != '\n') {
+            check(text[i] != '"', "CSV: a quote inside an unquoted field");
+            field += text[i++];
+        }
+        check(i < text.size(), "CSV: the last record has no line end");
+        record.push_back(field);
+        field.clear();
+        if (text[i++] == '\n') {
+            records.push_back(record);
+            record.clear();
+        }
+    }
+    return records;
+}
+
+std::string decimalof(const json& number)
+{
+    return number.is_number_integer() ? std::to_string(number.get<long long>()) : "";
+}
+
+// A CSV field that holds a decimal reads back as the JSON number.
+bool samenumber(const std::string& field, const json& number)
+{
+    if (field.empty())
+        return number.is_null();
+    char* end = nullptr;
+    const double value = std::strtod(field.c_str(), &end);
+    return end == field.c_str() + field.size() && number.is_number() && value == number.get<double>();
+}
+
+void comparecsv(const std::vector<std::vector<std::string>>& csv, const json& tables)
+{
+    enum { table, contingency, heading, model, bias, rate, po2, record, line, depth, runtime, minutes, slot, gas, o2,
+           he, cuft, cns, otu, note, base };
+    // The columns of every file, then those of travel (5) and of the gas plan
+    // (14) when the file has them.
+    check(!csv.empty() && csv[0].size() >= base && csv[0][0] == "table" && csv[0][base - 1] == "note",
+          "CSV: no header");
+    const std::size_t columns = csv[0].size();
+    const bool travelled = columns > base && csv[0][base] == "descent";
+    check(columns == base + (travelled ? 5 : 0) + (columns == base + (travelled ? 5 : 0) ? 0 : 14),
+          "CSV: columns of no known group");
+    check(!travelled || csv[0][base + 4] == "travel", "CSV: travel columns out of order");
+    std::size_t at = 1;
+    auto next = [&](std::size_t number, const json& t, const char* kind) -> const std::vector<std::string>& {
+        check(at < csv.size(), "CSV: a record is missing");
+        const std::vector<std::string>& r = csv[at++];
+        check(r.size() == columns, "CSV: a record without every field");
+        check(r[table] == std::to_string(number) && r[record] == kind, "CSV: a record out of order");
+        check(r[heading] == (t.contains("heading") ? t["heading"].get<std::string>() : ""), "CSV: another heading");
+        check(r[contingency] == (t["contingency"].is_null() ? "" : t["contingency"]["kind"].get<std::string>()),
+              "CSV: another contingency");
+        if (!t["failed"].get<bool>()) {
+            const json& s = t["settings"];
+            check(r[model] == decimalof(s["model"]) && r[bias] == s["bias"].get<std::string>() &&
+                      samenumber(r[rate], s["rate"]) && samenumber(r[po2], s["po2"]),
+                  "CSV: other settings");
+        }
+        return r;
+    };
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const json& t = tables[i];
+        if (t["failed"].get<bool>()) {
+            next(i + 1, t, "failed");
+            continue;
+        }
+        for (const json& l : t["lines"]) {
+            const auto& r = next(i + 1, t, l["stop"].get<bool>() ? "stop" : "segment");
+            check(r[line] == decimalof(l["line"]) && r[depth] == decimalof(l["depth"]) &&
+                      r[runtime] == decimalof(l["runtime"]) && r[minutes] == decimalof(l["minutes"]) &&
+                      r[slot] == l["slot"].get<std::string>() && r[gas] == l["gas"].get<std::string>() &&
+                      samenumber(r[o2], l["o2"]) && samenumber(r[he], l["he"]),
+                  "CSV: another plan line");
+        }
+        for (const json& g : t["gases"]) {
+            const auto& r = next(i + 1, t, "gas");
+            check(r[slot] == g["slot"].get<std::string>() && r[gas] == g["gas"].get<std::string>() &&
+                      samenumber(r[cuft], g["cuft"]),
+                  "CSV: another gas volume");
+        }
+        if (t.contains("cylinders"))
+            for (const json& c : t["cylinders"]) {
+                const auto& r = next(i + 1, t, "cylinder");
+                check(r[slot] == c["slot"].get<std::string>() && r[gas] == c["gas"].get<std::string>(),
+                      "CSV: another cylinder");
+            }
+        for (const json& w : t["warnings"])
+            check(next(i + 1, t, "warning")[note] == w.get<std::string>(), "CSV: another warning");
+        const auto& r = next(i + 1, t, "total");
+        check(r[line] == decimalof(t["line"]) && samenumber(r[cns], t["cns"]) &&
+                  samenumber(r[otu], t.contains("otu") ? t["otu"] : json()),
+              "CSV: another total");
+    }
+    check(at == csv.size(), "CSV: records the JSON does not have");
+}
+
+void checkwriters(const std::vector<planfile::tableout>& tables)
+{
+    const std::string jsontext = planfile::writejson(tables);
+    json document;
+    try {
+        document = json::parse(jsontext);
+    } catch (const json::exception&) {
+        fault("the JSON does not parse");
+    }
+    const json& list = document.at("tables");
+    check(list.is_array() && list.size() == tables.size(), "JSON: another number of tables");
+
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            text += "\n";
+        if (list[i].contains("heading"))
+            text += list[i]["heading"].get<std::string>() + "\n";
+        if (!list[i]["failed"].get<bool>())
+            for (const json& l : list[i]["text"])
+                text += l.get<std::string>() + "\n";
+    }
+    check(planfile::writetext(tables) == text, "the text is not the JSON's text");
+
+    std::string printed;
+    for (const std::string& chunk : planfile::printjob(tables))
+        printed += chunk == "\f" ? "\n" : chunk;
+    check(printed == text + (tables.empty() ? "" : "\n"), "the printer's job is not the text");
+
+    comparecsv(readcsv(planfile::writecsv(tables)), list);
+}
+
+void addsafety(planfile::tableout* t, int lines)
+{
+    constexpr std::string_view first = "Contingency: ";
+    std::string_view name = t->heading;
+    if (name.substr(0, first.size()) == first)
+        name.remove_prefix(first.size());
+    for (const planfile::safetynote& n : planfile::safetynotes(t->table, name)) {
+        check(inside(n.line, lines) && !n.text.empty(), "a safety note outside the file");
+        t->warnings.push_back(n.text);
+    }
+    t->otu = planfile::otu(t->table);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // A byte-order mark at the start is skipped, and with it a line that
+    // holds nothing else.
+    std::string_view read = text;
+    if (read.starts_with("\xef\xbb\xbf"))
+        read.remove_prefix(3);
+    const int lines = linesof(read);
+    const planfile::parsed p = planfile::parse(text);
+    if (!p.ok()) {
+        check(inside(p.errorline, lines), "a parse error outside the file");
+        return 0;
+    }
+    check(p.script.lastline == lines, "another count of lines");
+    const planfile::runresult whole = planfile::run(p.script);
+    if (whole.failed != planfile::runresult::failure::none)
+        check(inside(whole.line, lines), "a run error outside the file");
+
+    // The plans one at a time, as the command line runs them.
+    const planfile::contingencysteps steps{size % 2 == 0 ? 10 : 40, size % 3 == 0 ? 5 : 20};
+    std::vector<planfile::tableout> tables;
+    std::size_t made = 0;
+    planfile::runresult firstfailure;
+    planfile::eachpiece(p.script, [&](const planfile::planscript& piece, bool plan) {
+        const planfile::runresult result = planfile::run(piece);
+        if (result.failed != planfile::runresult::failure::none) {
+            firstfailure = result;
+            return false;
+        }
+        check(result.tables.size() == (plan ? 1u : 0u), "a piece gives another number of tables");
+        for (const planfile::plantable& table : result.tables) {
+            check(made < whole.tables.size() && sametable(table, whole.tables[made]),
+                  "a plan alone gives another table");
+            ++made;
+            checkrows(table);
+            planfile::tableout& main = tables.emplace_back();
+            main.table = table;
+            addsafety(&main, lines);
+            const planfile::derived d = planfile::contingencies(piece, steps);
+            if (!d.ok()) {
+                check(inside(d.errorline, lines), "a contingency error outside the file");
+                continue;
+            }
+            for (const planfile::alternative& a : d.alternatives) {
+                planfile::tableout t;
+                t.kind = a.kind;
+                t.feet = a.kind == planfile::variant::deeper || a.kind == planfile::variant::both ? steps.deeper : 0;
+                t.minutes = a.kind == planfile::variant::longer || a.kind == planfile::variant::both ? steps.longer : 0;
+                t.lostslot = a.lostslot;
+                t.heading = planfile::heading(a, steps, table);
+                const planfile::runresult changed = planfile::run(a.script);
+                if (changed.failed != planfile::runresult::failure::none || changed.tables.empty()) {
+                    t.failed = true;
+                    t.heading = planfile::failedheading(t.heading, changed);
+                } else {
+                    t.table = changed.tables.front();
+                    checkrows(t.table);
+                    addsafety(&t, lines);
+                }
+                tables.push_back(std::move(t));
+            }
+        }
+        return true;
+    });
+    check(firstfailure.failed == whole.failed && firstfailure.line == whole.line &&
+              firstfailure.message == whole.message,
+          "the plans alone fail otherwise than the whole file");
+    if (whole.failed == planfile::runresult::failure::none)
+        check(made == whole.tables.size(), "the plans alone give fewer tables");
+    checkwriters(tables);
+    return 0;
+}
