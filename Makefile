@@ -11,12 +11,12 @@ run: build
 
 build:
 	@tools/deps.sh run
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTESKPLAN_STATIC=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 test:
 	@tools/deps.sh test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTESKPLAN_STATIC=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -33,7 +33,7 @@ test-sanitize:
 BENCH_BUILD := build-bench
 bench:
 	@tools/deps.sh bench
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESKPLAN_TESTS=OFF
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESKPLAN_TESTS=OFF -DTESKPLAN_STATIC=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	for b in $(BENCH_BUILD)/bench/bench_*; do $$b || exit 1; done
 
@@ -107,9 +107,10 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The package links the program dynamically; cmake/linking.cmake says why.
 deb:
 	@tools/deps.sh deb
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTESKPLAN_STATIC=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && rm -f teskplan_*.deb && cpack -G DEB
 

@@ -3,8 +3,11 @@
 // the same run right after the benchmark. Each benchmark reports floor_ratio,
 // its time divided by the floor's for the same work, and floor_ns.
 //   StopMinute: every stop of a dive's ascent on its bottom gas alone, per
-//         stop-minute (per_minute); on the 12-compartment model the trimix
-//         dive's stop at 10 ft is given up at the limit, 1001 minutes.
+//         stop-minute (per_minute), on each width of the models' minute loop
+//         the machine runs (pairs, SSE2; fours, AVX2); on the 12-compartment
+//         model the trimix dive's stop at 10 ft is given up at the limit,
+//         1001 minutes. Where the machine has AVX2, also beside a floor of
+//         the same arithmetic on four lanes: floor4_ratio, floor4_ns.
 //   Stop: every stop of the plan entered one minute before its end, so each
 //         lasts one minute: the cost of a stop besides its minutes.
 //   Plan: the gas list, the model, the bottom segment and the ascent with
@@ -12,7 +15,7 @@
 //         the same on the model directly, without the engine's plan lines.
 //         Their floor: the floor's bottom segment and stops on the same gases.
 #include <benchmark/benchmark.h>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,13 +24,16 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/divesession.h"
 #include "engine/gaslist.h"
 #include "engine/stopgas.h"
+#include "models/lanewidth.h"
 #include "models/stopdepth.h"
 #include "models/stoplimit.h"
 #include "models/tiss12.h"
@@ -234,11 +240,103 @@ struct floor12 {
     }
 };
 
+#define AVX2_TARGET __attribute__((target("avx2")))
+
+AVX2_TARGET __m256d rounded4(__m256d v) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(v)); }
+
+AVX2_TARGET double larger_lane4(__m256d m)
+{
+    return larger_lane(_mm_max_pd(_mm256_extractf128_pd(m, 1), _mm256_castpd256_pd128(m)));
+}
+
+// The floors' stops on four lanes (AVX2): the same arithmetic, four
+// compartments at a time.
+struct floor16x4 : floor16 {
+    using floor16::floor16;
+
+    AVX2_TARGET void stop(const mix& before, const mix& gas)
+    {
+        const float entry = ceiling(before);
+        depth = stopdepth_for(entry);
+        minutes = 0;
+        const double ambient = static_cast<double>(static_cast<float>(depth)) / 33.44 + 1.0;
+        const __m256d ambn2 = _mm256_set1_pd(static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.n2))));
+        const __m256d ambhe = _mm256_set1_pd(static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.he))));
+        const __m256d b = _mm256_set1_pd(static_cast<double>(bias));
+        double fa[16];
+        double fb[16];
+        for (int i = 0; i < 16; i += 4) {
+            _mm256_storeu_pd(fa + i, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(gas.fa + i)), b));
+            _mm256_storeu_pd(fb + i, _mm256_cvtps_pd(_mm_loadu_ps(gas.fb + i)));
+        }
+        const double grid = depth;
+        if (!(grid < static_cast<double>(entry) + 10.0))
+            return;
+        for (;;) {
+            ++minutes;
+            __m256d m = _mm256_set1_pd(0.95);
+            for (int i = 0; i < 16; i += 4) {
+                const __m256d t2 = _mm256_loadu_pd(n2 + i);
+                const __m256d th = _mm256_loadu_pd(he + i);
+                const __m256d r2 =
+                    rounded4(_mm256_add_pd(t2, _mm256_mul_pd(_mm256_sub_pd(ambn2, t2), _mm256_loadu_pd(sharen2 + i))));
+                const __m256d rh =
+                    rounded4(_mm256_add_pd(th, _mm256_mul_pd(_mm256_sub_pd(ambhe, th), _mm256_loadu_pd(sharehe + i))));
+                _mm256_storeu_pd(n2 + i, r2);
+                _mm256_storeu_pd(he + i, rh);
+                const __m256d tol =
+                    _mm256_mul_pd(_mm256_sub_pd(_mm256_add_pd(r2, rh), _mm256_loadu_pd(fa + i)), _mm256_loadu_pd(fb + i));
+                m = _mm256_max_pd(tol, m);
+            }
+            if (!(grid < static_cast<double>(feet(larger_lane4(m))) + 10.0) || minutes > stoplimit_minutes)
+                return;
+        }
+    }
+};
+
+struct floor12x4 : floor12 {
+    using floor12::floor12;
+
+    AVX2_TARGET void stop(const mix& gas)
+    {
+        const float entry = ceiling();
+        depth = stopdepth_for(entry);
+        minutes = 0;
+        const double ambient = static_cast<double>(depth) + 33.44;
+        const __m256d ambn2 = _mm256_set1_pd(ambient * static_cast<double>(gas.n2));
+        const __m256d ambhe = _mm256_set1_pd(ambient * static_cast<double>(gas.he));
+        const double grid = depth;
+        if (!(grid < static_cast<double>(entry) + 10.0))
+            return;
+        for (;;) {
+            ++minutes;
+            __m256d m = _mm256_setzero_pd();
+            for (int i = 0; i < 12; i += 4) {
+                const __m256d t2 = _mm256_loadu_pd(n2 + i);
+                const __m256d th = _mm256_loadu_pd(he + i);
+                const __m256d r2 =
+                    rounded4(_mm256_add_pd(t2, _mm256_mul_pd(_mm256_sub_pd(ambn2, t2), _mm256_loadu_pd(sharen2 + i))));
+                const __m256d rh =
+                    rounded4(_mm256_add_pd(th, _mm256_mul_pd(_mm256_sub_pd(ambhe, th), _mm256_loadu_pd(sharehe + i))));
+                _mm256_storeu_pd(n2 + i, r2);
+                _mm256_storeu_pd(he + i, rh);
+                m = _mm256_max_pd(_mm256_sub_pd(_mm256_add_pd(r2, rh), _mm256_loadu_pd(mval + i)), m);
+            }
+            if (!(grid < static_cast<double>(static_cast<float>(larger_lane4(m))) + 10.0) || minutes > stoplimit_minutes)
+                return;
+        }
+    }
+};
+
 floor16 floorof(const tiss16& model) { return floor16(model); }
 floor12 floorof(const tiss12& model) { return floor12(model); }
+floor16x4 widefloorof(const tiss16& model) { return floor16x4(model); }
+floor12x4 widefloorof(const tiss12& model) { return floor12x4(model); }
 
 void floorstop(floor16& f, const mix& before, const mix& gas) { f.stop(before, gas); }
 void floorstop(floor12& f, const mix&, const mix& gas) { f.stop(gas); }
+void floorstop(floor16x4& f, const mix& before, const mix& gas) { f.stop(before, gas); }
+void floorstop(floor12x4& f, const mix&, const mix& gas) { f.stop(gas); }
 
 // The plans' gases: the default list with the trimix in slot h; the bottom
 // gas, Nitrox 50 and oxygen marked, PO2 at most 1.6. Returns the slot of the
@@ -317,30 +415,42 @@ double timed(benchmark::IterationCount count, Body& body)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Times `body` as the benchmark, then `body` and `floor` in turn, a batch
-// each, for some rounds: the best batch of each is the time least disturbed
-// by the rest of a busy machine, and floor_ratio is the one over the other.
-// `minutes` stop-minutes per iteration, if any, give per_minute.
-template <class Body, class Floor>
-void measure(benchmark::State& state, Body body, Floor floor, double minutes)
+// Times `body` as the benchmark, then `body`, `floor` and `widefloor` (when
+// given) in turn, a batch each, for some rounds: the best batch of each is
+// the time least disturbed by the rest of a busy machine, and floor_ratio
+// (floor4_ratio) is the one over the floor's (the wide floor's). `minutes`
+// stop-minutes per iteration, if any, give per_minute.
+template <class Body, class Floor, class WideFloor = std::nullptr_t>
+void measure(benchmark::State& state, Body body, Floor floor, double minutes, WideFloor widefloor = nullptr)
 {
+    constexpr bool wide = !std::is_same_v<WideFloor, std::nullptr_t>;
     for (auto _ : state)
         body();
     const benchmark::IterationCount batch = std::max<benchmark::IterationCount>(1, state.iterations() / 20);
     double best = std::numeric_limits<double>::infinity();
     double bestfloor = best;
+    double bestwide = best;
     for (int round = 0; round < 10; ++round) {
         best = std::min(best, timed(batch, body));
         bestfloor = std::min(bestfloor, timed(batch, floor));
+        if constexpr (wide)
+            bestwide = std::min(bestwide, timed(batch, widefloor));
     }
     best /= static_cast<double>(batch);
     bestfloor /= static_cast<double>(batch);
+    bestwide /= static_cast<double>(batch);
     state.counters["best_ns"] = best * 1e9;
     state.counters["floor_ns"] = bestfloor * 1e9;
     state.counters["floor_ratio"] = best / bestfloor;
+    if constexpr (wide) {
+        state.counters["floor4_ns"] = bestwide * 1e9;
+        state.counters["floor4_ratio"] = best / bestwide;
+    }
     if (minutes > 0.0) {
         state.counters["per_minute_ns"] = best / minutes * 1e9;
         state.counters["floor_per_minute_ns"] = bestfloor / minutes * 1e9;
+        if constexpr (wide)
+            state.counters["floor4_per_minute_ns"] = bestwide / minutes * 1e9;
     }
 }
 
@@ -367,20 +477,27 @@ void bm_stops(benchmark::State& state, const std::vector<stopstate<Model>>& stat
     gaslist(dives[state.range(0)], gases, marks);
     std::vector<Model> work;
     std::vector<decltype(floorof(states[0].model))> floors;
+    std::vector<decltype(widefloorof(states[0].model))> widefloors;
     for (const stopstate<Model>& s : states) {
         work.push_back(s.model);
         floors.push_back(floorof(s.model));
+        widefloors.push_back(widefloorof(s.model));
     }
     auto floorwork = floors;
-    // The floor must hold the same stops as the model, or it proves nothing.
+    auto widefloorwork = widefloors;
+    const bool wide = lanewidth::runs(lanewidth::path::fours);
+    // The floors must hold the same stops as the model, or they prove nothing.
     for (std::size_t k = 0; k < states.size(); ++k) {
         const stopstate<Model>& s = states[k];
         floorstop(floorwork[k], gases[s.before], gases[s.gas]);
+        if (wide)
+            floorstop(widefloorwork[k], gases[s.before], gases[s.gas]);
         setlastgas(work[k], &gases[s.before]);
         work[k].stop(&gases[s.gas]);
         if (floorwork[k].depth != s.depth || floorwork[k].minutes != s.minutes || work[k].stagedepth() != s.depth ||
-            work[k].stagetime() != s.minutes) {
-            state.SkipWithError("the floor or the model holds other stops than minute-by-minute loading");
+            work[k].stagetime() != s.minutes ||
+            (wide && (widefloorwork[k].depth != s.depth || widefloorwork[k].minutes != s.minutes))) {
+            state.SkipWithError("a floor or the model holds other stops than minute-by-minute loading");
             return;
         }
     }
@@ -405,16 +522,38 @@ void bm_stops(benchmark::State& state, const std::vector<stopstate<Model>>& stat
         benchmark::DoNotOptimize(floorwork.data());
         benchmark::ClobberMemory();
     };
-    measure(state, stops, floorstops, perminute ? minutes : 0.0);
+    const auto widefloorstops = [&] {
+        for (std::size_t k = 0; k < widefloorwork.size(); ++k) {
+            std::memcpy(widefloorwork[k].n2, widefloors[k].n2, sizeof widefloors[k].n2);
+            std::memcpy(widefloorwork[k].he, widefloors[k].he, sizeof widefloors[k].he);
+            floorstop(widefloorwork[k], gases[states[k].before], gases[states[k].gas]);
+        }
+        benchmark::DoNotOptimize(widefloorwork.data());
+        benchmark::ClobberMemory();
+    };
+    if (wide)
+        measure(state, stops, floorstops, perminute ? minutes : 0.0, widefloorstops);
+    else
+        measure(state, stops, floorstops, perminute ? minutes : 0.0);
     if (!perminute)
         state.counters["stops"] = static_cast<double>(states.size());
     state.SetLabel(dives[state.range(0)].name);
 }
 
+// The second argument is the width of the model's minute loop: 0 pairs, 1 fours.
 template <class Model>
 void BM_StopMinute(benchmark::State& state)
 {
+    const lanewidth::path path = state.range(1) == 0 ? lanewidth::path::pairs : lanewidth::path::fours;
+    if (!lanewidth::runs(path)) {
+        state.SkipWithError("this machine has no AVX2");
+        return;
+    }
+    const lanewidth::path before = lanewidth::current();
+    lanewidth::use(path);
     bm_stops<Model>(state, stopstates<Model>(dives[state.range(0)], true, false), true);
+    lanewidth::use(before);
+    state.SetLabel(std::string(dives[state.range(0)].name) + (path == lanewidth::path::pairs ? ", pairs" : ", fours"));
 }
 
 template <class Model>
@@ -530,12 +669,12 @@ int planwithoutlines(const dive& d, mix* gases)
 
 }  // namespace
 
-BENCHMARK(BM_StopMinute<tiss16>)->Name("BM_StopMinute_tiss16")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(BM_StopMinute<tiss16>)->Name("BM_StopMinute_tiss16")->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->UseRealTime();
 BENCHMARK(BM_Stop<tiss16>)->Name("BM_Stop_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(bm_plan<tiss16, plan<tiss16>>)->Name("BM_Plan_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(BM_PlanTravelGF<tiss16>)->Name("BM_Plan_descent60_ascent30_gf30_70_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(bm_plan<tiss16, planwithoutlines<tiss16>>)->Name("BM_PlanWithoutLines_tiss16")->DenseRange(0, 3)->UseRealTime();
-BENCHMARK(BM_StopMinute<tiss12>)->Name("BM_StopMinute_tiss12")->DenseRange(0, 3)->UseRealTime();
+BENCHMARK(BM_StopMinute<tiss12>)->Name("BM_StopMinute_tiss12")->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->UseRealTime();
 BENCHMARK(BM_Stop<tiss12>)->Name("BM_Stop_tiss12")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(bm_plan<tiss12, plan<tiss12>>)->Name("BM_Plan_tiss12")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(BM_PlanTravelGF<tiss12>)->Name("BM_Plan_descent60_ascent30_gf30_70_tiss12")->DenseRange(0, 3)->UseRealTime();

@@ -1,7 +1,9 @@
-// A typical plan file (two segments, two deco gases) planned with its
-// contingency tables by the real program, as a whole process, against
-// /bin/true as the floor of starting any process. Each iteration runs both;
-// the "ratio" counter is the plan file's time over /bin/true's.
+// Plan files planned by the real program, as a whole process, against
+// /bin/true as the floor of starting any process: a typical plan (two
+// segments, two deco gases) with its contingency tables, and a single trimix
+// dive alone, where starting the process is nearly all of the time. Each
+// iteration runs both programs; the "ratio" counter is the plan file's time
+// over /bin/true's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 extern char** environ;
 
@@ -25,15 +28,21 @@ constexpr const char* typical_plan =
     "level b 100 10\n"
     "deco f i\n";
 
-std::string plan_file()
+// Trimix 18/45 to 200 ft for 20 minutes, decompression on Nitrox 50 and oxygen.
+constexpr const char* single_dive =
+    "gas h 18 45\n"
+    "level h 200 20\n"
+    "deco f i\n";
+
+std::string plan_file(const char* text)
 {
     const char* tmp = std::getenv("TMPDIR");
     std::string name = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/teskplan-bench-XXXXXX";
     const int fd = mkstemp(name.data());
     if (fd < 0)
         return "";
-    const std::string text = typical_plan;
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const std::string_view content = text;
+    const bool written = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
     close(fd);
     return written ? name : "";
 }
@@ -55,17 +64,18 @@ double runonce(char* const argv[])
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_PlanFileWithContingencies(benchmark::State& state)
+// `text` planned, with --contingency when `contingency`, against /bin/true.
+void planfile_against_true(benchmark::State& state, const char* text, bool contingency)
 {
-    std::string path = plan_file();
+    std::string path = plan_file(text);
     if (path.empty()) {
         state.SkipWithError("cannot write the plan file");
         return;
     }
     char program[] = TESKPLAN_PROGRAM;
     char plan[] = "--plan";
-    char contingency[] = "--contingency";
-    char* const planargv[] = {program, plan, path.data(), contingency, nullptr};
+    char tables[] = "--contingency";
+    char* const planargv[] = {program, plan, path.data(), contingency ? tables : nullptr, nullptr};
     char truepath[] = "/bin/true";
     char* const trueargv[] = {truepath, nullptr};
     double plantotal = 0.0, truetotal = 0.0;
@@ -86,7 +96,11 @@ void BM_PlanFileWithContingencies(benchmark::State& state)
         state.counters["ratio"] = plantotal / truetotal;
     }
 }
+void BM_PlanFileWithContingencies(benchmark::State& state) { planfile_against_true(state, typical_plan, true); }
 BENCHMARK(BM_PlanFileWithContingencies)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_SingleDive(benchmark::State& state) { planfile_against_true(state, single_dive, false); }
+BENCHMARK(BM_SingleDive)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

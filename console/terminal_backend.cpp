@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,6 +33,10 @@ constexpr int ctrl_l = 12;
 constexpr int sequence_wait_ms = 100;
 constexpr int longest_sequence_wait_ms = 10000;
 
+// The screen ncurses begins before it reads terminfo, held here so that it
+// stays reachable when newterm fails on a terminal type terminfo does not
+// know and keeps it.
+SCREEN* begun = nullptr;
 SCREEN* terminal = nullptr;
 bool colours = false;
 bool bright_colours = false;
@@ -39,6 +44,14 @@ bool repaint = true;
 bool too_small = false;
 screencell shown[cellscreen::height][cellscreen::width];
 keydecoder::decoder decoder;
+
+// ncurses sends what it holds at every move of the cursor until the first
+// endwin, which would make a screen dozens of writes. It writes to a
+// descriptor of its own, a copy of standard output's; during an update that
+// descriptor is a file in memory, whose bytes then go to the terminal in one
+// write.
+int curses_output = -1;
+int staging = -1;
 
 // How a marked cell (one with a background) shows on a terminal without
 // colours: reverse video, or the first of standout, bold and underline the
@@ -149,6 +162,56 @@ void write_all(const char* bytes, std::size_t length)
         bytes += written;
         length -= static_cast<std::size_t>(written);
     }
+}
+
+// `fd` moved to 3 or above, so that a standard stream that was closed stays
+// closed rather than becoming the file.
+int above_standard_streams(int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(fd);
+    return moved;
+}
+
+// What ncurses writes from here on is kept in the staging file, behind what
+// it holds already, until unstage(); false when it goes to the terminal.
+bool stage() { return staging >= 0 && dup2(staging, curses_output) >= 0; }
+
+void unstage() { dup2(STDOUT_FILENO, curses_output); }
+
+// Sends the update that refresh() makes, behind what was staged before it,
+// in one write.
+void refresh_at_once()
+{
+    // Suspending within the update would leave its bytes unsent while the
+    // shell has the terminal.
+    sigset_t suspend, previous;
+    sigemptyset(&suspend);
+    sigaddset(&suspend, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &suspend, &previous);
+    if (!stage()) {
+        refresh();
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        return;
+    }
+    refresh();
+    unstage();
+    const off_t length = lseek(staging, 0, SEEK_CUR);
+    off_t sent = 0;
+    char chunk[16384];
+    while (sent < length) {
+        const off_t left = length - sent;
+        const std::size_t want = left < static_cast<off_t>(sizeof chunk) ? static_cast<std::size_t>(left) : sizeof chunk;
+        const ssize_t got = pread(staging, chunk, want, sent);
+        if (got <= 0)
+            break;
+        write_all(chunk, static_cast<std::size_t>(got));
+        sent += got;
+    }
+    lseek(staging, 0, SEEK_SET);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void give_terminal_back()
@@ -286,7 +349,7 @@ void ask_for_larger_terminal()
     erase();
     mvaddnstr(0, 0, "Tesk Plan needs a terminal of at least 80x25.", COLS);
     mvaddnstr(1, 0, size, COLS);
-    refresh();
+    refresh_at_once();
 }
 
 void present(const cellscreen& screen)
@@ -321,7 +384,7 @@ void present(const cellscreen& screen)
     }
     repaint = false;
     move(screen.top + screen.cury - 2, screen.left + screen.curx - 2);
-    refresh();
+    refresh_at_once();
 }
 
 [[noreturn]] void input_lost(int cause)
@@ -451,13 +514,20 @@ void start()
     // and after every resize.
     unsetenv("LINES");
     unsetenv("COLUMNS");
-    // terminfo is asked first: a newterm that fails keeps what it had
-    // allocated, which a leak check at exit reports.
-    int lookup = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &lookup) == OK) {
-        del_curterm(cur_term);
-        terminal = newterm(nullptr, stdout, stdin);
+    // terminfo is read once, by newterm itself, which tells an unknown type.
+    std::FILE* output = stdout;
+    const int own = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    std::FILE* own_stream = own >= 0 ? fdopen(own, "w") : nullptr;
+    if (own_stream != nullptr) {
+        output = own_stream;
+        curses_output = own;
+        staging = above_standard_streams(memfd_create("teskplan-screen", MFD_CLOEXEC));
+    } else if (own >= 0) {
+        close(own);
     }
+    begun = new_prescr();
+    if (begun != nullptr)
+        terminal = newterm_sp(begun, nullptr, output, stdin);
     if (terminal == nullptr) {
         const char* type = std::getenv("TERM");
         if (type == nullptr || type[0] == '\0')
@@ -476,8 +546,13 @@ void start()
     nonl();
     intrflush(stdscr, FALSE);
     // Escape sequences are decoded here, not by curses: the terminal stays in
-    // its normal keypad mode, where the keypad sends digits and ENTER.
+    // its normal keypad mode, where the keypad sends digits and ENTER. The
+    // bytes that choose it, and the alternate screen newterm chose before,
+    // go out with the first screen.
+    const bool staged = stage();
     keypad(stdscr, FALSE);
+    if (staged)
+        unstage();
     const char* no_colour = std::getenv("NO_COLOR");
     colours = has_colors() && (no_colour == nullptr || no_colour[0] == '\0');
     if (colours) {

@@ -8,9 +8,11 @@
 #include <cstdint>
 
 #include "gas/mixzhl.h"
+#include "models/lanewidth.h"
 #include "models/stopdepth.h"
 #include "models/stoplimit.h"
 #include "models/tissuecore.h"
+#include "models/tissuefours.h"
 
 template <class Table>
 class tissues {
@@ -81,11 +83,17 @@ int tissues<Table>::stop(const mix* gas, float entry, double factor, Minute&& mi
         return 1;
     // Every minute of the stop is load(stopdepth, 1.0, gas): its inspired
     // pressures and the gas's tolerance, once. The tensions stay in pairs of
-    // doubles, each the float it is stored as.
+    // doubles (fours where the processor has them), each the float it is
+    // stored as.
+    const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, gas, factor);
+    lastgas = gas;
+#if defined(__x86_64__)
+    if (lanewidth::fours())
+        return tissuefours::hold<Table>(*this, gas, entry, t, minute);
+#endif
     using tissuecore::pair;
     const pair ambn2 = lanes::both(Table::inspired(stopdepth, gas->n2));
     const pair ambhe = lanes::both(Table::inspired(stopdepth, gas->he));
-    const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, gas, factor);
     const double* minuten2 = tissuecore::oneminute<Table>().n2;
     const double* minutehe = tissuecore::oneminute<Table>().he;
     constexpr int pairs = tissuecore::tolerance<Table>::pairs;
@@ -95,7 +103,6 @@ int tissues<Table>::stop(const mix* gas, float entry, double factor, Minute&& mi
         tn2[k] = lanes::widen(n2 + 2 * k);
         the[k] = lanes::widen(he + 2 * k);
     }
-    lastgas = gas;
     // Each minute's ceiling is the one ceiling() gives on the stored tensions.
     float now = entry;
     std::int16_t minutes = 0;

@@ -17,12 +17,31 @@
 
 #include "app/startup.h"
 #include "console/scripted_backend.h"
+#include "models/lanewidth.h"
 #include "models/stopdepth.h"
 #include "models/tiss12.h"
 #include "models/tiss16.h"
 #include "tests/session.h"
 
 namespace {
+
+// `body` once on each width of the stops' minute loop that this machine
+// runs, the pairs of every x86-64 and the fours of AVX2; the loop's path
+// is given back as it was.
+template <class Body>
+void on_each_path(Body body)
+{
+    const lanewidth::path before = lanewidth::current();
+    for (const lanewidth::path p : {lanewidth::path::pairs, lanewidth::path::fours}) {
+        if (!lanewidth::runs(p))
+            continue;
+        SCOPED_TRACE(p == lanewidth::path::pairs ? "lanes in pairs" : "lanes in fours");
+        lanewidth::use(p);
+        ASSERT_EQ(lanewidth::current(), p);
+        body();
+    }
+    lanewidth::use(before);
+}
 
 // A model as the engine drives it: every load and every stop charges the gas
 // breathed, which the models themselves leave to their caller.
@@ -193,18 +212,23 @@ protected:
 
 TEST_P(worked_dive, CeilingAndStopSchedule)
 {
-    if (GetParam().compartments == 16)
-        schedule<tiss16>();
-    else
-        schedule<tiss12>();
+    on_each_path([this] {
+        if (GetParam().compartments == 16)
+            schedule<tiss16>();
+        else
+            schedule<tiss12>();
+    });
 }
 
 TEST_P(worked_dive, StopIsBitIdenticalToMinuteByMinuteLoads)
 {
-    if (GetParam().compartments == 16)
-        expect_stops_as_minute_loads<charged<tiss16>>(GetParam().bias, GetParam().depth, GetParam().time, gas, gas);
-    else
-        expect_stops_as_minute_loads<charged<tiss12>>(GetParam().bias, GetParam().depth, GetParam().time, gas, gas);
+    on_each_path([this] {
+        const dive& w = GetParam();
+        if (w.compartments == 16)
+            expect_stops_as_minute_loads<charged<tiss16>>(w.bias, w.depth, w.time, gas, gas);
+        else
+            expect_stops_as_minute_loads<charged<tiss12>>(w.bias, w.depth, w.time, gas, gas);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, worked_dive, ::testing::ValuesIn(worked_dives));
@@ -216,8 +240,10 @@ TEST(StopOnAnotherGas, IsBitIdenticalToMinuteByMinuteLoads)
 {
     mix deco;
     deco.setup(0.3f, 0.2f, 0.5f, 1.0f, "TMX 50%O2/20%He");
-    expect_stops_as_minute_loads<charged<tiss16>>(1.0f, 200, 20.0f, trimix(), deco);
-    expect_stops_as_minute_loads<charged<tiss12>>(1.0f, 200, 20.0f, trimix(), deco);
+    on_each_path([&deco] {
+        expect_stops_as_minute_loads<charged<tiss16>>(1.0f, 200, 20.0f, trimix(), deco);
+        expect_stops_as_minute_loads<charged<tiss12>>(1.0f, 200, 20.0f, trimix(), deco);
+    });
 }
 
 // The models' and the gas's formulas as their steps read, one scalar
@@ -462,14 +488,18 @@ void expect_random_dives_as_reference(std::uint32_t seed)
 
 TEST(ModelsAgainstTheirSteps, RandomDivesAreBitIdenticalOnTiss16)
 {
-    for (const std::uint32_t seed : {1u, 2u, 3u})
-        expect_random_dives_as_reference<charged<tiss16>, reference16>(seed);
+    on_each_path([] {
+        for (const std::uint32_t seed : {1u, 2u, 3u})
+            expect_random_dives_as_reference<charged<tiss16>, reference16>(seed);
+    });
 }
 
 TEST(ModelsAgainstTheirSteps, RandomDivesAreBitIdenticalOnTiss12)
 {
-    for (const std::uint32_t seed : {1u, 2u, 3u})
-        expect_random_dives_as_reference<charged<tiss12>, reference12>(seed);
+    on_each_path([] {
+        for (const std::uint32_t seed : {1u, 2u, 3u})
+            expect_random_dives_as_reference<charged<tiss12>, reference12>(seed);
+    });
 }
 
 // The gas's coefficients from the weighting as written, whatever shortcut
