@@ -2,6 +2,9 @@
 # Debian packages they need first (tools/deps.sh) and build with CMake.
 BUILD := build
 ASAN_BUILD := build-asan
+# The package's build of its own: linked as Debian links its programs, and
+# without the tests and benchmarks it does not ship.
+DEB_BUILD := build-deb
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run build test test-sanitize bench install deb lintian fuzz-build fuzz fuzz-keys fuzz-plan fuzz-ci cppcheck tidy clean
@@ -110,9 +113,10 @@ install: build
 # The package links the program dynamically; cmake/linking.cmake says why.
 deb:
 	@tools/deps.sh deb
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTESKPLAN_STATIC=OFF
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && rm -f teskplan_*.deb && cpack -G DEB
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTESKPLAN_STATIC=OFF \
+	  -DTESKPLAN_TESTS=OFF -DTESKPLAN_BENCH=OFF
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && rm -f teskplan_*.deb && cpack -G DEB
 
 # The package as Debian checks it, without installing it: lintian (no error,
 # no warning, no hardening note), its files, and in its unpacked tree the
@@ -120,8 +124,8 @@ deb:
 lintian:
 	@tools/deps.sh lintian
 	$(MAKE) deb
-	tests/package/check_deb.sh $(BUILD)/teskplan_*.deb
+	tests/package/check_deb.sh $(DEB_BUILD)/teskplan_*.deb
 
 # Every build folder the targets above make.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(TIDY_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(TIDY_BUILD)
