@@ -1,5 +1,7 @@
 #include "planfile/cylinders.h"
 
+#include "planfile/numbertext.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -26,13 +28,6 @@ std::string quoted(std::string_view word)
     return shown + "\"";
 }
 
-// The shortest text that reads back as `value`, in the C locale: 77.4, 3000.
-std::string shortest(double value)
-{
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-}
 
 // A finite number filling the whole text, read in the C locale.
 bool number(std::string_view text, double* value)

@@ -1,5 +1,7 @@
 #include "planfile/gasplan.h"
 
+#include "planfile/numbertext.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -36,37 +38,28 @@ double breathed(double rate, double depth, double minutes)
     return minutes * rate * (1.0 + depth / gasuse_feet_per_atm);
 }
 
-// Fixed notation in the C locale, without a minus sign for a value that
-// rounds to zero.
-std::string fixed(double value, int decimals)
+// Fixed notation, halves rounded away from zero and without a minus sign for
+// a value that rounds to zero.
+std::string roundedfixed(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
     double shown = std::round(value * scale) / scale;
     if (shown == 0.0)
         shown = 0.0;
-    char buf[352];
-    const auto res = std::to_chars(buf, buf + sizeof buf, shown, std::chars_format::fixed, decimals);
-    return std::string(buf, res.ptr);
+    return fixed(shown, decimals);
 }
 
-// The shortest text that reads back as `value`: 4, 2.5.
-std::string shortest(double value)
-{
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-}
 
-std::string pressuretext(double value, pressureunit unit) { return fixed(value, 0) + " " + unitname(unit); }
+std::string pressuretext(double value, pressureunit unit) { return roundedfixed(value, 0) + " " + unitname(unit); }
 
 // A pressure below `limit` with as many decimals as it takes not to read as
 // the limit shown in whole units: 9.6 bar, never 10 bar, below 10 bar.
 std::string below(double value, double limit, pressureunit unit)
 {
     int decimals = 0;
-    while (decimals < 6 && fixed(value, decimals) == fixed(limit, 0))
+    while (decimals < 6 && roundedfixed(value, decimals) == roundedfixed(limit, 0))
         ++decimals;
-    return fixed(value, decimals) + " " + unitname(unit);
+    return roundedfixed(value, decimals) + " " + unitname(unit);
 }
 
 }  // namespace
@@ -208,20 +201,20 @@ std::string gasplantext(const gasplan& plan)
         const cylinder& c = one.set;
         const char* flag = one.endslow() ? "  short" : one.overreserve() ? "  over reserve" : "";
         std::snprintf(line, sizeof line, "%c %-16.16s %9s %8s %8s %9s %8s%s\n", static_cast<char>('a' + c.slot),
-                      c.gas.c_str(), pressuretext(one.start, c.unit).c_str(), fixed(one.startvolume, 1).c_str(),
-                      fixed(one.used, 1).c_str(), pressuretext(one.end, c.unit).c_str(),
-                      fixed(one.usable, 1).c_str(), flag);
+                      c.gas.c_str(), pressuretext(one.start, c.unit).c_str(), roundedfixed(one.startvolume, 1).c_str(),
+                      roundedfixed(one.used, 1).c_str(), pressuretext(one.end, c.unit).c_str(),
+                      roundedfixed(one.usable, 1).c_str(), flag);
         out += line;
         out += "    cylinders " + c.size + "\n";
         if (one.minimum) {
-            out += "    minimum   " + fixed(*one.minimumvolume, 1) + " cu ft, " + pressuretext(*one.minimum, c.unit) +
+            out += "    minimum   " + roundedfixed(*one.minimumvolume, 1) + " cu ft, " + pressuretext(*one.minimum, c.unit) +
                    "; margin " + pressuretext(*one.margin, c.unit);
             if (one.turn)
                 out += "; turn " + pressuretext(*one.turn, c.unit);
             out += "\n";
         }
         if (one.worst)
-            out += "    worst     " + one.worst->contingency + "\n              " + fixed(one.worst->used, 1) +
+            out += "    worst     " + one.worst->contingency + "\n              " + roundedfixed(one.worst->used, 1) +
                    " cu ft used, " + pressuretext(one.worst->end, c.unit) + " left\n";
     }
     return out;
@@ -239,10 +232,10 @@ std::vector<safetynote> gasnotes(const gasplan& plan, std::string_view contingen
         if (!contingency.empty())
             text = "contingency " + std::string(contingency) + ": ";
         // The need as the summary prints it, in whole cu ft.
-        text += c.gas + " needs " + fixed(one.used, 0) + " cu ft, " + c.size + " holds " +
-                fixed(one.startvolume, 1) + " cu ft";
+        text += c.gas + " needs " + roundedfixed(one.used, 0) + " cu ft, " + c.size + " holds " +
+                roundedfixed(one.startvolume, 1) + " cu ft";
         if (plan.reserve != reservekind::none)
-            text += " (" + fixed(one.usable, 1) + " usable with " + reservename(plan.reserve) + ")";
+            text += " (" + roundedfixed(one.usable, 1) + " usable with " + reservename(plan.reserve) + ")";
         if (one.endslow())
             text += "; it ends at " + below(one.end, lowest, c.unit) + ", below " + pressuretext(lowest, c.unit);
         if (one.shortmargin())

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "planfile/gasplan.h"
+#include "planfile/numbertext.h"
 #include "planfile/svg.h"
 
 namespace planfile {
@@ -51,13 +52,6 @@ const char* biasname(int index)
     return index >= 0 && index < 4 ? names[index] : "";
 }
 
-// The shortest decimal that reads back as the same float, in the C locale.
-std::string decimal(float value)
-{
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
 
 void row(std::string& out, std::string_view name, const std::string& value)
 {
@@ -70,8 +64,8 @@ void settingsof(std::string& out, const tableout& t)
     out += "<table class=\"settings\">\n";
     row(out, "model", std::to_string(p.model) + " compartments");
     row(out, "bias", biasname(p.biasindex));
-    row(out, "rate", decimal(p.rate) + " cu ft/min");
-    row(out, "PO2 on decompression", decimal(p.po2) + " atm");
+    row(out, "rate", shortest(p.rate) + " cu ft/min");
+    row(out, "PO2 on decompression", shortest(p.po2) + " atm");
     if (p.given.descent > 0)
         row(out, "descent", std::to_string(p.given.descent) + " ft/min");
     if (p.given.ascent > 0)

@@ -158,28 +158,6 @@ std::string padded(long long value, int width)
     return text;
 }
 
-std::string shortest(double value)
-{
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
-
-std::string shortest(float value)
-{
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
-
-double decimalof(float value)
-{
-    const std::string text = shortest(value);
-    double parsed = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), parsed);
-    return parsed;
-}
-
 std::string metresof(int feet)
 {
     const long long tenthousandths = static_cast<long long>(feet) * 3048;

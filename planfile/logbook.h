@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "planfile/gasplan.h"
+#include "planfile/numbertext.h"
 #include "planfile/plantypes.h"
 
 namespace planfile {
@@ -82,14 +83,6 @@ std::string xmlescaped(std::string_view text);
 
 // Whole numbers with leading zeros to `width` digits.
 std::string padded(long long value, int width);
-
-// The shortest decimal that reads back as the same float or double, in the
-// C locale.
-std::string shortest(double value);
-std::string shortest(float value);
-
-// A float as the double of its shortest decimal: 0.21, not 0.2099999934.
-double decimalof(float value);
 
 // Feet as metres, exactly (1 ft = 0.3048 m): "39.624".
 std::string metresof(int feet);

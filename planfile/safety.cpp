@@ -1,5 +1,7 @@
 #include "planfile/safety.h"
 
+#include "planfile/numbertext.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -9,22 +11,7 @@ namespace planfile {
 
 namespace {
 
-// Fixed notation in the C locale. The buffer holds any double with 17
-// decimals: 309 integer digits at most, the sign and the point.
-std::string fixed(double value, int decimals)
-{
-    char buf[352];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    return std::string(buf, res.ptr);
-}
 
-// The shortest text that reads back as `value`: 1.6, 0.16, 100.
-std::string shortest(double value)
-{
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-}
 
 // `value` with `decimals` decimals, or with as many more as it takes to differ
 // from `limit` shown the same way: a value that crossed a limit never reads as

@@ -10,28 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "planfile/numbertext.h"
+
 namespace planfile {
 
 namespace {
 
 constexpr const char* biasnames[4] = {"normal", "-5%", "-10%", "-20%"};
-
-// The shortest decimal that reads back as the same float, in the C locale:
-// 0.21 rather than the double 0.20999999344348907 that the float holds.
-std::string decimal(float value)
-{
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
-
-double asdecimal(float value)
-{
-    const std::string text = decimal(value);
-    double parsed = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), parsed);
-    return parsed;
-}
 
 std::string slotname(int slot)
 {
@@ -84,13 +69,6 @@ bool rulesgiven(const std::vector<tableout>& tables)
 // A rate or factor of the settings, empty when not given.
 std::string givenor(int value) { return value > 0 ? std::to_string(value) : std::string(); }
 
-// The shortest decimal of a double held: travel's minutes, the gas plan's figures.
-std::string number(double value)
-{
-    char text[352];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
 
 // Water volumes to the millilitre, pressures and volumes to a tenth.
 double thousandth(double value)
@@ -231,8 +209,8 @@ std::string csvtable(const tableout& t, std::size_t index, const csvshape& shape
     }
     common[col::model] = std::to_string(p.model);
     common[col::bias] = biasname(p.biasindex);
-    common[col::rate] = decimal(p.rate);
-    common[col::po2] = decimal(p.po2);
+    common[col::rate] = shortest(p.rate);
+    common[col::po2] = shortest(p.po2);
     common[col::descent] = givenor(p.given.descent);
     common[col::ascent] = givenor(p.given.ascent);
     common[col::gflow] = givenor(p.given.gflow);
@@ -245,16 +223,16 @@ std::string csvtable(const tableout& t, std::size_t index, const csvshape& shape
         one[col::minutes] = std::to_string(r.minutes);
         one[col::slot] = slotname(r.slot);
         one[col::gas] = r.gas;
-        one[col::o2] = decimal(r.o2);
-        one[col::he] = decimal(r.he);
-        one[col::travel] = number(r.travel);
+        one[col::o2] = shortest(r.o2);
+        one[col::he] = shortest(r.he);
+        one[col::travel] = shortest(r.travel);
         writerow(&out, one, shape);
     }
     for (const gasuse& g : p.gases) {
         csvrow one = fresh("gas");
         one[col::slot] = slotname(g.slot);
         one[col::gas] = g.name;
-        one[col::cuft] = decimal(g.cuft);
+        one[col::cuft] = shortest(g.cuft);
         writerow(&out, one, shape);
     }
     for (const cylinderplan& c : t.carried.cylinders) {
@@ -263,23 +241,23 @@ std::string csvtable(const tableout& t, std::size_t index, const csvshape& shape
         one[col::slot] = slotname(c.set.slot);
         one[col::gas] = c.set.gas;
         one[col::count] = std::to_string(c.set.count);
-        one[col::water] = number(thousandth(c.water));
+        one[col::water] = shortest(thousandth(c.water));
         one[col::unit] = unitname(c.set.unit);
-        one[col::start] = number(tenth(c.start));
-        one[col::end] = number(tenth(c.end));
-        one[col::startvolume] = number(tenth(c.startvolume));
-        one[col::used] = number(tenth(c.used));
-        one[col::usable] = number(tenth(c.usable));
+        one[col::start] = shortest(tenth(c.start));
+        one[col::end] = shortest(tenth(c.end));
+        one[col::startvolume] = shortest(tenth(c.startvolume));
+        one[col::used] = shortest(tenth(c.used));
+        one[col::usable] = shortest(tenth(c.usable));
         if (c.minimum) {
-            one[col::minimum] = number(tenth(*c.minimum));
-            one[col::margin] = number(tenth(*c.margin));
+            one[col::minimum] = shortest(tenth(*c.minimum));
+            one[col::margin] = shortest(tenth(*c.margin));
         }
         if (c.turn)
-            one[col::turn] = number(tenth(*c.turn));
+            one[col::turn] = shortest(tenth(*c.turn));
         if (c.worst) {
             one[col::worst] = c.worst->contingency;
-            one[col::worstused] = number(tenth(c.worst->used));
-            one[col::worstend] = number(tenth(c.worst->end));
+            one[col::worstused] = shortest(tenth(c.worst->used));
+            one[col::worstend] = shortest(tenth(c.worst->end));
         }
         writerow(&out, one, shape);
     }
@@ -290,9 +268,9 @@ std::string csvtable(const tableout& t, std::size_t index, const csvshape& shape
     }
     csvrow total = fresh("total");
     total[col::line] = std::to_string(p.line);
-    total[col::cns] = decimal(p.cns);
+    total[col::cns] = shortest(p.cns);
     if (t.otu)
-        total[col::otu] = decimal(*t.otu);
+        total[col::otu] = shortest(*t.otu);
     writerow(&out, total, shape);
     return out;
 }
@@ -332,8 +310,8 @@ std::string jsontable(const tableout& t, std::size_t index, bool rules)
     }
     one["failed"] = t.failed;
     if (!t.failed) {
-        one["settings"] = {{"model", p.model}, {"bias", biasname(p.biasindex)}, {"rate", asdecimal(p.rate)},
-                           {"po2", asdecimal(p.po2)}};
+        one["settings"] = {{"model", p.model}, {"bias", biasname(p.biasindex)}, {"rate", decimalof(p.rate)},
+                           {"po2", decimalof(p.po2)}};
         if (rules) {
             one["settings"]["descent"] = givenornull(p.given.descent);
             one["settings"]["ascent"] = givenornull(p.given.ascent);
@@ -344,13 +322,13 @@ std::string jsontable(const tableout& t, std::size_t index, bool rules)
         one["lines"] = json::array();
         json gases = json::array();
         for (const gasuse& g : p.gases)
-            gases.push_back({{"slot", slotname(g.slot)}, {"gas", g.name}, {"cuft", asdecimal(g.cuft)}});
+            gases.push_back({{"slot", slotname(g.slot)}, {"gas", g.name}, {"cuft", decimalof(g.cuft)}});
         one["gases"] = gases;
         if (!t.carried.empty())
             one["cylinders"] = cylinderlist(t.carried);
-        one["cns"] = asdecimal(p.cns);
+        one["cns"] = decimalof(p.cns);
         if (t.otu)
-            one["otu"] = asdecimal(*t.otu);
+            one["otu"] = decimalof(*t.otu);
         one["warnings"] = t.warnings;
         one["line"] = p.line;
         one["text"] = p.text;
@@ -379,8 +357,8 @@ std::string jsontable(const tableout& t, std::size_t index, bool rules)
     for (std::size_t i = 0; i < p.rows.size(); ++i) {
         const planrow& r = p.rows[i];
         json row = {{"depth", r.depth}, {"runtime", r.runtime}, {"minutes", r.minutes},
-                          {"slot", slotname(r.slot)}, {"gas", r.gas}, {"o2", asdecimal(r.o2)},
-                          {"he", asdecimal(r.he)}, {"stop", r.stop}, {"line", r.line}};
+                          {"slot", slotname(r.slot)}, {"gas", r.gas}, {"o2", decimalof(r.o2)},
+                          {"he", decimalof(r.he)}, {"stop", r.stop}, {"line", r.line}};
         if (rules)
             row["travel"] = r.travel;
         out += i > 0 ? ",\n        " : "\n        ";

@@ -1,0 +1,21 @@
+// Numbers as the plan-file outputs write them, in the C locale whatever the
+// user's.
+#pragma once
+
+#include <string>
+
+namespace planfile {
+
+// The shortest decimal that reads back as the same double or float: 77.4,
+// 0.16, 3000; for a float 0.21 rather than the 0.20999999344348907 of the
+// double it holds.
+std::string shortest(double value);
+std::string shortest(float value);
+
+// A float as the double of its shortest decimal: 0.21, not 0.2099999934.
+double decimalof(float value);
+
+// `value` in fixed notation with `decimals` decimals.
+std::string fixed(double value, int decimals);
+
+}  // namespace planfile
