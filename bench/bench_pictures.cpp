@@ -8,31 +8,11 @@
 
 #include "planfile/html.h"
 #include "planfile/plantypes.h"
+#include "typicaldive.h"
 #include "planfile/slate.h"
 #include "planfile/svg.h"
 
 namespace {
-
-// 150 ft for 20 min and 100 ft for 10 min on air, the ascent on Nitrox 50
-// (f) and oxygen (i).
-planfile::planscript typicalscript()
-{
-    planfile::planscript script;
-    planfile::step level;
-    level.kind = planfile::stepkind::level;
-    level.leveldepth = 150;
-    level.time = 20;
-    script.steps.push_back(level);
-    level.leveldepth = 100;
-    level.time = 10;
-    script.steps.push_back(level);
-    planfile::step deco;
-    deco.kind = planfile::stepkind::deco;
-    deco.marked[5] = true;
-    deco.marked[8] = true;
-    script.steps.push_back(deco);
-    return script;
-}
 
 // Arg 0: the plain run; 1: sampled.
 void BM_run(benchmark::State& state)

@@ -10,6 +10,7 @@
 #include "models/tiss12.h"
 #include "models/tiss16.h"
 #include "planfile/plantypes.h"
+#include "typicaldive.h"
 
 namespace {
 
@@ -30,29 +31,6 @@ void BM_plan(benchmark::State& state)
         benchmark::DoNotOptimize(lines);
         benchmark::DoNotOptimize(plan.tableline(0));
     }
-}
-
-planfile::planscript typicalscript(int model)
-{
-    planfile::planscript script;
-    script.set.model = model;
-    planfile::step level;
-    level.kind = planfile::stepkind::level;
-    level.leveldepth = 150;
-    level.time = 20;
-    script.steps.push_back(level);
-    level.leveldepth = 100;
-    level.time = 10;
-    script.steps.push_back(level);
-    planfile::step deco;
-    deco.kind = planfile::stepkind::deco;
-    deco.marked[5] = true;
-    deco.marked[8] = true;
-    script.steps.push_back(deco);
-    planfile::step table;
-    table.kind = planfile::stepkind::table;
-    script.steps.push_back(table);
-    return script;
 }
 
 void BM_run(benchmark::State& state)
