@@ -4,23 +4,34 @@
 
 namespace planfile {
 
+std::string_view shortest(double value, numberroom* room)
+{
+    const auto written = std::to_chars(room->text, room->text + sizeof room->text, value);
+    return std::string_view(room->text, static_cast<std::size_t>(written.ptr - room->text));
+}
+
+std::string_view shortest(float value, numberroom* room)
+{
+    const auto written = std::to_chars(room->text, room->text + sizeof room->text, value);
+    return std::string_view(room->text, static_cast<std::size_t>(written.ptr - room->text));
+}
+
 std::string shortest(double value)
 {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
+    numberroom room;
+    return std::string(shortest(value, &room));
 }
 
 std::string shortest(float value)
 {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
+    numberroom room;
+    return std::string(shortest(value, &room));
 }
 
 double decimalof(float value)
 {
-    const std::string text = shortest(value);
+    numberroom room;
+    const std::string_view text = shortest(value, &room);
     double parsed = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), parsed);
     return parsed;

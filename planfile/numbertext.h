@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace planfile {
 
@@ -11,6 +12,14 @@ namespace planfile {
 // double it holds.
 std::string shortest(double value);
 std::string shortest(float value);
+
+// The same written into `room`, for a writer that reuses its buffers; the
+// text lives as long as `room`.
+struct numberroom {
+    char text[32];
+};
+std::string_view shortest(double value, numberroom* room);
+std::string_view shortest(float value, numberroom* room);
 
 // A float as the double of its shortest decimal: 0.21, not 0.2099999934.
 double decimalof(float value);

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "planfile/jsontext.h"
 #include "planfile/numbertext.h"
 
 namespace planfile {
@@ -18,10 +19,14 @@ namespace {
 
 constexpr const char* biasnames[4] = {"normal", "-5%", "-10%", "-20%"};
 
-std::string slotname(int slot)
+// A gas slot's letter, a to i for 0 to 8.
+std::string_view slotletter(int slot)
 {
-    return std::string(1, static_cast<char>('a' + slot));
+    static constexpr std::string_view letters = "abcdefghi";
+    return slot >= 0 && slot < 9 ? letters.substr(static_cast<std::size_t>(slot), 1) : std::string_view();
 }
+
+std::string slotname(int slot) { return std::string(slotletter(slot)); }
 
 const char* kindname(variant kind)
 {
@@ -40,21 +45,6 @@ const char* biasname(int index)
     return index >= 0 && index < 4 ? biasnames[index] : "";
 }
 
-// A CSV field, quoted when it holds a comma, a quote or a line end, its
-// quotes doubled.
-std::string csvfield(const std::string& field)
-{
-    if (field.find_first_of(",\"\r\n") == std::string::npos)
-        return field;
-    std::string quoted = "\"";
-    for (const char c : field) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 // Whether the file asks for travel or gradient factors: only then do the
 // data carry them, so that other files give the same columns and keys as
 // before there were any.
@@ -66,8 +56,6 @@ bool rulesgiven(const std::vector<tableout>& tables)
     return false;
 }
 
-// A rate or factor of the settings, empty when not given.
-std::string givenor(int value) { return value > 0 ? std::to_string(value) : std::string(); }
 
 
 // Water volumes to the millilitre, pressures and volumes to a tenth.
@@ -102,16 +90,28 @@ nlohmann::ordered_json cylinderlist(const gasplan& plan)
 
 }  // namespace
 
+void appendtext(std::string* out, const tableout& t, std::size_t index)
+{
+    if (index > 0)
+        *out += '\n';
+    if (!t.heading.empty()) {
+        out->append(t.heading);
+        *out += '\n';
+    }
+    if (!t.failed) {
+        for (const std::string& line : t.table.text) {
+            out->append(line);
+            *out += '\n';
+        }
+        if (!t.carried.empty())
+            out->append(gasplantext(t.carried));
+    }
+}
+
 std::string texttable(const tableout& t, std::size_t index)
 {
-    std::string out = index > 0 ? "\n" : "";
-    if (!t.heading.empty())
-        out += t.heading + "\n";
-    if (!t.failed) {
-        for (const std::string& line : t.table.text)
-            out += line + "\n";
-        out += gasplantext(t.carried);
-    }
+    std::string out;
+    appendtext(&out, t, index);
     return out;
 }
 
@@ -119,7 +119,7 @@ std::string writetext(const std::vector<tableout>& tables)
 {
     std::string out;
     for (std::size_t i = 0; i < tables.size(); ++i)
-        out += texttable(tables[i], i);
+        appendtext(&out, tables[i], i);
     return out;
 }
 
@@ -153,7 +153,54 @@ struct col {
                          unit, start, end, startvolume, used, usable, minimum, margin, turn, worst, worstused,
                          worstend, columns };
 };
-using csvrow = std::array<std::string, col::columns>;
+
+// One row's fields as views: of the table's own strings, of constants, or of
+// the numbers written into the row's rooms. A copy of a row keeps viewing the
+// rooms of the row it was copied from, which must outlive it.
+class csvrow {
+public:
+    std::string_view field[col::columns];
+
+    void text(std::size_t c, std::string_view value) { field[c] = value; }
+    void number(std::size_t c, int value)
+    {
+        const auto written = std::to_chars(room[c].text, room[c].text + sizeof room[c].text, value);
+        field[c] = std::string_view(room[c].text, static_cast<std::size_t>(written.ptr - room[c].text));
+    }
+    void whole(std::size_t c, std::size_t value)
+    {
+        const auto written = std::to_chars(room[c].text, room[c].text + sizeof room[c].text, value);
+        field[c] = std::string_view(room[c].text, static_cast<std::size_t>(written.ptr - room[c].text));
+    }
+    void number(std::size_t c, double value) { field[c] = shortest(value, &room[c]); }
+    void number(std::size_t c, float value) { field[c] = shortest(value, &room[c]); }
+    // A rate or factor of the settings, empty when not given.
+    void given(std::size_t c, int value)
+    {
+        if (value > 0)
+            number(c, value);
+    }
+
+private:
+    numberroom room[col::columns];
+};
+
+// A CSV field, quoted when it holds a comma, a quote or a line end, its
+// quotes doubled.
+void appendfield(std::string* out, std::string_view field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out->append(field);
+        return;
+    }
+    *out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            *out += '"';
+        *out += c;
+    }
+    *out += '"';
+}
 
 void writerow(std::string* out, const csvrow& r, const csvshape& shape)
 {
@@ -164,7 +211,7 @@ void writerow(std::string* out, const csvrow& r, const csvshape& shape)
         if (!first)
             *out += ',';
         first = false;
-        *out += csvfield(r[c]);
+        appendfield(out, r.field[c]);
     }
     *out += '\n';
 }
@@ -179,99 +226,109 @@ csvshape csvshapeof(const std::vector<tableout>& tables)
 
 std::string csvheader(const csvshape& shape)
 {
-    const csvrow names = {"table", "contingency", "heading", "model", "bias", "rate", "po2", "record", "line", "depth",
-                          "runtime", "minutes", "slot", "gas", "o2", "he", "cuft", "cns", "otu", "note", "descent",
-                          "ascent", "gf_low", "gf_high", "travel", "count", "water_litres", "unit", "start", "end",
-                          "start_volume", "used", "usable", "minimum", "margin", "turn", "worst", "worst_used",
-                          "worst_end"};
+    static constexpr std::string_view names[col::columns] = {
+        "table", "contingency", "heading", "model", "bias", "rate", "po2", "record", "line", "depth",
+        "runtime", "minutes", "slot", "gas", "o2", "he", "cuft", "cns", "otu", "note", "descent",
+        "ascent", "gf_low", "gf_high", "travel", "count", "water_litres", "unit", "start", "end",
+        "start_volume", "used", "usable", "minimum", "margin", "turn", "worst", "worst_used",
+        "worst_end"};
+    csvrow header;
+    for (std::size_t c = 0; c < col::columns; ++c)
+        header.text(c, names[c]);
     std::string out;
-    writerow(&out, names, shape);
+    writerow(&out, header, shape);
     return out;
+}
+
+void appendcsv(std::string* out, const tableout& t, std::size_t index, const csvshape& shape)
+{
+    const plantable& p = t.table;
+    // Every row of a table repeats what names it and its settings.
+    csvrow common;
+    common.whole(col::table, index + 1);
+    common.text(col::contingency, kindname(t.kind));
+    common.text(col::heading, t.heading);
+    csvrow one;
+    auto fresh = [&common, &one](std::string_view kind) -> csvrow& {
+        std::copy(std::begin(common.field), std::end(common.field), std::begin(one.field));
+        one.text(col::record, kind);
+        return one;
+    };
+    if (t.failed) {
+        writerow(out, fresh("failed"), shape);
+        return;
+    }
+    common.number(col::model, p.model);
+    common.text(col::bias, biasname(p.biasindex));
+    common.number(col::rate, p.rate);
+    common.number(col::po2, p.po2);
+    common.given(col::descent, p.given.descent);
+    common.given(col::ascent, p.given.ascent);
+    common.given(col::gflow, p.given.gflow);
+    common.given(col::gfhigh, p.given.gfhigh);
+    for (const planrow& r : p.rows) {
+        csvrow& row = fresh(r.stop ? "stop" : "segment");
+        row.number(col::line, r.line);
+        row.number(col::depth, r.depth);
+        row.number(col::runtime, r.runtime);
+        row.number(col::minutes, r.minutes);
+        row.text(col::slot, slotletter(r.slot));
+        row.text(col::gas, r.gas);
+        row.number(col::o2, r.o2);
+        row.number(col::he, r.he);
+        row.number(col::travel, r.travel);
+        writerow(out, row, shape);
+    }
+    for (const gasuse& g : p.gases) {
+        csvrow& row = fresh("gas");
+        row.text(col::slot, slotletter(g.slot));
+        row.text(col::gas, g.name);
+        row.number(col::cuft, g.cuft);
+        writerow(out, row, shape);
+    }
+    for (const cylinderplan& c : t.carried.cylinders) {
+        csvrow& row = fresh("cylinder");
+        row.number(col::line, c.set.line);
+        row.text(col::slot, slotletter(c.set.slot));
+        row.text(col::gas, c.set.gas);
+        row.number(col::count, c.set.count);
+        row.number(col::water, thousandth(c.water));
+        row.text(col::unit, unitname(c.set.unit));
+        row.number(col::start, tenth(c.start));
+        row.number(col::end, tenth(c.end));
+        row.number(col::startvolume, tenth(c.startvolume));
+        row.number(col::used, tenth(c.used));
+        row.number(col::usable, tenth(c.usable));
+        if (c.minimum) {
+            row.number(col::minimum, tenth(*c.minimum));
+            row.number(col::margin, tenth(*c.margin));
+        }
+        if (c.turn)
+            row.number(col::turn, tenth(*c.turn));
+        if (c.worst) {
+            row.text(col::worst, c.worst->contingency);
+            row.number(col::worstused, tenth(c.worst->used));
+            row.number(col::worstend, tenth(c.worst->end));
+        }
+        writerow(out, row, shape);
+    }
+    for (const std::string& w : t.warnings) {
+        csvrow& row = fresh("warning");
+        row.text(col::note, w);
+        writerow(out, row, shape);
+    }
+    csvrow& total = fresh("total");
+    total.number(col::line, p.line);
+    total.number(col::cns, p.cns);
+    if (t.otu)
+        total.number(col::otu, *t.otu);
+    writerow(out, total, shape);
 }
 
 std::string csvtable(const tableout& t, std::size_t index, const csvshape& shape)
 {
     std::string out;
-    const plantable& p = t.table;
-    // Every row of a table repeats what names it and its settings.
-    csvrow common;
-    common[col::table] = std::to_string(index + 1);
-    common[col::contingency] = kindname(t.kind);
-    common[col::heading] = t.heading;
-    auto fresh = [&common](const char* kind) {
-        csvrow r = common;
-        r[col::record] = kind;
-        return r;
-    };
-    if (t.failed) {
-        writerow(&out, fresh("failed"), shape);
-        return out;
-    }
-    common[col::model] = std::to_string(p.model);
-    common[col::bias] = biasname(p.biasindex);
-    common[col::rate] = shortest(p.rate);
-    common[col::po2] = shortest(p.po2);
-    common[col::descent] = givenor(p.given.descent);
-    common[col::ascent] = givenor(p.given.ascent);
-    common[col::gflow] = givenor(p.given.gflow);
-    common[col::gfhigh] = givenor(p.given.gfhigh);
-    for (const planrow& r : p.rows) {
-        csvrow one = fresh(r.stop ? "stop" : "segment");
-        one[col::line] = std::to_string(r.line);
-        one[col::depth] = std::to_string(r.depth);
-        one[col::runtime] = std::to_string(r.runtime);
-        one[col::minutes] = std::to_string(r.minutes);
-        one[col::slot] = slotname(r.slot);
-        one[col::gas] = r.gas;
-        one[col::o2] = shortest(r.o2);
-        one[col::he] = shortest(r.he);
-        one[col::travel] = shortest(r.travel);
-        writerow(&out, one, shape);
-    }
-    for (const gasuse& g : p.gases) {
-        csvrow one = fresh("gas");
-        one[col::slot] = slotname(g.slot);
-        one[col::gas] = g.name;
-        one[col::cuft] = shortest(g.cuft);
-        writerow(&out, one, shape);
-    }
-    for (const cylinderplan& c : t.carried.cylinders) {
-        csvrow one = fresh("cylinder");
-        one[col::line] = std::to_string(c.set.line);
-        one[col::slot] = slotname(c.set.slot);
-        one[col::gas] = c.set.gas;
-        one[col::count] = std::to_string(c.set.count);
-        one[col::water] = shortest(thousandth(c.water));
-        one[col::unit] = unitname(c.set.unit);
-        one[col::start] = shortest(tenth(c.start));
-        one[col::end] = shortest(tenth(c.end));
-        one[col::startvolume] = shortest(tenth(c.startvolume));
-        one[col::used] = shortest(tenth(c.used));
-        one[col::usable] = shortest(tenth(c.usable));
-        if (c.minimum) {
-            one[col::minimum] = shortest(tenth(*c.minimum));
-            one[col::margin] = shortest(tenth(*c.margin));
-        }
-        if (c.turn)
-            one[col::turn] = shortest(tenth(*c.turn));
-        if (c.worst) {
-            one[col::worst] = c.worst->contingency;
-            one[col::worstused] = shortest(tenth(c.worst->used));
-            one[col::worstend] = shortest(tenth(c.worst->end));
-        }
-        writerow(&out, one, shape);
-    }
-    for (const std::string& w : t.warnings) {
-        csvrow one = fresh("warning");
-        one[col::note] = w;
-        writerow(&out, one, shape);
-    }
-    csvrow total = fresh("total");
-    total[col::line] = std::to_string(p.line);
-    total[col::cns] = shortest(p.cns);
-    if (t.otu)
-        total[col::otu] = shortest(*t.otu);
-    writerow(&out, total, shape);
+    appendcsv(&out, t, index, shape);
     return out;
 }
 
@@ -280,7 +337,7 @@ std::string writecsv(const std::vector<tableout>& tables)
     const csvshape shape = csvshapeof(tables);
     std::string out = csvheader(shape);
     for (std::size_t i = 0; i < tables.size(); ++i)
-        out += csvtable(tables[i], i, shape);
+        appendcsv(&out, tables[i], i, shape);
     return out;
 }
 
@@ -289,83 +346,145 @@ std::string jsonopening()
     return "{\n  \"tables\": [";
 }
 
+void appendjson(std::string* out, const tableout& t, std::size_t index, bool rules)
+{
+    const plantable& p = t.table;
+    out->append(index > 0 ? ",\n    " : "\n    ");
+    // The table is an element of the list of tables, two levels deep.
+    jsonwriter w(out, 2);
+    const auto givenornull = [&w](int value) {
+        if (value > 0)
+            w.number(value);
+        else
+            w.null();
+    };
+    w.open('{');
+    w.key("contingency");
+    if (t.kind == variant::plan) {
+        w.null();
+    } else {
+        w.open('{');
+        w.key("kind");
+        w.string(kindname(t.kind));
+        if (t.kind == variant::deeper || t.kind == variant::both) {
+            w.key("feet");
+            w.number(t.feet);
+        }
+        if (t.kind == variant::longer || t.kind == variant::both) {
+            w.key("minutes");
+            w.number(t.minutes);
+        }
+        if (t.kind == variant::lostgas) {
+            w.key("slot");
+            w.string(slotletter(t.lostslot));
+        }
+        w.close('}');
+        w.key("heading");
+        w.string(t.heading);
+    }
+    w.key("failed");
+    w.boolean(t.failed);
+    if (!t.failed) {
+        w.key("settings");
+        w.open('{');
+        w.key("model");
+        w.number(p.model);
+        w.key("bias");
+        w.string(biasname(p.biasindex));
+        w.key("rate");
+        w.number(decimalof(p.rate));
+        w.key("po2");
+        w.number(decimalof(p.po2));
+        if (rules) {
+            w.key("descent");
+            givenornull(p.given.descent);
+            w.key("ascent");
+            givenornull(p.given.ascent);
+            w.key("gf_low");
+            givenornull(p.given.gflow);
+            w.key("gf_high");
+            givenornull(p.given.gfhigh);
+        }
+        w.close('}');
+        w.key("lines");
+        w.open('[');
+        for (const planrow& r : p.rows) {
+            w.item();
+            w.open('{');
+            w.key("depth");
+            w.number(r.depth);
+            w.key("runtime");
+            w.number(r.runtime);
+            w.key("minutes");
+            w.number(r.minutes);
+            w.key("slot");
+            w.string(slotletter(r.slot));
+            w.key("gas");
+            w.string(r.gas);
+            w.key("o2");
+            w.number(decimalof(r.o2));
+            w.key("he");
+            w.number(decimalof(r.he));
+            w.key("stop");
+            w.boolean(r.stop);
+            w.key("line");
+            w.number(r.line);
+            if (rules) {
+                w.key("travel");
+                w.number(r.travel);
+            }
+            w.close('}');
+        }
+        w.close(']');
+        w.key("gases");
+        w.open('[');
+        for (const gasuse& g : p.gases) {
+            w.item();
+            w.open('{');
+            w.key("slot");
+            w.string(slotletter(g.slot));
+            w.key("gas");
+            w.string(g.name);
+            w.key("cuft");
+            w.number(decimalof(g.cuft));
+            w.close('}');
+        }
+        w.close(']');
+        // The gas plan is rare beside the lines, and nlohmann lays it out.
+        if (!t.carried.empty()) {
+            w.key("cylinders");
+            w.raw(cylinderlist(t.carried).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        }
+        w.key("cns");
+        w.number(decimalof(p.cns));
+        if (t.otu) {
+            w.key("otu");
+            w.number(decimalof(*t.otu));
+        }
+        w.key("warnings");
+        w.open('[');
+        for (const std::string& warning : t.warnings) {
+            w.item();
+            w.string(warning);
+        }
+        w.close(']');
+        w.key("line");
+        w.number(p.line);
+        w.key("text");
+        w.open('[');
+        for (const std::string& line : p.text) {
+            w.item();
+            w.string(line);
+        }
+        w.close(']');
+    }
+    w.close('}');
+}
+
 std::string jsontable(const tableout& t, std::size_t index, bool rules)
 {
-    using json = nlohmann::ordered_json;
-    const auto givenornull = [](int value) { return value > 0 ? json(value) : json(nullptr); };
-    const plantable& p = t.table;
-    json one = json::object();
-    if (t.kind == variant::plan) {
-        one["contingency"] = nullptr;
-    } else {
-        json c = {{"kind", kindname(t.kind)}};
-        if (t.kind == variant::deeper || t.kind == variant::both)
-            c["feet"] = t.feet;
-        if (t.kind == variant::longer || t.kind == variant::both)
-            c["minutes"] = t.minutes;
-        if (t.kind == variant::lostgas)
-            c["slot"] = slotname(t.lostslot);
-        one["contingency"] = c;
-        one["heading"] = t.heading;
-    }
-    one["failed"] = t.failed;
-    if (!t.failed) {
-        one["settings"] = {{"model", p.model}, {"bias", biasname(p.biasindex)}, {"rate", decimalof(p.rate)},
-                           {"po2", decimalof(p.po2)}};
-        if (rules) {
-            one["settings"]["descent"] = givenornull(p.given.descent);
-            one["settings"]["ascent"] = givenornull(p.given.ascent);
-            one["settings"]["gf_low"] = givenornull(p.given.gflow);
-            one["settings"]["gf_high"] = givenornull(p.given.gfhigh);
-        }
-        // The lines, which may be many, are dumped one by one in their place.
-        one["lines"] = json::array();
-        json gases = json::array();
-        for (const gasuse& g : p.gases)
-            gases.push_back({{"slot", slotname(g.slot)}, {"gas", g.name}, {"cuft", decimalof(g.cuft)}});
-        one["gases"] = gases;
-        if (!t.carried.empty())
-            one["cylinders"] = cylinderlist(t.carried);
-        one["cns"] = decimalof(p.cns);
-        if (t.otu)
-            one["otu"] = decimalof(*t.otu);
-        one["warnings"] = t.warnings;
-        one["line"] = p.line;
-        one["text"] = p.text;
-    }
-    // Text that is no UTF-8 is replaced rather than thrown at. No string of
-    // a dump holds a raw line end (nor an unescaped quote), so a line end
-    // followed by spaces always starts a line of the layout: indenting after
-    // each line end puts the object two levels deep in the document, and the
-    // empty list of lines is found by its own line of the layout.
-    auto indented = [](std::string* out, const json& value, const char* by) {
-        for (const char c : value.dump(2, ' ', false, json::error_handler_t::replace)) {
-            *out += c;
-            if (c == '\n')
-                *out += by;
-        }
-    };
-    std::string body;
-    indented(&body, one, "    ");
-    constexpr std::string_view nolines = "\n      \"lines\": []";
-    const std::size_t at = t.failed || p.rows.empty() ? std::string::npos : body.find(nolines);
-    std::string out = index > 0 ? ",\n    " : "\n    ";
-    if (at == std::string::npos)
-        return out + body;
-    out.append(body, 0, at);
-    out += "\n      \"lines\": [";
-    for (std::size_t i = 0; i < p.rows.size(); ++i) {
-        const planrow& r = p.rows[i];
-        json row = {{"depth", r.depth}, {"runtime", r.runtime}, {"minutes", r.minutes},
-                          {"slot", slotname(r.slot)}, {"gas", r.gas}, {"o2", decimalof(r.o2)},
-                          {"he", decimalof(r.he)}, {"stop", r.stop}, {"line", r.line}};
-        if (rules)
-            row["travel"] = r.travel;
-        out += i > 0 ? ",\n        " : "\n        ";
-        indented(&out, row, "        ");
-    }
-    out += "\n      ]";
-    out.append(body, at + nolines.size());
+    std::string out;
+    appendjson(&out, t, index, rules);
     return out;
 }
 
@@ -379,7 +498,7 @@ std::string writejson(const std::vector<tableout>& tables)
     const bool rules = rulesgiven(tables);
     std::string out = jsonopening();
     for (std::size_t i = 0; i < tables.size(); ++i)
-        out += jsontable(tables[i], i, rules);
+        appendjson(&out, tables[i], i, rules);
     return out + jsonclosing(tables.size());
 }
 

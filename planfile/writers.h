@@ -59,6 +59,12 @@ std::string jsonopening();
 std::string jsontable(const tableout& t, std::size_t index, bool rules);
 std::string jsonclosing(std::size_t count);
 
+// A table's piece appended to `out`, which a caller may reuse from table to
+// table so that writing allocates nothing once it is large enough.
+void appendtext(std::string* out, const tableout& t, std::size_t index);
+void appendcsv(std::string* out, const tableout& t, std::size_t index, const csvshape& shape);
+void appendjson(std::string* out, const tableout& t, std::size_t index, bool rules);
+
 // The printer's job: each table's heading and lines, every table followed by
 // a form feed that ejects its page.
 std::vector<std::string> printjob(const std::vector<tableout>& tables);
