@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ enum class stepkind { gas, optimise, level, deco, reset, table, gasplan };
 // The largest depth (ft) or time (min) a plan file takes, and so the
 // largest a contingency may reach.
 constexpr int most_feet_or_minutes = 9999;
+
+// The most that one plan holds, so that memory stays bounded whatever a file
+// asks: its lines (bottom segments and stops), and, for the pictures, the
+// model's samples, one a minute and one at the end of each line and travel.
+// A plan that passes either is refused at the directive that passes it.
+constexpr std::size_t most_plan_lines = 10000;
+constexpr std::size_t most_plan_samples = 10000;
 
 // One directive after the settings, with the line of the file it came from.
 struct step {
