@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,10 @@ struct step {
     float depth = 0.0f, end = 0.0f, maxpo2 = 0.0f;  // optimise: target depth, narcotic depth (ft), PO2
     int leveldepth = 0, time = 0; // level: feet and minutes, 0..9999
     std::array<bool, 9> marked{}; // deco: the gases named besides the bottom gas
-    gasdirective gasplan;         // gasplan: a `cylinder`, `reserve` or `mingas`
+    // gasplan: a `cylinder`, `reserve` or `mingas`. Shared, as it is large and
+    // rare, so that a step stays small however many a file has and a plan
+    // run alone copies its directives cheaply.
+    std::shared_ptr<const gasdirective> gasplan;
 };
 
 struct planscript {

@@ -183,9 +183,9 @@ public:
                 segments = false;
                 break;
             case stepkind::gasplan:
-                if (s.gasplan.what == gasdirective::kind::cylinder && !validslot(s.gasplan.set.slot))
+                if (s.gasplan->what == gasdirective::kind::cylinder && !validslot(s.gasplan->set.slot))
                     return failed(std::move(result), runresult::failure::error, s.line, "no such gas slot");
-                carried.apply(s.gasplan);
+                carried.apply(*s.gasplan);
                 break;
             case stepkind::table:
                 if (!finish(s.line))
