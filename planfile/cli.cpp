@@ -344,8 +344,13 @@ public:
             out->add(jsonopening());
     }
 
-    // The line of a safety note, for standard error.
-    void note(const std::string& line) { notes->add(line + "\n"); }
+    // A safety note of the file `shown`, its line for standard error.
+    void note(const std::string& shown, const noteview& n)
+    {
+        piece.clear();
+        appendwarningline(&piece, shown, n);
+        notes->add(piece);
+    }
 
     // Whether the output holds the notes' texts with each table.
     bool haswarnings() const
@@ -356,17 +361,24 @@ public:
     // Whether the output pictures the model through each plan.
     bool sampled() const { return !print && (form == format::svg || form == format::html); }
 
-    void add(tableout t)
+    // A table, written at once into one buffer that serves every table,
+    // or kept for a document made whole.
+    void add(const tableout& t)
     {
         if (whole()) {
-            held.push_back(std::move(t));
+            held.push_back(t);
         } else if (print) {
             for (const std::string& chunk : printjob({t}))
                 out->add(chunk);
         } else {
-            out->add(form == format::csv    ? csvtable(t, count, shape)
-                     : form == format::json ? jsontable(t, count, shape.rules)
-                                            : texttable(t, count));
+            piece.clear();
+            if (form == format::csv)
+                appendcsv(&piece, t, count, shape);
+            else if (form == format::json)
+                appendjson(&piece, t, count, shape.rules);
+            else
+                appendtext(&piece, t, count);
+            out->add(piece);
         }
         ++count;
     }
@@ -403,26 +415,41 @@ private:
     spool* notes;
     std::size_t count = 0;
     std::vector<tableout> held;  // the tables of a document made whole
+    std::string piece;           // a table's text, or a note's line, as it is written
 
     bool whole() const { return form != format::text && form != format::csv && form != format::json; }
 };
 
+// A table to be filled anew, its storage kept.
+void fresh(tableout* t)
+{
+    t->kind = variant::plan;
+    t->feet = 0;
+    t->minutes = 0;
+    t->lostslot = 0;
+    t->heading.clear();
+    t->failed = false;
+    t->warnings.clear();
+    t->otu.reset();
+}
+
 // The safety notes, gas plan and oxygen toxicity units of a table that was
 // worked out: the notes' texts go with the table's data when the output shows
 // them, their lines for standard error to `sink`. A contingency's notes name
-// it as its heading does, less the heading's first word.
-void checksafety(tableout* t, const std::string& shown, tablesink* sink)
+// it as its heading does, less the heading's first word. `room` holds each
+// note's text while it is written.
+void checksafety(tableout* t, const std::string& shown, tablesink* sink, std::string* room)
 {
     const std::string_view name = contingencyname(t->heading);
     t->carried = plangas(t->table);
-    std::vector<safetynote> found = safetynotes(t->table, name);
-    for (const safetynote& n : gasnotes(t->carried, name))
-        found.push_back(n);
-    for (const safetynote& n : found) {
+    const auto take = [&](const noteview& n) {
         if (sink->haswarnings())
-            t->warnings.push_back(n.text);
-        sink->note(warningline(shown, n));
-    }
+            t->warnings.emplace_back(n.text);
+        sink->note(shown, n);
+    };
+    eachsafetynote(t->table, name, room, take);
+    for (const safetynote& n : gasnotes(t->carried, name))
+        take(noteview{n.line, n.text});
     t->otu = otu(t->table);
 }
 
@@ -432,15 +459,20 @@ void checksafety(tableout* t, const std::string& shown, tablesink* sink)
 // eachpiece), so that no more than one plan's tables are ever held: a plan's
 // gas plan names its worst contingency, so it waits for them. A plan whose
 // contingency cannot be made is reported only once no later directive fails
-// to run, as the failures of running come first.
+// to run, as the failures of running come first. The runners and tables are
+// reused from plan to plan, a finished table swapped out of its runner.
 int tablesof(const planscript& script, const options& o, const std::string& shown, tablesink* sink)
 {
     const bool sampled = sink->sampled();
     int status = done;
     int badline = 0;        // the first plan whose contingencies cannot be made
     std::string badchange;  // and why
+    runner plans, changed;
+    tableout main;
+    std::vector<tableout> changes;  // the contingencies of one plan, the first `count` of them
+    std::string room;
     eachpiece(script, [&](const planscript& piece, bool plan) {
-        const runresult result = run(piece, sampled);
+        runresult& result = plans.run(piece, sampled);
         if (result.failed != runresult::failure::none) {
             fileerror(shown, result.line, result.failed == runresult::failure::stoplimit ? stoplimit_message
                                                                                           : result.message);
@@ -449,42 +481,47 @@ int tablesof(const planscript& script, const options& o, const std::string& show
         }
         if (!badchange.empty())
             return true;
-        for (const plantable& table : result.tables) {
-            tableout main;
-            main.table = table;
-            checksafety(&main, shown, sink);
-            std::vector<tableout> changes;
+        for (plantable& table : result.tables) {
+            fresh(&main);
+            std::swap(main.table, table);
+            checksafety(&main, shown, sink, &room);
+            std::size_t count = 0;
             if (o.contingency && plan) {
                 const derived d = contingencies(piece, o.steps);
                 if (!d.ok()) {
                     badline = d.errorline;
                     badchange = d.error;
-                    sink->add(std::move(main));
+                    sink->add(main);
                     return true;
                 }
                 for (const alternative& a : d.alternatives) {
-                    tableout& t = changes.emplace_back();
+                    if (count == changes.size())
+                        changes.emplace_back();
+                    tableout& t = changes[count++];
+                    fresh(&t);
                     t.kind = a.kind;
                     t.feet = a.kind == variant::deeper || a.kind == variant::both ? o.steps.deeper : 0;
                     t.minutes = a.kind == variant::longer || a.kind == variant::both ? o.steps.longer : 0;
                     t.lostslot = a.lostslot;
-                    t.heading = heading(a, o.steps, table);
-                    const runresult changed = run(a.script, sampled);
-                    if (changed.failed != runresult::failure::none || changed.tables.empty()) {
+                    t.heading = heading(a, o.steps, main.table);
+                    runresult& alone = changed.run(a.script, sampled);
+                    if (alone.failed != runresult::failure::none || alone.tables.empty()) {
                         t.failed = true;
-                        t.heading = failedheading(t.heading, changed);
+                        t.heading = failedheading(t.heading, alone);
+                        t.table = plantable();
+                        t.carried = gasplan();
                     } else {
-                        t.table = changed.tables.front();
+                        std::swap(t.table, alone.tables.front());
                         // A contingency carries the cylinders of its plan.
-                        t.table.carried = table.carried;
-                        checksafety(&t, shown, sink);
+                        t.table.carried = main.table.carried;
+                        checksafety(&t, shown, sink, &room);
                         takeworst(&main.carried, t.table, std::string(contingencyname(t.heading)));
                     }
                 }
             }
-            sink->add(std::move(main));
-            for (tableout& t : changes)
-                sink->add(std::move(t));
+            sink->add(main);
+            for (std::size_t i = 0; i < count; ++i)
+                sink->add(changes[i]);
         }
         return true;
     });

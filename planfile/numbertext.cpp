@@ -37,12 +37,17 @@ double decimalof(float value)
     return parsed;
 }
 
+std::string_view fixed(double value, int decimals, fixedroom* room)
+{
+    const auto written =
+        std::to_chars(room->text, room->text + sizeof room->text, value, std::chars_format::fixed, decimals);
+    return std::string_view(room->text, static_cast<std::size_t>(written.ptr - room->text));
+}
+
 std::string fixed(double value, int decimals)
 {
-    // Any double with 17 decimals: 309 integer digits at most, the sign and the point.
-    char text[352];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    return std::string(text, written.ptr);
+    fixedroom room;
+    return std::string(fixed(value, decimals, &room));
 }
 
 }  // namespace planfile

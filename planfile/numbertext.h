@@ -27,4 +27,11 @@ double decimalof(float value);
 // `value` in fixed notation with `decimals` decimals.
 std::string fixed(double value, int decimals);
 
+// The same written into `room`. Any double with 17 decimals fits: 309
+// integer digits at most, the sign and the point.
+struct fixedroom {
+    char text[352];
+};
+std::string_view fixed(double value, int decimals, fixedroom* room);
+
 }  // namespace planfile

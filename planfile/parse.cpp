@@ -15,14 +15,15 @@ namespace {
 
 using words = std::vector<std::string_view>;
 
-// The words of one line, its comment left out. A carriage return counts as
-// a blank, so a file saved with CR LF line ends reads as it looks.
-words split(std::string_view line)
+// The words of one line, its comment left out, into `found`, whose room is
+// reused from line to line. A carriage return counts as a blank, so a file
+// saved with CR LF line ends reads as it looks.
+void split(std::string_view line, words* found)
 {
     const std::size_t hash = line.find('#');
     if (hash != std::string_view::npos)
         line = line.substr(0, hash);
-    words found;
+    found->clear();
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
@@ -31,9 +32,8 @@ words split(std::string_view line)
         while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
             ++i;
         if (i > start)
-            found.push_back(line.substr(start, i - start));
+            found->push_back(line.substr(start, i - start));
     }
-    return found;
 }
 
 // A word as a message quotes it: control bytes shown as "?" so that the
@@ -127,11 +127,10 @@ public:
         if (cr != std::string_view::npos && text.find_first_not_of(" \t\r", cr) != std::string_view::npos)
             return fail("a carriage return inside the line: lines ended by CR alone are not read; "
                         "save the file with LF or CR LF line ends");
-        const words w = split(text);
-        if (w.empty())
+        split(text, &f);
+        if (f.empty())
             return;
-        f = w;
-        const std::string_view name = w[0];
+        const std::string_view name = f[0];
         if (name == "rate" || name == "model" || name == "bias" || name == "po2")
             setting(name);
         else if (name == "descent" || name == "ascent")

@@ -18,29 +18,56 @@ namespace planfile {
 
 namespace {
 
-runresult failed(runresult result, runresult::failure kind, int line, std::string message)
-{
-    result.failed = kind;
-    result.line = line;
-    result.message = std::move(message);
-    return result;
-}
-
 bool validslot(int slot) { return slot >= 0 && slot < 9; }
 
-// One session on the engine, and what the finished plans gave.
+// The printer's line `at` of a table whose lines are being replaced: the
+// string already there, or one of `spare`, keeps its room.
+void setline(std::vector<std::string>* text, std::size_t at, const char* line, std::vector<std::string>* spare)
+{
+    if (at < text->size()) {
+        (*text)[at].assign(line);
+        return;
+    }
+    if (spare->empty()) {
+        text->emplace_back(line);
+        return;
+    }
+    text->push_back(std::move(spare->back()));
+    spare->pop_back();
+    text->back().assign(line);
+}
+
+// A table's lines cut to `count`, those beyond kept in `spare`.
+void cutlines(std::vector<std::string>* text, std::size_t count, std::vector<std::string>* spare)
+{
+    while (text->size() > count) {
+        spare->push_back(std::move(text->back()));
+        text->pop_back();
+    }
+}
+
+// One session on the engine, and what the finished plans gave, in the
+// runner's storage.
 class session {
 public:
     const settings& set;
     divesession dive;
-    std::vector<planrow> rows;  // the plan's lines so far, with the gases as they were then
-    std::vector<modelsample> samples;
+    runresult& result;
+    std::vector<planrow>& rows;  // the plan's lines so far, with the gases as they were then
+    std::vector<modelsample>& samples;
+    std::vector<std::string>& spare;
+    std::size_t made = 0;       // tables finished
     bool segments = false;      // the plan holds a bottom segment
     int directive = 0;          // the line of the step being run
     gassetup carried;           // the gas plan's directives so far
-    runresult result;
 
-    session(const settings& chosen, const startchoice& start) : set(chosen), dive(start) {}
+    session(const settings& chosen, const startchoice& start, runresult& into, std::vector<planrow>& lines,
+            std::vector<modelsample>& kept, std::vector<std::string>& room)
+        : set(chosen), dive(start), result(into), rows(lines), samples(kept), spare(room)
+    {
+        rows.clear();
+        samples.clear();
+    }
 
     bool toolong = false;       // the plan passed most_plan_lines
     bool toomany = false;       // the plan passed most_plan_samples
@@ -63,16 +90,25 @@ public:
     {
         if (!dive.summary())
             return false;
-        plantable table;
-        dive.printedtable([&table](const char* text) { table.text.emplace_back(text); });
-        table.rows = std::move(rows);
+        if (made == result.tables.size())
+            result.tables.emplace_back();
+        plantable& table = result.tables[made++];
+        std::size_t lines = 0;
+        dive.printedtable([&](const char* text) { setline(&table.text, lines++, text, &spare); });
+        cutlines(&table.text, lines, &spare);
+        std::swap(table.rows, rows);
         rows.clear();
-        table.samples = std::move(samples);
+        std::swap(table.samples, samples);
         samples.clear();
         gasvolume volumes[9];
         const int used = dive.gasvolumes(volumes);
-        for (int i = 0; i < used; ++i)
-            table.gases.push_back(gasuse{volumes[i].slot, volumes[i].name, volumes[i].cuft});
+        table.gases.resize(static_cast<std::size_t>(used));
+        for (std::size_t i = 0; i < table.gases.size(); ++i) {
+            gasuse& g = table.gases[i];
+            g.slot = volumes[i].slot;
+            g.name.assign(volumes[i].name);
+            g.cuft = volumes[i].cuft;
+        }
         table.cns = dive.cnsdose();
         table.rate = dive.settings().sacrate;
         table.model = set.model;
@@ -88,7 +124,6 @@ public:
                 c->o2 = static_cast<double>(g.o2);
                 c->he = static_cast<double>(g.he);
             }
-        result.tables.push_back(std::move(table));
         dive.reset();
         segments = false;
         return true;
@@ -105,19 +140,28 @@ public:
         return text;
     }
 
+    // The run stops at `line`, the tables finished before it kept.
+    void failed(runresult::failure kind, int line, std::string message)
+    {
+        result.tables.resize(made);
+        result.failed = kind;
+        result.line = line;
+        result.message = std::move(message);
+    }
+
     // A plan that passed what one plan holds, refused at `line`.
-    runresult overflow(int line)
+    void overflow(int line)
     {
         if (toolong)
-            return failed(std::move(result), runresult::failure::error, line,
+            return failed(runresult::failure::error, line,
                           "a plan of more than " + std::to_string(most_plan_lines) +
                               " lines: end it with table sooner");
-        return failed(std::move(result), runresult::failure::error, line,
+        return failed(runresult::failure::error, line,
                       "a plan too long to picture: more than " + std::to_string(most_plan_samples) +
                           " samples of the model, about one a minute");
     }
 
-    runresult run(const std::vector<step>& steps, int lastline, bool sampled)
+    void run(const std::vector<step>& steps, int lastline, bool sampled)
     {
         const auto sink = [this](const planevent& line) { addrow(line); };
         const auto keep = [this](const modelsample& s) {
@@ -134,9 +178,9 @@ public:
             case stepkind::gas: {
                 gaspercent p{};
                 if (!validslot(s.slot))
-                    return failed(std::move(result), runresult::failure::error, s.line, "no such gas slot");
+                    return failed(runresult::failure::error, s.line, "no such gas slot");
                 if (!manualmix(s.o2, s.he, &p))
-                    return failed(std::move(result), runresult::failure::error, s.line,
+                    return failed(runresult::failure::error, s.line,
                                   "O2 and He must each lie within 0 to 100 and together at most 100");
                 dive.redefinegas(s.slot, p);
                 break;
@@ -144,23 +188,23 @@ public:
             case stepkind::optimise: {
                 gaspercent p{};
                 if (!validslot(s.slot))
-                    return failed(std::move(result), runresult::failure::error, s.line, "no such gas slot");
+                    return failed(runresult::failure::error, s.line, "no such gas slot");
                 if (!optimisedmix(s.depth, s.end, s.maxpo2, &p))
-                    return failed(std::move(result), runresult::failure::error, s.line,
+                    return failed(runresult::failure::error, s.line,
                                   "these values give no mix: a part would lie outside 0 to 100 %");
                 dive.redefinegas(s.slot, p);
                 break;
             }
             case stepkind::level:
                 if (!validslot(s.slot))
-                    return failed(std::move(result), runresult::failure::error, s.line, "no such gas slot");
+                    return failed(runresult::failure::error, s.line, "no such gas slot");
                 if (s.leveldepth < 0 || s.leveldepth > most_feet_or_minutes || s.time < 0 ||
                     s.time > most_feet_or_minutes)
-                    return failed(std::move(result), runresult::failure::error, s.line,
+                    return failed(runresult::failure::error, s.line,
                                   "depth and time are whole numbers from 0 to 9999");
                 if (!dive.segment(s.slot, static_cast<std::int16_t>(s.leveldepth), static_cast<std::int16_t>(s.time),
                                   sink))
-                    return failed(std::move(result), runresult::failure::error, s.line, shortlevel(s));
+                    return failed(runresult::failure::error, s.line, shortlevel(s));
                 segments = true;
                 break;
             case stepkind::deco: {
@@ -173,7 +217,7 @@ public:
                     if (s.marked[static_cast<std::size_t>(i)])
                         marks[i] = 1;
                 if (!dive.ascent(marks, sink))
-                    return failed(std::move(result), runresult::failure::stoplimit, s.line, stoplimit_message);
+                    return failed(runresult::failure::stoplimit, s.line, stoplimit_message);
                 break;
             }
             case stepkind::reset:
@@ -184,12 +228,12 @@ public:
                 break;
             case stepkind::gasplan:
                 if (s.gasplan->what == gasdirective::kind::cylinder && !validslot(s.gasplan->set.slot))
-                    return failed(std::move(result), runresult::failure::error, s.line, "no such gas slot");
+                    return failed(runresult::failure::error, s.line, "no such gas slot");
                 carried.apply(*s.gasplan);
                 break;
             case stepkind::table:
                 if (!finish(s.line))
-                    return failed(std::move(result), runresult::failure::error, s.line,
+                    return failed(runresult::failure::error, s.line,
                                   "a stop is still owed: add deco before table");
                 break;
             }
@@ -197,31 +241,47 @@ public:
                 return overflow(s.line);
         }
         if (segments && !finish(lastline))
-            return failed(std::move(result), runresult::failure::error, lastline,
+            return failed(runresult::failure::error, lastline,
                           "a stop is still owed at the end of the file: add deco");
         if (toomany)
             return overflow(lastline);
-        return std::move(result);
+        result.tables.resize(made);
     }
 };
 
 }  // namespace
 
-runresult run(const planscript& script, bool sampled)
+runresult& runner::run(const planscript& script, bool sampled)
 {
+    result.failed = runresult::failure::none;
+    result.line = 0;
+    result.message.clear();
+    const auto refuse = [this](const char* message) -> runresult& {
+        result.tables.clear();
+        result.failed = runresult::failure::error;
+        result.message = message;
+        return result;
+    };
     const settings& set = script.set;
     if (set.rateindex < 0 || set.rateindex >= sacrate_entries || set.biasindex < 0 || set.biasindex > 3 ||
         (set.model != 12 && set.model != 16))
-        return failed(runresult{}, runresult::failure::error, 0, "no such rate, model or bias");
+        return refuse("no such rate, model or bias");
     if (set.po2set && !decompo2_allowed(set.po2))
-        return failed(runresult{}, runresult::failure::error, 0, "the highest PO2 lies within 0.4 to 3.0");
+        return refuse("the highest PO2 lies within 0.4 to 3.0");
     const biaschoice chosen = biases[set.biasindex];
     if (set.gflow > 0 && set.biasindex != 0)
-        return failed(runresult{}, runresult::failure::error, 0, "gradient factors take the normal bias only");
+        return refuse("gradient factors take the normal bias only");
     const startchoice start{sacrate_for(set.rateindex), set.model, chosen.bias, set.po2set ? set.po2 : chosen.maxo2,
                             planrules{set.descent, set.ascent, set.gflow, set.gfhigh}};
-    session one(set, start);
-    return one.run(script.steps, script.lastline, sampled);
+    session one(set, start, result, rows, samples, spare);
+    one.run(script.steps, script.lastline, sampled);
+    return result;
+}
+
+runresult run(const planscript& script, bool sampled)
+{
+    runner one;
+    return std::move(one.run(script, sampled));
 }
 
 }  // namespace planfile

@@ -11,18 +11,24 @@ namespace planfile {
 
 namespace {
 
-
-
 // `value` with `decimals` decimals, or with as many more as it takes to differ
 // from `limit` shown the same way: a value that crossed a limit never reads as
 // the limit itself (0.1598, not 0.16). Two doubles on either side of a limit
 // of this size differ by the 17th decimal at the latest.
-std::string beside(double value, double limit, int decimals)
+void appendbeside(std::string* out, double value, double limit, int decimals)
 {
-    int shown = decimals;
-    while (shown < 17 && fixed(value, shown) == fixed(limit, shown))
-        ++shown;
-    return fixed(value, shown);
+    fixedroom shown, limitshown;
+    int places = decimals;
+    while (places < 17 && fixed(value, places, &shown) == fixed(limit, places, &limitshown))
+        ++places;
+    out->append(fixed(value, places, &shown));
+}
+
+void appendwhole(std::string* out, int value)
+{
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out->append(digits, written.ptr);
 }
 
 }  // namespace
@@ -32,39 +38,75 @@ double linepo2(const planrow& row)
     return static_cast<double>(row.o2) * static_cast<double>(choiceambient(row.depth));
 }
 
-std::vector<safetynote> safetynotes(const plantable& table, std::string_view contingency)
+void eachsafetynote(const plantable& table, std::string_view contingency, std::string* room,
+                    callback<const noteview&> take)
 {
-    std::string head;
-    if (!contingency.empty())
-        head = "contingency " + std::string(contingency) + ": ";
-    std::vector<safetynote> notes;
+    const auto head = [&] {
+        room->clear();
+        if (!contingency.empty()) {
+            room->append("contingency ");
+            room->append(contingency);
+            room->append(": ");
+        }
+    };
+    numberroom number;
     for (const planrow& row : table.rows) {
         const double po2 = linepo2(row);
         const bool toxic = po2 > po2_toxic;
         if (!toxic && !(po2 < po2_hypoxic))
             continue;
         const double limit = toxic ? po2_toxic : po2_hypoxic;
-        std::string text = head;
-        text += "PO2 " + beside(po2, limit, 2) + " atm breathing ";
-        text += row.gas;
-        text += row.stop ? " at the " + std::to_string(row.depth) + " ft stop"
-                         : " at " + std::to_string(row.depth) + " ft on the bottom";
-        text += toxic ? ", above the " + shortest(limit) + " atm limit"
-                      : ", below the " + shortest(limit) + " atm minimum (hypoxic)";
-        notes.push_back({row.line, text});
+        head();
+        room->append("PO2 ");
+        appendbeside(room, po2, limit, 2);
+        room->append(" atm breathing ");
+        room->append(row.gas);
+        room->append(row.stop ? " at the " : " at ");
+        appendwhole(room, row.depth);
+        room->append(row.stop ? " ft stop" : " ft on the bottom");
+        room->append(toxic ? ", above the " : ", below the ");
+        room->append(shortest(limit, &number));
+        room->append(toxic ? " atm limit" : " atm minimum (hypoxic)");
+        take(noteview{row.line, *room});
     }
     if (static_cast<double>(table.cns) > cnslimit) {
         const double percent = static_cast<double>(table.cns) * 100.0;
         const double limit = cnslimit * 100.0;
-        notes.push_back({table.line, head + "CNS oxygen dose " + beside(percent, limit, 0) + " %, above the " +
-                                         shortest(limit) + " % limit"});
+        head();
+        room->append("CNS oxygen dose ");
+        appendbeside(room, percent, limit, 0);
+        room->append(" %, above the ");
+        room->append(shortest(limit, &number));
+        room->append(" % limit");
+        take(noteview{table.line, *room});
     }
+}
+
+std::vector<safetynote> safetynotes(const plantable& table, std::string_view contingency)
+{
+    std::vector<safetynote> notes;
+    std::string room;
+    eachsafetynote(table, contingency, &room,
+                   [&notes](const noteview& n) { notes.push_back({n.line, std::string(n.text)}); });
     return notes;
 }
 
 std::string warningline(std::string_view file, const safetynote& note)
 {
-    return std::string(file) + ":" + std::to_string(note.line) + ": warning: " + note.text;
+    std::string line;
+    appendwarningline(&line, file, noteview{note.line, note.text});
+    line.pop_back();
+    return line;
+}
+
+void appendwarningline(std::string* out, std::string_view file, const noteview& note)
+{
+    out->append(file);
+    *out += ':';
+    appendwhole(out, note.line);
+    out->append(": warning: ");
+    out->append(note.text);
+    *out += '\n';
 }
 
 float otu(const plantable& table)

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/callback.h"
 #include "engine/po2limits.h"
 #include "planfile/plantypes.h"
 
@@ -35,8 +36,20 @@ double linepo2(const planrow& row);
 // `contingency` names the contingency the plan is, empty for a plan of the file.
 std::vector<safetynote> safetynotes(const plantable& table, std::string_view contingency = {});
 
+// The same notes one at a time to `take`, each written into `room`, which is
+// reused from note to note: its text lives until the next note.
+struct noteview {
+    int line = 0;
+    std::string_view text;
+};
+void eachsafetynote(const plantable& table, std::string_view contingency, std::string* room,
+                    callback<const noteview&> take);
+
 // "FILE:LINE: warning: TEXT", the note as standard error shows it.
 std::string warningline(std::string_view file, const safetynote& note);
+
+// The same with its line end, appended to `out`.
+void appendwarningline(std::string* out, std::string_view file, const noteview& note);
 
 // Oxygen toxicity units of the plan: over its bottom segments and stops, per
 // minute ((PO2 - 0.5) / 0.5)^0.83 for a PO2 above 0.5 atm, nothing below.
