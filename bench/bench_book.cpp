@@ -58,9 +58,6 @@ std::atomic<std::uint64_t> allocations{0};
 namespace {
 
 constexpr int plans = 30 * 24;
-// Rounds of the reference times that the ratios divide by.
-constexpr int reference_rounds = 5;
-
 std::string booktext()
 {
     std::string text = "gas h 18 45\n";
@@ -201,36 +198,6 @@ double frontendtime(const char* form, bool contingency)
     return seconds(start);
 }
 
-template <class Work>
-double best(int rounds, Work work)
-{
-    double fastest = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < rounds; ++i)
-        fastest = std::min(fastest, work());
-    return fastest;
-}
-
-// The engine's best time on the book, with or without the contingencies.
-double enginebest(bool contingencies)
-{
-    static const double without = [] {
-        const auto all = scripts(false);
-        return best(reference_rounds, [&] { return engineonce(all); });
-    }();
-    static const double with = [] {
-        const auto all = scripts(true);
-        return best(reference_rounds, [&] { return engineonce(all); });
-    }();
-    return contingencies ? with : without;
-}
-
-double textbest(bool contingencies)
-{
-    static const double without = best(reference_rounds, [] { return frontendtime("text", false); });
-    static const double with = best(reference_rounds, [] { return frontendtime("text", true); });
-    return contingencies ? with : without;
-}
-
 void BM_BookEngine(benchmark::State& state)
 {
     const bool contingencies = state.range(0) != 0;
@@ -246,7 +213,10 @@ void BM_BookEngine(benchmark::State& state)
 }
 BENCHMARK(BM_BookEngine)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.2);
 
-// Arguments: the format (0 text, 1 csv, 2 json) and whether with contingencies.
+// Arguments: the format (0 text, 1 csv, 2 json) and whether with
+// contingencies. Each round runs the front end, then the engine on the same
+// plans and the text of the same run, so that the ratios hold whatever else
+// the machine does meanwhile.
 void BM_BookFrontEnd(benchmark::State& state)
 {
     static const char* const formats[] = {"text", "csv", "json"};
@@ -256,6 +226,7 @@ void BM_BookFrontEnd(benchmark::State& state)
         state.SkipWithError("cannot write the book");
         return;
     }
+    const std::vector<planfile::planscript> all = scripts(contingency);
     // One run first: its status, and its allocations.
     const std::uint64_t before = allocations.load();
     if (frontendonce(form, contingency) != 0) {
@@ -263,17 +234,22 @@ void BM_BookFrontEnd(benchmark::State& state)
         return;
     }
     const std::uint64_t allocated = allocations.load() - before;
-    double fastest = std::numeric_limits<double>::infinity();
+    constexpr double never = std::numeric_limits<double>::infinity();
+    double fastest = never, engine = never, text = never;
     for (auto _ : state) {
         const double t = frontendtime(form, contingency);
         state.SetIterationTime(t);
         fastest = std::min(fastest, t);
+        state.PauseTiming();
+        engine = std::min(engine, engineonce(all));
+        text = std::min(text, state.range(0) == 0 ? t : frontendtime("text", contingency));
+        state.ResumeTiming();
     }
     // Each plan has five contingencies: deeper, longer, both, and one per deco gas.
     const double tables = plans * (contingency ? 6.0 : 1.0);
     state.counters["best_ms"] = fastest * 1e3;
-    state.counters["x_engine"] = fastest / enginebest(contingency);
-    state.counters["x_text"] = fastest / textbest(contingency);
+    state.counters["x_engine"] = fastest / engine;
+    state.counters["x_text"] = fastest / text;
     state.counters["allocs_per_table"] = static_cast<double>(allocated) / tables;
 }
 BENCHMARK(BM_BookFrontEnd)

@@ -1,9 +1,13 @@
 #include "planfile/jsontext.h"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
+
+#include "planfile/numbertext.h"
 
 namespace planfile {
 
@@ -39,6 +43,8 @@ sequence sequenceof(unsigned char lead)
 
 constexpr std::string_view replacement = "\xef\xbf\xbd";
 
+bool plainbyte(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
+
 }  // namespace
 
 void appendjsonstring(std::string* out, std::string_view text)
@@ -47,6 +53,15 @@ void appendjsonstring(std::string* out, std::string_view text)
     *out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
+        // A run of printable ASCII that needs no escape goes at once.
+        std::size_t plain = i;
+        while (plain < text.size() && plainbyte(static_cast<unsigned char>(text[plain])))
+            ++plain;
+        if (plain > i) {
+            out->append(text.data() + i, plain - i);
+            i = plain;
+            continue;
+        }
         const unsigned char byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
             switch (byte) {
@@ -101,24 +116,44 @@ void appendjsonstring(std::string* out, std::string_view text)
     *out += '"';
 }
 
-void appendjsonnumber(std::string* out, double value)
+namespace {
+
+// The dump's own shortest digits, which differ from std::to_chars's in form
+// (0.0, 1e+20) and may in the digits themselves; null when not finite. The
+// number of chars written.
+std::size_t jsondigits(char (&digits)[64], double value)
 {
     if (!std::isfinite(value)) {
-        out->append("null");
-        return;
+        std::memcpy(digits, "null", 4);
+        return 4;
     }
-    // The dump's own shortest digits, which differ from std::to_chars's in
-    // form (0.0, 1e+20) and may in the digits themselves.
-    char digits[64];
     const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
-    out->append(digits, static_cast<std::size_t>(end - digits));
+    return static_cast<std::size_t>(end - digits);
 }
 
-void jsonwriter::newline(int depth)
+}  // namespace
+
+void appendjsonnumber(std::string* out, double value)
 {
-    *out += '\n';
-    out->append(static_cast<std::size_t>(2 * depth), ' ');
+    char digits[64];
+    out->append(digits, jsondigits(digits, value));
 }
+
+// A line end and the indentation of `depth`, after a comma when `comma`, in
+// one append.
+void linebreak(std::string* out, int depth, bool comma)
+{
+    static constexpr std::string_view breaks = ",\n                                                                ";
+    const std::size_t spaces = static_cast<std::size_t>(2 * depth);
+    if (spaces + 2 > breaks.size()) {
+        out->append(comma ? ",\n" : "\n");
+        out->append(spaces, ' ');
+        return;
+    }
+    out->append(breaks.substr(comma ? 0 : 1, spaces + (comma ? 2 : 1)));
+}
+
+void jsonwriter::newline(int depth) { linebreak(out, depth, false); }
 
 void jsonwriter::open(char bracket)
 {
@@ -136,22 +171,59 @@ void jsonwriter::close(char bracket)
     *out += bracket;
 }
 
-void jsonwriter::item()
+void jsonwriter::item() { linebreak(out, level + opened, nextfilled()); }
+
+bool jsonwriter::nextfilled()
 {
     const int at = opened - 1;
-    if (at >= 0 && at < deepest) {
-        if (filled[at])
-            *out += ',';
-        filled[at] = true;
-    }
-    newline(level + opened);
+    if (at < 0 || at >= deepest)
+        return false;
+    const bool before = filled[at];
+    filled[at] = true;
+    return before;
 }
 
 void jsonwriter::key(std::string_view name)
 {
-    item();
-    appendjsonstring(out, name);
-    out->append(": ");
+    // The comma, line end, indentation and name in one append.
+    const bool comma = nextfilled();
+    const std::size_t spaces = static_cast<std::size_t>(2 * (level + opened));
+    char line[128];
+    std::size_t length = 0;
+    if (spaces + name.size() + 6 > sizeof line) {
+        linebreak(out, level + opened, comma);
+    } else {
+        if (comma)
+            line[length++] = ',';
+        line[length++] = '\n';
+        std::memset(line + length, ' ', spaces);
+        length += spaces;
+    }
+    line[length++] = '"';
+    if (length + name.size() + 3 > sizeof line) {
+        out->append(line, length);
+        out->append(name);
+        out->append("\": ");
+        return;
+    }
+    name.copy(line + length, name.size());
+    length += name.size();
+    std::memcpy(line + length, "\": ", 3);
+    out->append(line, length + 3);
+}
+
+void jsonwriter::decimal(float value)
+{
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    for (std::size_t i = 0; i < known; ++i)
+        if (memo[i].bits == bits) {
+            out->append(memo[i].digits, memo[i].length);
+            return;
+        }
+    decimaldigits& d = memo[known < memos ? known++ : nextmemo++ % memos];
+    d.bits = bits;
+    d.length = jsondigits(d.digits, decimalof(value));
+    out->append(d.digits, d.length);
 }
 
 void jsonwriter::number(int value)

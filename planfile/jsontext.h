@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,8 @@ public:
     void open(char bracket);
     void close(char bracket);
 
-    // The next member of an object, up to its value.
+    // The next member of an object, up to its value; its name is the
+    // writer's own, plain ASCII that needs no escape.
     void key(std::string_view name);
     // The next element of an array, up to its value.
     void item();
@@ -37,6 +39,9 @@ public:
     void string(std::string_view text) { appendjsonstring(out, text); }
     void number(int value);
     void number(double value) { appendjsonnumber(out, value); }
+    // A float as the double of its shortest decimal (0.21, not 0.2099999934),
+    // the digits of the last few values kept, as a plan's gases repeat theirs.
+    void decimal(float value);
     void boolean(bool value) { out->append(value ? "true" : "false"); }
     void null() { out->append("null"); }
 
@@ -50,6 +55,18 @@ private:
     int level;
     int opened = 0;             // containers open in this writer
     bool filled[deepest] = {};  // whether each open container has a member yet
+    struct decimaldigits {
+        std::uint32_t bits = 0;  // the float, as bits
+        char digits[64];
+        std::size_t length = 0;
+    };
+    static constexpr std::size_t memos = 8;
+    decimaldigits memo[memos];
+    std::size_t known = 0;     // memos filled
+    std::size_t nextmemo = 0;  // the next to give up, once all are filled
+
+    // Whether the innermost open container has a member already; it has one now.
+    bool nextfilled();
 
     void newline(int depth);
 };

@@ -392,9 +392,9 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
         w.key("bias");
         w.string(biasname(p.biasindex));
         w.key("rate");
-        w.number(decimalof(p.rate));
+        w.decimal(p.rate);
         w.key("po2");
-        w.number(decimalof(p.po2));
+        w.decimal(p.po2);
         if (rules) {
             w.key("descent");
             givenornull(p.given.descent);
@@ -422,9 +422,9 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
             w.key("gas");
             w.string(r.gas);
             w.key("o2");
-            w.number(decimalof(r.o2));
+            w.decimal(r.o2);
             w.key("he");
-            w.number(decimalof(r.he));
+            w.decimal(r.he);
             w.key("stop");
             w.boolean(r.stop);
             w.key("line");
@@ -446,7 +446,7 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
             w.key("gas");
             w.string(g.name);
             w.key("cuft");
-            w.number(decimalof(g.cuft));
+            w.decimal(g.cuft);
             w.close('}');
         }
         w.close(']');
@@ -456,10 +456,10 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
             w.raw(cylinderlist(t.carried).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
         }
         w.key("cns");
-        w.number(decimalof(p.cns));
+        w.decimal(p.cns);
         if (t.otu) {
             w.key("otu");
-            w.number(decimalof(*t.otu));
+            w.decimal(*t.otu);
         }
         w.key("warnings");
         w.open('[');
