@@ -24,9 +24,9 @@ char* putdigits(char* end, std::uint64_t n)
 // over and over; returns where they begin.
 char* putbigdigits(char* end, std::uint64_t m, int shift)
 {
-    std::uint32_t limbs[34] = {};
+    // m spans at most 53 + 31 bits from limb `at` (30 at most) on: three limbs.
+    std::uint32_t limbs[33] = {};
     const int at = shift / 32, bit = shift % 32;
-    // m spans at most 53 + 31 bits from limb `at` on: three limbs.
     const std::uint64_t low = m << bit, high = bit == 0 ? 0u : m >> (64 - bit);
     limbs[at] = static_cast<std::uint32_t>(low);
     limbs[at + 1] = static_cast<std::uint32_t>(low >> 32);
