@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <getopt.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -284,8 +286,27 @@ public:
     }
 
     // Everything added, in order, to `out`; false when `out` takes not all.
+    // The kernel copies the file itself where it can, without the bytes
+    // passing through the program; read and write do the rest.
     bool copyto(std::FILE* out)
     {
+        if (std::fflush(file) != 0 || std::fflush(out) != 0)
+            return false;
+        struct stat held {};
+        if (::fstat(::fileno(file), &held) != 0)
+            return false;
+        off_t at = 0;
+        while (at < held.st_size) {
+            const ssize_t sent =
+                ::sendfile(::fileno(out), ::fileno(file), &at, static_cast<std::size_t>(held.st_size - at));
+            if (sent > 0 || (sent < 0 && errno == EINTR))
+                continue;
+            if (sent < 0 && at == 0 && (errno == EINVAL || errno == ENOSYS))
+                break;
+            return false;
+        }
+        if (at == held.st_size)
+            return true;
         std::rewind(file);
         char buffer[65536];
         std::size_t got = 0;
@@ -470,6 +491,7 @@ int tablesof(const planscript& script, const options& o, const std::string& show
     runner plans, changed;
     tableout main;
     std::vector<tableout> changes;  // the contingencies of one plan, the first `count` of them
+    derived d;
     std::string room;
     eachpiece(script, [&](const planscript& piece, bool plan) {
         runresult& result = plans.run(piece, sampled);
@@ -487,7 +509,7 @@ int tablesof(const planscript& script, const options& o, const std::string& show
             checksafety(&main, shown, sink, &room);
             std::size_t count = 0;
             if (o.contingency && plan) {
-                const derived d = contingencies(piece, o.steps);
+                contingencies(piece, o.steps, &d);
                 if (!d.ok()) {
                     badline = d.errorline;
                     badchange = d.error;
@@ -503,7 +525,7 @@ int tablesof(const planscript& script, const options& o, const std::string& show
                     t.feet = a.kind == variant::deeper || a.kind == variant::both ? o.steps.deeper : 0;
                     t.minutes = a.kind == variant::longer || a.kind == variant::both ? o.steps.longer : 0;
                     t.lostslot = a.lostslot;
-                    t.heading = heading(a, o.steps, main.table);
+                    heading(a, o.steps, main.table, &t.heading);
                     runresult& alone = changed.run(a.script, sampled);
                     if (alone.failed != runresult::failure::none || alone.tables.empty()) {
                         t.failed = true;
@@ -515,7 +537,8 @@ int tablesof(const planscript& script, const options& o, const std::string& show
                         // A contingency carries the cylinders of its plan.
                         t.table.carried = main.table.carried;
                         checksafety(&t, shown, sink, &room);
-                        takeworst(&main.carried, t.table, std::string(contingencyname(t.heading)));
+                        if (!main.carried.empty())
+                            takeworst(&main.carried, t.table, std::string(contingencyname(t.heading)));
                     }
                 }
             }

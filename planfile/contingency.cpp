@@ -1,6 +1,7 @@
 #include "planfile/contingency.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -96,6 +97,28 @@ std::vector<planscript> plansof(const planscript& script)
 derived contingencies(const planscript& plan, const contingencysteps& steps)
 {
     derived result;
+    contingencies(plan, steps, &result);
+    return result;
+}
+
+void contingencies(const planscript& plan, const contingencysteps& steps, derived* into)
+{
+    derived& result = *into;
+    result.errorline = 0;
+    result.error.clear();
+    // Each alternative a copy of the plan, made over one from before.
+    std::size_t made = 0;
+    const auto next = [&]() -> alternative& {
+        if (made == result.alternatives.size())
+            result.alternatives.emplace_back();
+        alternative& a = result.alternatives[made++];
+        a.lostslot = 0;
+        a.time = 0;
+        a.script.set = plan.set;
+        a.script.steps.assign(plan.steps.begin(), plan.steps.end());
+        a.script.lastline = plan.lastline;
+        return a;
+    };
     int greatest = -1;
     std::size_t last = 0;  // the last segment at the greatest depth
     std::array<bool, 9> decogas{}, bottomgas{};
@@ -112,14 +135,15 @@ derived contingencies(const planscript& plan, const contingencysteps& steps)
             for (std::size_t g = 0; g < 9; ++g)
                 decogas[g] = decogas[g] || s.marked[g];
     }
-    if (greatest < 0)
-        return result;
+    if (greatest < 0) {
+        result.alternatives.clear();
+        return;
+    }
 
     auto fail = [&](int line, std::string message) {
         result.errorline = line;
         result.error = std::move(message);
         result.alternatives.clear();
-        return result;
     };
     const std::string most = std::to_string(most_feet_or_minutes);
     if (greatest + steps.deeper > most_feet_or_minutes)
@@ -130,9 +154,8 @@ derived contingencies(const planscript& plan, const contingencysteps& steps)
         return fail(plan.steps[last].line, std::to_string(steps.longer) + " min longer is past " + most + " min");
 
     auto changed = [&](bool deeper, bool longer) {
-        alternative a;
+        alternative& a = next();
         a.kind = deeper && longer ? variant::both : deeper ? variant::deeper : variant::longer;
-        a.script = plan;
         a.depth = greatest + (deeper ? steps.deeper : 0);
         for (std::size_t i = 0; i < a.script.steps.size(); ++i) {
             step& s = a.script.steps[i];
@@ -144,51 +167,93 @@ derived contingencies(const planscript& plan, const contingencysteps& steps)
                 s.time += steps.longer;
         }
         a.time = a.script.steps[last].time;
-        return a;
     };
-    result.alternatives.push_back(changed(true, false));
-    result.alternatives.push_back(changed(false, true));
-    result.alternatives.push_back(changed(true, true));
+    changed(true, false);
+    changed(false, true);
+    changed(true, true);
     for (std::size_t g = 0; g < 9; ++g) {
         if (!decogas[g] || bottomgas[g])
             continue;
-        alternative a;
+        alternative& a = next();
         a.kind = variant::lostgas;
         a.lostslot = static_cast<int>(g);
         a.depth = greatest;
-        a.script = plan;
         for (step& s : a.script.steps)
             if (s.kind == stepkind::deco)
                 s.marked[g] = false;
-        result.alternatives.push_back(std::move(a));
     }
-    return result;
+    result.alternatives.resize(made);
 }
 
 std::string heading(const alternative& a, const contingencysteps& steps, const plantable& plan)
 {
-    const std::string deeper = std::to_string(steps.deeper) + " ft deeper";
-    const std::string longer = std::to_string(steps.longer) + " min longer";
-    const std::string at = std::to_string(a.time) + " min at " + std::to_string(a.depth) + " ft";
+    std::string text;
+    heading(a, steps, plan, &text);
+    return text;
+}
+
+void heading(const alternative& a, const contingencysteps& steps, const plantable& plan, std::string* into)
+{
+    std::string& text = *into;
+    const auto whole = [&text](int value) {
+        char digits[16];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        text.append(digits, written.ptr);
+    };
+    const auto deeper = [&] {
+        whole(steps.deeper);
+        text += " ft deeper";
+    };
+    const auto longer = [&] {
+        whole(steps.longer);
+        text += " min longer";
+    };
+    const auto at = [&] {
+        whole(a.time);
+        text += " min at ";
+        whole(a.depth);
+        text += " ft";
+    };
+    text = "Contingency: ";
     switch (a.kind) {
     case variant::deeper:
-        return "Contingency: " + deeper + ", " + std::to_string(a.depth) + " ft";
+        deeper();
+        text += ", ";
+        whole(a.depth);
+        text += " ft";
+        return;
     case variant::longer:
-        return "Contingency: " + longer + ", " + at;
+        longer();
+        text += ", ";
+        at();
+        return;
     case variant::both:
-        return "Contingency: " + deeper + " and " + longer + ", " + at;
+        deeper();
+        text += " and ";
+        longer();
+        text += ", ";
+        at();
+        return;
     case variant::lostgas: {
         const char letter = static_cast<char>('a' + a.lostslot);
         const auto breathed = std::find_if(plan.rows.begin(), plan.rows.end(),
                                            [&](const planrow& r) { return r.slot == a.lostslot; });
-        if (breathed == plan.rows.end())
-            return std::string("Contingency: gas ") + letter + " lost (not breathed on this plan)";
-        return "Contingency: " + breathed->gas + " (gas " + letter + ") lost";
+        if (breathed == plan.rows.end()) {
+            text += "gas ";
+            text += letter;
+            text += " lost (not breathed on this plan)";
+            return;
+        }
+        text += breathed->gas;
+        text += " (gas ";
+        text += letter;
+        text += ") lost";
+        return;
     }
     case variant::plan:
         break;
     }
-    return "";
+    text.clear();
 }
 
 std::string failedheading(const std::string& heading, const runresult& result)

@@ -57,10 +57,15 @@ struct derived {
 // are carried: deeper, longer, both, then one per lost deco gas in list
 // order. A plan without a segment has none.
 derived contingencies(const planscript& plan, const contingencysteps& steps);
+// The same into `into`, whose alternatives and their steps are made over
+// those it holds, for a caller that derives plan after plan.
+void contingencies(const planscript& plan, const contingencysteps& steps, derived* into);
 
 // The line that heads a contingency's table and names it. `plan` is the table
 // of the plan itself, where a lost gas's name is found when it was breathed.
 std::string heading(const alternative& a, const contingencysteps& steps, const plantable& plan);
+// The same written over `into`.
+void heading(const alternative& a, const contingencysteps& steps, const plantable& plan, std::string* into);
 
 // The heading of a contingency that has no table, saying why.
 std::string failedheading(const std::string& heading, const runresult& result);
