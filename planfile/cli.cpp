@@ -396,7 +396,7 @@ public:
             if (form == format::csv)
                 appendcsv(&piece, t, count, shape);
             else if (form == format::json)
-                appendjson(&piece, t, count, shape.rules);
+                appendjson(&piece, t, count, shape.rules, &json);
             else
                 appendtext(&piece, t, count);
             out->add(piece);
@@ -437,6 +437,7 @@ private:
     std::size_t count = 0;
     std::vector<tableout> held;  // the tables of a document made whole
     std::string piece;           // a table's text, or a note's line, as it is written
+    jsonwriter json{&piece, 2};  // the JSON's layout, which keeps the digits of decimals
 
     bool whole() const { return form != format::text && form != format::csv && form != format::json; }
 };

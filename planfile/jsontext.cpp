@@ -1,6 +1,7 @@
 #include "planfile/jsontext.h"
 
 #include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -47,16 +48,44 @@ bool plainbyte(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte 
 
 }  // namespace
 
+// Eight bytes at a time while they last: a word holds none but plain bytes
+// when none is below 0x20 or above 0x7f and none is a quote or a backslash.
+std::size_t jsonplainrun(std::string_view text)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    const auto zerobyte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t odd = (word & highs) | ((word - 0x20 * ones) & ~word & highs) |
+                                  zerobyte(word ^ ('"' * ones)) | zerobyte(word ^ ('\\' * ones));
+        if (odd != 0)
+            break;
+    }
+    while (i < text.size() && plainbyte(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i;
+}
+
 void appendjsonstring(std::string* out, std::string_view text)
 {
     constexpr const char* hex = "0123456789abcdef";
+    std::size_t i = jsonplainrun(text);
+    // Most strings need no escape: they go with their quotes in one append.
+    if (i == text.size() && text.size() <= 256) {
+        char quoted[258];
+        quoted[0] = '"';
+        text.copy(quoted + 1, text.size());
+        quoted[text.size() + 1] = '"';
+        out->append(quoted, text.size() + 2);
+        return;
+    }
     *out += '"';
-    std::size_t i = 0;
+    out->append(text.data(), i);
     while (i < text.size()) {
         // A run of printable ASCII that needs no escape goes at once.
-        std::size_t plain = i;
-        while (plain < text.size() && plainbyte(static_cast<unsigned char>(text[plain])))
-            ++plain;
+        const std::size_t plain = i + jsonplainrun(text.substr(i));
         if (plain > i) {
             out->append(text.data() + i, plain - i);
             i = plain;
@@ -116,11 +145,8 @@ void appendjsonstring(std::string* out, std::string_view text)
     *out += '"';
 }
 
-namespace {
-
-// The dump's own shortest digits, which differ from std::to_chars's in form
-// (0.0, 1e+20) and may in the digits themselves; null when not finite. The
-// number of chars written.
+// nlohmann's own shortest digits, which differ from std::to_chars's in form
+// and may in the digits themselves.
 std::size_t jsondigits(char (&digits)[64], double value)
 {
     if (!std::isfinite(value)) {
@@ -131,7 +157,6 @@ std::size_t jsondigits(char (&digits)[64], double value)
     return static_cast<std::size_t>(end - digits);
 }
 
-}  // namespace
 
 void appendjsonnumber(std::string* out, double value)
 {
@@ -139,98 +164,16 @@ void appendjsonnumber(std::string* out, double value)
     out->append(digits, jsondigits(digits, value));
 }
 
-// A line end and the indentation of `depth`, after a comma when `comma`, in
-// one append.
-void linebreak(std::string* out, int depth, bool comma)
-{
-    static constexpr std::string_view breaks = ",\n                                                                ";
-    const std::size_t spaces = static_cast<std::size_t>(2 * depth);
-    if (spaces + 2 > breaks.size()) {
-        out->append(comma ? ",\n" : "\n");
-        out->append(spaces, ' ');
-        return;
-    }
-    out->append(breaks.substr(comma ? 0 : 1, spaces + (comma ? 2 : 1)));
-}
-
-void jsonwriter::newline(int depth) { linebreak(out, depth, false); }
-
-void jsonwriter::open(char bracket)
-{
-    *out += bracket;
-    if (opened < deepest)
-        filled[opened] = false;
-    ++opened;
-}
-
-void jsonwriter::close(char bracket)
-{
-    --opened;
-    if (opened >= 0 && opened < deepest && filled[opened])
-        newline(level + opened);
-    *out += bracket;
-}
-
-void jsonwriter::item() { linebreak(out, level + opened, nextfilled()); }
-
-bool jsonwriter::nextfilled()
-{
-    const int at = opened - 1;
-    if (at < 0 || at >= deepest)
-        return false;
-    const bool before = filled[at];
-    filled[at] = true;
-    return before;
-}
-
-void jsonwriter::key(std::string_view name)
-{
-    // The comma, line end, indentation and name in one append.
-    const bool comma = nextfilled();
-    const std::size_t spaces = static_cast<std::size_t>(2 * (level + opened));
-    char line[128];
-    std::size_t length = 0;
-    if (spaces + name.size() + 6 > sizeof line) {
-        linebreak(out, level + opened, comma);
-    } else {
-        if (comma)
-            line[length++] = ',';
-        line[length++] = '\n';
-        std::memset(line + length, ' ', spaces);
-        length += spaces;
-    }
-    line[length++] = '"';
-    if (length + name.size() + 3 > sizeof line) {
-        out->append(line, length);
-        out->append(name);
-        out->append("\": ");
-        return;
-    }
-    name.copy(line + length, name.size());
-    length += name.size();
-    std::memcpy(line + length, "\": ", 3);
-    out->append(line, length + 3);
-}
-
-void jsonwriter::decimal(float value)
+std::string_view jsonwriter::decimaltext(float value)
 {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     for (std::size_t i = 0; i < known; ++i)
-        if (memo[i].bits == bits) {
-            out->append(memo[i].digits, memo[i].length);
-            return;
-        }
+        if (memo[i].bits == bits)
+            return std::string_view(memo[i].digits, memo[i].length);
     decimaldigits& d = memo[known < memos ? known++ : nextmemo++ % memos];
     d.bits = bits;
     d.length = jsondigits(d.digits, decimalof(value));
-    out->append(d.digits, d.length);
-}
-
-void jsonwriter::number(int value)
-{
-    char digits[16];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    out->append(digits, written.ptr);
+    return std::string_view(d.digits, d.length);
 }
 
 void jsonwriter::raw(std::string_view json)

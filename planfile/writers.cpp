@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -346,12 +347,92 @@ std::string jsonopening()
     return "{\n  \"tables\": [";
 }
 
+namespace {
+
+// One line of a plan as its object in the list of lines, where `w` stands at
+// its place, put together in one buffer and appended at once, as most of a
+// document is these; false, and nothing written, for a gas name that needs
+// escaping or is long, which `w` then writes.
+bool linequickly(std::string* out, jsonwriter* w, const planrow& r, bool rules)
+{
+    constexpr std::size_t longestgas = 64;
+    if (r.gas.size() > longestgas || jsonplainrun(r.gas) != r.gas.size())
+        return false;
+    // Twelve lines of at most 34 bytes of line end and indentation, the keys,
+    // five whole numbers, three decimals and the gas fit.
+    char text[1024];
+    std::size_t length = 0;
+    const auto put = [&](std::string_view piece) {
+        std::memcpy(text + length, piece.data(), piece.size());
+        length += piece.size();
+    };
+    const std::size_t outer = w->indent(), inner = outer + 2;
+    const auto member = [&](std::string_view quotedkey) {
+        text[length++] = '\n';
+        std::memset(text + length, ' ', inner);
+        length += inner;
+        put(quotedkey);
+    };
+    const auto whole = [&](int value) {
+        const auto written = std::to_chars(text + length, text + sizeof text, value);
+        length = static_cast<std::size_t>(written.ptr - text);
+    };
+    put("{");
+    member("\"depth\": ");
+    whole(r.depth);
+    put(",");
+    member("\"runtime\": ");
+    whole(r.runtime);
+    put(",");
+    member("\"minutes\": ");
+    whole(r.minutes);
+    put(",");
+    member("\"slot\": \"");
+    put(slotletter(r.slot));
+    put("\",");
+    member("\"gas\": \"");
+    put(r.gas);
+    put("\",");
+    member("\"o2\": ");
+    put(w->decimaltext(r.o2));
+    put(",");
+    member("\"he\": ");
+    put(w->decimaltext(r.he));
+    put(",");
+    member("\"stop\": ");
+    put(r.stop ? "true" : "false");
+    put(",");
+    member("\"line\": ");
+    whole(r.line);
+    if (rules) {
+        put(",");
+        member("\"travel\": ");
+        char digits[64];
+        put(std::string_view(digits, jsondigits(digits, r.travel)));
+    }
+    text[length++] = '\n';
+    std::memset(text + length, ' ', outer);
+    length += outer;
+    put("}");
+    out->append(text, length);
+    return true;
+}
+
+}  // namespace
+
 void appendjson(std::string* out, const tableout& t, std::size_t index, bool rules)
+{
+    jsonwriter w(out, 2);
+    appendjson(out, t, index, rules, &w);
+}
+
+void appendjson(std::string* out, const tableout& t, std::size_t index, bool rules, jsonwriter* layout)
 {
     const plantable& p = t.table;
     out->append(index > 0 ? ",\n    " : "\n    ");
     // The table is an element of the list of tables, two levels deep.
-    jsonwriter w(out, 2);
+    jsonwriter& w = *layout;
+    w.start(out, 2);
     const auto givenornull = [&w](int value) {
         if (value > 0)
             w.number(value);
@@ -410,6 +491,8 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
         w.open('[');
         for (const planrow& r : p.rows) {
             w.item();
+            if (linequickly(out, &w, r, rules))
+                continue;
             w.open('{');
             w.key("depth");
             w.number(r.depth);

@@ -9,6 +9,7 @@
 
 #include "planfile/contingency.h"
 #include "planfile/gasplan.h"
+#include "planfile/jsontext.h"
 #include "planfile/plantypes.h"
 
 namespace planfile {
@@ -64,6 +65,9 @@ std::string jsonclosing(std::size_t count);
 void appendtext(std::string* out, const tableout& t, std::size_t index);
 void appendcsv(std::string* out, const tableout& t, std::size_t index, const csvshape& shape);
 void appendjson(std::string* out, const tableout& t, std::size_t index, bool rules);
+// The same laid out by `layout`, which keeps the digits of decimals from
+// table to table.
+void appendjson(std::string* out, const tableout& t, std::size_t index, bool rules, jsonwriter* layout);
 
 // The printer's job: each table's heading and lines, every table followed by
 // a form feed that ejects its page.
