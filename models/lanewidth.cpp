@@ -14,15 +14,29 @@ bool fours_run()
 #endif
 }
 
+bool eights_run()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f");
+#else
+    return false;
+#endif
+}
+
 const bool machine_runs_fours = fours_run();
+const bool machine_runs_eights = machine_runs_fours && eights_run();
 
 }  // namespace
 
 namespace lanewidth {
 
-path taken = machine_runs_fours ? path::fours : path::pairs;
+path taken = machine_runs_eights ? path::eights : machine_runs_fours ? path::fours : path::pairs;
 
-bool runs(path p) { return p == path::pairs || machine_runs_fours; }
+bool runs(path p)
+{
+    return p == path::pairs || (p == path::fours && machine_runs_fours) || (p == path::eights && machine_runs_eights);
+}
 
 path current() { return taken; }
 

@@ -12,7 +12,7 @@
 #include "models/stopdepth.h"
 #include "models/stoplimit.h"
 #include "models/tissuecore.h"
-#include "models/tissuefours.h"
+#include "models/tissuewide.h"
 
 template <class Table>
 class tissues {
@@ -88,8 +88,11 @@ int tissues<Table>::stop(const mix* gas, float entry, double factor, Minute&& mi
     const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, gas, factor);
     lastgas = gas;
 #if defined(__x86_64__)
+    if constexpr (Table::compartments % 8 == 0)
+        if (lanewidth::eights())
+            return tissuewide::holdeights<Table>(*this, gas, entry, t, minute);
     if (lanewidth::fours())
-        return tissuefours::hold<Table>(*this, gas, entry, t, minute);
+        return tissuewide::holdfours<Table>(*this, gas, entry, t, minute);
 #endif
     using tissuecore::pair;
     const pair ambn2 = lanes::both(Table::inspired(stopdepth, gas->n2));
