@@ -2,30 +2,16 @@
 
 namespace {
 
-bool fours_run()
-{
 #if defined(__x86_64__)
-    // The processor's word on AVX2, and the system's that it keeps the wide
-    // registers: the compiler's runtime asks both.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+// The processor's word on AVX2 and AVX-512F, and the system's that it keeps
+// the wide registers: the compiler's runtime asks both, once initialised
+// (static objects may start before its own).
+const bool machine_runs_fours = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+const bool machine_runs_eights = machine_runs_fours && __builtin_cpu_supports("avx512f");
 #else
-    return false;
+const bool machine_runs_fours = false;
+const bool machine_runs_eights = false;
 #endif
-}
-
-bool eights_run()
-{
-#if defined(__x86_64__)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f");
-#else
-    return false;
-#endif
-}
-
-const bool machine_runs_fours = fours_run();
-const bool machine_runs_eights = machine_runs_fours && eights_run();
 
 }  // namespace
 

@@ -1,29 +1,31 @@
-// The stop's minute loop of tissues.h on wide lanes of doubles: fours (AVX2)
-// or eights (AVX-512F). The same arithmetic in the same order for each
-// compartment as the pairs of tissues.h, so many compartments at a time, for
-// a processor that has the wider lanes.
+// The stop's minute loop of tissues.h, once for every width of lanes of
+// doubles: pairs (lanes.h, every processor), and where the processor has
+// them fours (AVX2) or eights (AVX-512F). The same arithmetic in the same
+// order for each compartment whatever the width, so the results are the same
+// bit for bit.
 #pragma once
-
-#if defined(__x86_64__)
 
 #include <cstdint>
 
 #include "gas/mixzhl.h"
 #include "models/eights.h"
 #include "models/fours.h"
+#include "models/lanes.h"
 #include "models/stopdepth.h"
 #include "models/stoplimit.h"
 #include "models/tissuecore.h"
 
-namespace tissuewide {
+namespace minuteloop {
 
 // Holds the stop of `model` at its stop depth on `gas` as tissues::stop
 // does from its entry ceiling `entry` and the tolerance `t`, calling
-// `minute()` once for every minute held, on `Lanes` (fours or eights).
-// Returns 0 when the stop outlasted its limit, 1 otherwise. Always inlined,
-// into a function built for the lanes' instructions (below).
+// `minute()` once for every minute held, on `Lanes` (lanes::twos, fours or
+// eights). Each tension stays the float it is stored as, and each minute's
+// ceiling is the one ceiling() gives on the stored tensions. Returns 0 when
+// the stop outlasted its limit, 1 otherwise. Always inlined, so that on
+// wider lanes it is built for their instructions (below).
 template <class Lanes, class Table, class Model, class Minute>
-[[gnu::always_inline]] inline int holdon(Model& model, const mix* gas, float entry,
+[[gnu::always_inline]] inline int hold(Model& model, const mix* gas, float entry,
                                          const tissuecore::tolerance<Table>& t, Minute& minute)
 {
     using lane = typename Lanes::lane;
@@ -66,6 +68,7 @@ template <class Lanes, class Table, class Model, class Minute>
                 largest = Lanes::raise(largest, inert - a[q]);
         }
         minute();
+        // The test of the next pass, with this minute's ceiling.
         now = Table::feet(Lanes::larger(largest));
         if (!(grid < static_cast<double>(now) + stop_grid_feet))
             break;
@@ -79,20 +82,22 @@ template <class Lanes, class Table, class Model, class Minute>
     return held;
 }
 
+#if defined(__x86_64__)
+
 template <class Table, class Model, class Minute>
 FOURS_TARGET int holdfours(Model& model, const mix* gas, float entry, const tissuecore::tolerance<Table>& t,
                            Minute& minute)
 {
-    return holdon<fours, Table>(model, gas, entry, t, minute);
+    return hold<fours, Table>(model, gas, entry, t, minute);
 }
 
 template <class Table, class Model, class Minute>
 EIGHTS_TARGET int holdeights(Model& model, const mix* gas, float entry, const tissuecore::tolerance<Table>& t,
                              Minute& minute)
 {
-    return holdon<eights, Table>(model, gas, entry, t, minute);
+    return hold<eights, Table>(model, gas, entry, t, minute);
 }
 
-}  // namespace tissuewide
-
 #endif
+
+}  // namespace minuteloop
