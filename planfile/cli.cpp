@@ -236,10 +236,17 @@ bool readfile(const char* path, const std::string& shown, std::string* text)
     return got >= 0 && !toolong;
 }
 
-// An unnamed temporary file that takes output while it is worked out, so that
-// memory holds one table at a time and nothing reaches its reader before the
-// whole is done. It lives in $TMPDIR, or /tmp, and is gone when the program
-// ends, whatever ends it.
+// Output up to this size stays in memory while it is worked out, in blocks
+// of spool_block bytes: there it costs a copy, where a file of that size
+// costs the file system several times as much.
+constexpr std::size_t spooled_in_memory = 32 << 20;
+constexpr std::size_t spool_block = 1 << 20;
+
+// Where output goes while it is worked out, so that nothing reaches its
+// reader before the whole is done: memory up to spooled_in_memory, then an
+// unnamed temporary file that takes all of it, so that memory holds no more
+// than that besides one plan. The file is made at once, in $TMPDIR, or /tmp,
+// and is gone when the program ends, whatever ends it.
 class spool {
 public:
     ~spool()
@@ -267,17 +274,26 @@ public:
         return true;
     }
 
-    void add(const std::string& text)
+    void add(std::string_view text)
     {
-        if (std::fwrite(text.data(), 1, text.size(), file) != text.size() && error == 0)
-            error = errno != 0 ? errno : EIO;
+        if (!spilled && held + text.size() <= spooled_in_memory) {
+            keep(text);
+            return;
+        }
+        if (!spilled) {
+            spilled = true;
+            for (const std::string& block : blocks)
+                write(block);
+            blocks = std::vector<std::string>();
+        }
+        write(text);
     }
 
     // Whether everything added is in the file; the reason on standard error
     // when not.
     bool complete(const char* what)
     {
-        if (std::fflush(file) != 0 && error == 0)
+        if (spilled && std::fflush(file) != 0 && error == 0)
             error = errno;
         if (error != 0)
             std::fprintf(stderr, "teskplan: the %s cannot be held in a temporary file: %s; nothing written\n", what,
@@ -290,6 +306,12 @@ public:
     // passing through the program; read and write do the rest.
     bool copyto(std::FILE* out)
     {
+        if (!spilled) {
+            for (const std::string& block : blocks)
+                if (std::fwrite(block.data(), 1, block.size(), out) != block.size())
+                    return false;
+            return std::fflush(out) == 0;
+        }
         if (std::fflush(file) != 0 || std::fflush(out) != 0)
             return false;
         struct stat held {};
@@ -320,6 +342,11 @@ public:
     template <class Take>
     bool each(Take take)
     {
+        if (!spilled) {
+            for (const std::string& block : blocks)
+                take(std::string_view(block));
+            return true;
+        }
         std::rewind(file);
         char buffer[65536];
         std::size_t got = 0;
@@ -331,6 +358,30 @@ public:
 private:
     std::FILE* file = nullptr;
     int error = 0;
+    std::vector<std::string> blocks;  // what was added, while it fits in memory
+    std::size_t held = 0;             // bytes in the blocks
+    bool spilled = false;             // it did not fit: the file holds all
+
+    void keep(std::string_view text)
+    {
+        held += text.size();
+        while (!text.empty()) {
+            if (blocks.empty() || blocks.back().size() == spool_block) {
+                blocks.emplace_back();
+                blocks.back().reserve(spool_block);
+            }
+            std::string& last = blocks.back();
+            const std::size_t part = std::min(text.size(), spool_block - last.size());
+            last.append(text.substr(0, part));
+            text.remove_prefix(part);
+        }
+    }
+
+    void write(std::string_view text)
+    {
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size() && error == 0)
+            error = errno != 0 ? errno : EIO;
+    }
 };
 
 void fileerror(const std::string& shown, int line, const std::string& message)
