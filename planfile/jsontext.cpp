@@ -54,15 +54,19 @@ std::size_t jsonplainrun(std::string_view text)
 {
     constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
     const auto zerobyte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
+    const auto plainword = [&](std::size_t at) {
         std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, 8);
-        const std::uint64_t odd = (word & highs) | ((word - 0x20 * ones) & ~word & highs) |
-                                  zerobyte(word ^ ('"' * ones)) | zerobyte(word ^ ('\\' * ones));
-        if (odd != 0)
+        std::memcpy(&word, text.data() + at, 8);
+        return ((word & highs) | ((word - 0x20 * ones) & ~word & highs) | zerobyte(word ^ ('"' * ones)) |
+                zerobyte(word ^ ('\\' * ones))) == 0;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8)
+        if (!plainword(i))
             break;
-    }
+    // The last bytes of a long string as one word that overlaps the one before.
+    if (i + 8 > text.size() && text.size() >= 8 && plainword(text.size() - 8))
+        return text.size();
     while (i < text.size() && plainbyte(static_cast<unsigned char>(text[i])))
         ++i;
     return i;
@@ -174,6 +178,31 @@ std::string_view jsonwriter::decimaltext(float value)
     d.bits = bits;
     d.length = jsondigits(d.digits, decimalof(value));
     return std::string_view(d.digits, d.length);
+}
+
+void jsonwriter::stringitem(std::string_view text)
+{
+    // A plain string goes with its comma, line end, indentation and quotes
+    // in one append.
+    constexpr std::size_t longest = 256;
+    if (text.size() > longest || jsonplainrun(text) != text.size()) {
+        item();
+        appendjsonstring(out, text);
+        return;
+    }
+    char line[2 + indentroom + longest + 2];
+    std::size_t length = 0;
+    line[length] = ',';
+    length += nextfilled() ? 1 : 0;
+    line[length++] = '\n';
+    const std::size_t spaces = indent();
+    std::memcpy(line + length, blanks, spaces);
+    length += spaces;
+    line[length++] = '"';
+    text.copy(line + length, text.size());
+    length += text.size();
+    line[length++] = '"';
+    out->append(line, length);
 }
 
 void jsonwriter::raw(std::string_view json)

@@ -90,6 +90,8 @@ public:
     void item() { linebreak(nextfilled(), level + opened); }
 
     void string(std::string_view text) { appendjsonstring(out, text); }
+    // The next element of an array, a string: as item() then string().
+    void stringitem(std::string_view text);
     void number(int value)
     {
         char digits[16];

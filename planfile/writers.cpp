@@ -349,71 +349,104 @@ std::string jsonopening()
 
 namespace {
 
+// What every line object of a table's list of lines writes between its
+// values, made once for the table: each member's comma, line end,
+// indentation and key, and the line end and indentation of the closing
+// brace. Each piece has room after it, so that it is copied a whole slot at
+// once and the length taken afterwards.
+class lineframe {
+public:
+    static constexpr std::size_t slot = 64;
+    enum piece : std::size_t { depth, runtime, minutes, slotname, gas, o2, he, stop, line, travel, end, pieces };
+
+    explicit lineframe(std::size_t outer)
+    {
+        static constexpr std::string_view keys[end] = {"{",     ",\"runtime\": ", ",\"minutes\": ", ",\"slot\": \"",
+                                                        "\",\"gas\": \"", "\",\"o2\": ",      ",\"he\": ",
+                                                        ",\"stop\": ", ",\"line\": ",      ",\"travel\": "};
+        const std::size_t inner = std::min<std::size_t>(outer + 2, slot - 16);
+        for (std::size_t p = 0; p < end; ++p) {
+            // The first piece opens the object before its first key.
+            std::string_view before = keys[p], key = "\"depth\": ";
+            if (p != depth) {
+                const std::size_t quote = before.find('"', before[0] == '"' ? 1 : 0);
+                key = before.substr(quote);
+                before = before.substr(0, quote);
+            }
+            std::size_t n = 0;
+            before.copy(text[p], before.size());
+            n += before.size();
+            text[p][n++] = '\n';
+            std::memset(text[p] + n, ' ', inner);
+            n += inner;
+            key.copy(text[p] + n, key.size());
+            length[p] = n + key.size();
+        }
+        std::size_t n = 0;
+        text[end][n++] = '\n';
+        std::memset(text[end] + n, ' ', inner - 2);
+        n += inner - 2;
+        text[end][n++] = '}';
+        length[end] = n;
+    }
+
+    // Piece `p` at `at`, which has a slot's room; the chars it took.
+    std::size_t put(char* at, piece p) const
+    {
+        std::memcpy(at, text[p], slot);
+        return length[p];
+    }
+
+private:
+    char text[pieces][slot] = {};
+    std::size_t length[pieces] = {};
+};
+
 // One line of a plan as its object in the list of lines, where `w` stands at
 // its place, put together in one buffer and appended at once, as most of a
 // document is these; false, and nothing written, for a gas name that needs
 // escaping or is long, which `w` then writes.
-bool linequickly(std::string* out, jsonwriter* w, const planrow& r, bool rules)
+bool linequickly(std::string* out, jsonwriter* w, const lineframe& frame, const planrow& r, bool rules)
 {
     constexpr std::size_t longestgas = 64;
     if (r.gas.size() > longestgas || jsonplainrun(r.gas) != r.gas.size())
         return false;
-    // Twelve lines of at most 34 bytes of line end and indentation, the keys,
-    // five whole numbers, three decimals and the gas fit.
-    char text[1024];
+    // Eleven pieces and five numbers of a slot each, two decimals and the gas.
+    char text[16 * lineframe::slot + 3 * 64 + longestgas];
     std::size_t length = 0;
-    const auto put = [&](std::string_view piece) {
-        std::memcpy(text + length, piece.data(), piece.size());
-        length += piece.size();
-    };
-    const std::size_t outer = w->indent(), inner = outer + 2;
-    const auto member = [&](std::string_view quotedkey) {
-        text[length++] = '\n';
-        std::memset(text + length, ' ', inner);
-        length += inner;
-        put(quotedkey);
-    };
+    const auto piece = [&](lineframe::piece p) { length += frame.put(text + length, p); };
     const auto whole = [&](int value) {
         const auto written = std::to_chars(text + length, text + sizeof text, value);
         length = static_cast<std::size_t>(written.ptr - text);
     };
-    put("{");
-    member("\"depth\": ");
+    const auto put = [&](std::string_view value) {
+        std::memcpy(text + length, value.data(), value.size());
+        length += value.size();
+    };
+    piece(lineframe::depth);
     whole(r.depth);
-    put(",");
-    member("\"runtime\": ");
+    piece(lineframe::runtime);
     whole(r.runtime);
-    put(",");
-    member("\"minutes\": ");
+    piece(lineframe::minutes);
     whole(r.minutes);
-    put(",");
-    member("\"slot\": \"");
+    piece(lineframe::slotname);
     put(slotletter(r.slot));
-    put("\",");
-    member("\"gas\": \"");
+    piece(lineframe::gas);
     put(r.gas);
-    put("\",");
-    member("\"o2\": ");
+    piece(lineframe::o2);
     put(w->decimaltext(r.o2));
-    put(",");
-    member("\"he\": ");
+    piece(lineframe::he);
     put(w->decimaltext(r.he));
-    put(",");
-    member("\"stop\": ");
+    piece(lineframe::stop);
     put(r.stop ? "true" : "false");
-    put(",");
-    member("\"line\": ");
+    piece(lineframe::line);
     whole(r.line);
     if (rules) {
-        put(",");
-        member("\"travel\": ");
+        piece(lineframe::travel);
         char digits[64];
         put(std::string_view(digits, jsondigits(digits, r.travel)));
     }
-    text[length++] = '\n';
-    std::memset(text + length, ' ', outer);
-    length += outer;
-    put("}");
+    piece(lineframe::end);
     out->append(text, length);
     return true;
 }
@@ -489,9 +522,10 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
         w.close('}');
         w.key("lines");
         w.open('[');
+        const lineframe frame(w.indent());
         for (const planrow& r : p.rows) {
             w.item();
-            if (linequickly(out, &w, r, rules))
+            if (linequickly(out, &w, frame, r, rules))
                 continue;
             w.open('{');
             w.key("depth");
@@ -546,19 +580,15 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
         }
         w.key("warnings");
         w.open('[');
-        for (const std::string& warning : t.warnings) {
-            w.item();
-            w.string(warning);
-        }
+        for (const std::string& warning : t.warnings)
+            w.stringitem(warning);
         w.close(']');
         w.key("line");
         w.number(p.line);
         w.key("text");
         w.open('[');
-        for (const std::string& line : p.text) {
-            w.item();
-            w.string(line);
-        }
+        for (const std::string& line : p.text)
+            w.stringitem(line);
         w.close(']');
     }
     w.close('}');
