@@ -69,7 +69,7 @@ for input in $inputs; do
                 "$program" --plan "$work/$input" "${how[@]}" $contingency 2> /dev/null | wc -c > "$work/bytes" ) ||
                 status=$?
             if [ "$format" = print ]; then
-                wc -c < "$work/printer" > "$work/bytes" 2> /dev/null || echo 0 > "$work/bytes"
+                if [ -e "$work/printer" ]; then wc -c < "$work/printer"; else echo 0; fi > "$work/bytes"
             fi
             read -r peak took < <(tail -n 1 "$work/time")
             printf '%-10s %-6s %-14s %10s %10s %8s %14s\n' "$input" "$format" "${contingency:-none}" "$peak" "$took" \
