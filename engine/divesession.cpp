@@ -1,10 +1,10 @@
 #include "engine/divesession.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "engine/fixedtext.h"
 #include "engine/gaslist.h"
 #include "engine/stopgas.h"
 #include "models/stopdepth.h"
@@ -279,24 +279,26 @@ bool divesession::summary()
         if (tableplace < plan_lines)
             storeline(output[tableplace++], text);
     };
-    char line[64];
+    // Each line is made in a buffer of a plan line's width: the store keeps
+    // no more of it.
+    char line[plan_width];
     if (chosen.rules.ascent > 0) {
         sampled(0.0, here, 0, gases[breathing], [&] { return travelto(0, true); });
-        std::snprintf(line, sizeof line, "Surface at %ld min", static_cast<long>(runtimeup()));
+        fixedtext(line, sizeof line).word("Surface at ").number(static_cast<long>(runtimeup())).word(" min");
         append(line);
     }
     totalo2dose = 0.0f;
     append("");
-    std::snprintf(line, sizeof line, "         Sac Rate = %2.1f", static_cast<double>(chosen.sacrate));
+    fixedtext(line, sizeof line).word("         Sac Rate = ").fixed<1>(static_cast<double>(chosen.sacrate), 2);
     append(line);
     for (const mix& g : gases) {
         if (!(g.cuft > 0.0f))
             continue;
-        std::snprintf(line, sizeof line, "%17s - %3.0fcuft", g.mixname, static_cast<double>(g.cuft));
+        fixedtext(line, sizeof line).padded(g.mixname, 17).word(" - ").fixed<0>(static_cast<double>(g.cuft), 3).word("cuft");
         append(line);
         totalo2dose = static_cast<float>(static_cast<double>(totalo2dose) + static_cast<double>(g.cnsdose));
     }
-    std::snprintf(line, sizeof line, "  CNS Oxygen Dose = %.0f%%", static_cast<double>(totalo2dose) * 100.0);
+    fixedtext(line, sizeof line).word("  CNS Oxygen Dose = ").fixed<0>(static_cast<double>(totalo2dose) * 100.0, 0).word("%");
     append(line);
     return true;
 }

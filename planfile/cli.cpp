@@ -589,7 +589,7 @@ int climain(int argc, char** argv)
     // The travel and gas plan columns are the file's: its settings and
     // directives say whether any table has them.
     const bool cylinders = std::any_of(p.script.steps.begin(), p.script.steps.end(), [](const step& s) {
-        return s.kind == stepkind::gasplan && s.gasplan.what == gasdirective::kind::cylinder;
+        return s.kind == stepkind::gasplan && s.gasplan->what == gasdirective::kind::cylinder;
     });
     tablesink sink(o.form, o.print, csvshape{p.script.set.rulesgiven(), cylinders}, &out, &notes);
     if (!sink.ready())

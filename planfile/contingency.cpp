@@ -33,48 +33,53 @@ void eachpiece(const planscript& script, const std::function<bool(const planscri
     std::array<std::optional<step>, 9> inforce;
     std::array<std::optional<step>, 9> cylinders;
     std::optional<step> reserve, mingas;
-    std::vector<step> current;  // the piece's own directives since its start
+    // One piece, its steps made anew for each: the piece's own directives are
+    // steps [begin, end) of the script, copied once.
+    planscript piece = withsteps(script, {});
+    std::size_t begin = 0;
     bool segment = false;
-    auto give = [&](bool plan) {
-        std::vector<step> setup;
+    auto give = [&](std::size_t end, bool plan) {
+        piece.steps.clear();
         for (const auto* kept : {&inforce, &cylinders})
             for (const std::optional<step>& s : *kept)
                 if (s)
-                    setup.push_back(*s);
+                    piece.steps.push_back(*s);
         for (const std::optional<step>* s : {&reserve, &mingas})
             if (*s)
-                setup.push_back(**s);
-        std::sort(setup.begin(), setup.end(), [](const step& a, const step& b) { return a.line < b.line; });
-        setup.insert(setup.end(), current.begin(), current.end());
-        const bool more = each(withsteps(script, std::move(setup)), plan);
-        for (const step& s : current) {
-            if (setsgas(s))
-                inforce[static_cast<std::size_t>(s.slot)] = s;
-            if (s.kind != stepkind::gasplan)
+                piece.steps.push_back(**s);
+        std::sort(piece.steps.begin(), piece.steps.end(), [](const step& a, const step& b) { return a.line < b.line; });
+        const auto first = script.steps.begin() + static_cast<std::ptrdiff_t>(begin);
+        const auto last = script.steps.begin() + static_cast<std::ptrdiff_t>(end);
+        piece.steps.insert(piece.steps.end(), first, last);
+        const bool more = each(piece, plan);
+        for (auto s = first; s != last; ++s) {
+            if (setsgas(*s))
+                inforce[static_cast<std::size_t>(s->slot)] = *s;
+            if (s->kind != stepkind::gasplan)
                 continue;
-            const gasdirective& d = s.gasplan;
+            const gasdirective& d = *s->gasplan;
             // A cylinder of no slot is refused when its piece runs.
             if (d.what == gasdirective::kind::cylinder && d.set.slot >= 0 && d.set.slot < 9)
-                cylinders[static_cast<std::size_t>(d.set.slot)] = s;
+                cylinders[static_cast<std::size_t>(d.set.slot)] = *s;
             if (d.what == gasdirective::kind::reserve)
-                reserve = s;
+                reserve = *s;
             if (d.what == gasdirective::kind::mingas)
-                mingas = s;
+                mingas = *s;
         }
-        current.clear();
+        begin = end;
         segment = false;
         return more;
     };
-    for (const step& s : script.steps) {
-        current.push_back(s);
+    for (std::size_t i = 0; i < script.steps.size(); ++i) {
+        const step& s = script.steps[i];
         if (s.kind == stepkind::level)
             segment = true;
-        if ((s.kind == stepkind::reset || s.kind == stepkind::table) && !give(s.kind == stepkind::table))
+        if ((s.kind == stepkind::reset || s.kind == stepkind::table) && !give(i + 1, s.kind == stepkind::table))
             return;
     }
     // The end of the file finishes a plan that holds a segment, as `table` does.
-    if (!current.empty())
-        give(segment);
+    if (begin < script.steps.size())
+        give(script.steps.size(), segment);
 }
 
 std::vector<planscript> plansof(const planscript& script)

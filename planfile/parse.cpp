@@ -374,7 +374,7 @@ private:
         std::string error;
         if (!readgasdirective(f, lineno, &d, &error))
             return fail(error);
-        add(stepkind::gasplan).gasplan = d;
+        add(stepkind::gasplan).gasplan = std::make_shared<const gasdirective>(std::move(d));
     }
 
     void bare(std::string_view name)

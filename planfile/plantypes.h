@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,13 @@ enum class stepkind { gas, optimise, level, deco, reset, table, gasplan };
 // largest a contingency may reach.
 constexpr int most_feet_or_minutes = 9999;
 
+// The most that one plan holds, so that memory stays bounded whatever a file
+// asks: its lines (bottom segments and stops), and, for the pictures, the
+// model's samples, one a minute and one at the end of each line and travel.
+// A plan that passes either is refused at the directive that passes it.
+constexpr std::size_t most_plan_lines = 10000;
+constexpr std::size_t most_plan_samples = 10000;
+
 // One directive after the settings, with the line of the file it came from.
 struct step {
     stepkind kind = stepkind::table;
@@ -52,7 +61,10 @@ struct step {
     float depth = 0.0f, end = 0.0f, maxpo2 = 0.0f;  // optimise: target depth, narcotic depth (ft), PO2
     int leveldepth = 0, time = 0; // level: feet and minutes, 0..9999
     std::array<bool, 9> marked{}; // deco: the gases named besides the bottom gas
-    gasdirective gasplan;         // gasplan: a `cylinder`, `reserve` or `mingas`
+    // gasplan: a `cylinder`, `reserve` or `mingas`. Shared, as it is large and
+    // rare, so that a step stays small however many a file has and a plan
+    // run alone copies its directives cheaply.
+    std::shared_ptr<const gasdirective> gasplan;
 };
 
 struct planscript {

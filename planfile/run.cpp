@@ -42,9 +42,16 @@ public:
 
     session(const settings& chosen, const startchoice& start) : set(chosen), dive(start) {}
 
+    bool toolong = false;       // the plan passed most_plan_lines
+    bool toomany = false;       // the plan passed most_plan_samples
+
     // Called by the engine for every plan line, as the screen shows it.
     void addrow(const planevent& line)
     {
+        if (rows.size() == most_plan_lines) {
+            toolong = true;
+            return;
+        }
         rows.push_back(planrow{line.depth, line.runtime, line.minutes, line.slot, line.gas, line.o2, line.he,
                                line.kind == linekind::stop, directive, line.travel});
     }
@@ -98,10 +105,27 @@ public:
         return text;
     }
 
+    // A plan that passed what one plan holds, refused at `line`.
+    runresult overflow(int line)
+    {
+        if (toolong)
+            return failed(std::move(result), runresult::failure::error, line,
+                          "a plan of more than " + std::to_string(most_plan_lines) +
+                              " lines: end it with table sooner");
+        return failed(std::move(result), runresult::failure::error, line,
+                      "a plan too long to picture: more than " + std::to_string(most_plan_samples) +
+                          " samples of the model, about one a minute");
+    }
+
     runresult run(const std::vector<step>& steps, int lastline, bool sampled)
     {
         const auto sink = [this](const planevent& line) { addrow(line); };
-        const auto keep = [this](const modelsample& s) { samples.push_back(s); };
+        const auto keep = [this](const modelsample& s) {
+            if (samples.size() == most_plan_samples)
+                toomany = true;
+            else
+                samples.push_back(s);
+        };
         if (sampled)
             dive.watch(keep);
         for (const step& s : steps) {
@@ -159,9 +183,9 @@ public:
                 segments = false;
                 break;
             case stepkind::gasplan:
-                if (s.gasplan.what == gasdirective::kind::cylinder && !validslot(s.gasplan.set.slot))
+                if (s.gasplan->what == gasdirective::kind::cylinder && !validslot(s.gasplan->set.slot))
                     return failed(std::move(result), runresult::failure::error, s.line, "no such gas slot");
-                carried.apply(s.gasplan);
+                carried.apply(*s.gasplan);
                 break;
             case stepkind::table:
                 if (!finish(s.line))
@@ -169,10 +193,14 @@ public:
                                   "a stop is still owed: add deco before table");
                 break;
             }
+            if (toolong || toomany)
+                return overflow(s.line);
         }
         if (segments && !finish(lastline))
             return failed(std::move(result), runresult::failure::error, lastline,
                           "a stop is still owed at the end of the file: add deco");
+        if (toomany)
+            return overflow(lastline);
         return std::move(result);
     }
 };

@@ -28,6 +28,7 @@
 //   P_of(mg * L / (2*W), .21, 0) * PSI                # 729.59 psi
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -205,7 +206,9 @@ TEST(GasPlan, AScriptWithACylinderOfNoSlotIsRefused)
     step& s = script.steps.emplace_back();
     s.kind = stepkind::gasplan;
     s.line = 3;
-    s.gasplan.set.slot = 9;
+    gasdirective d;
+    d.set.slot = 9;
+    s.gasplan = std::make_shared<const gasdirective>(d);
     const runresult r = run(script);
     EXPECT_EQ(r.failed, runresult::failure::error);
     EXPECT_EQ(r.line, 3);

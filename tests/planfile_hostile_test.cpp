@@ -365,7 +365,38 @@ TEST_P(Edges, AsTheProgramDoesItAndTheDocumentsSay)
 const std::string hugevolume = "rate 1.0\nlevel a 9999 9999\nlevel a 9999 9999\nlevel a 9999 9999\nlevel a 9999 9999\n"
                                "deco\n";
 
+// `n` bottom segments of a minute at 10 ft, each a line of the plan and a
+// sample of the model, after `first`.
+std::string shortlevels(const std::string& first, int n)
+{
+    std::string plan = first;
+    for (int i = 0; i < n; ++i)
+        plan += "level a 10 1\n";
+    return plan + "deco\n";
+}
+
 const edgecase edgecases[] = {
+    // The most lines a plan holds, and one more: refused at the level that
+    // adds it, the 10 001st line of the file.
+    {"plan_of_the_most_lines", shortlevels("", 10000), {"--format", "csv"}, edgecase::file, 0, "",
+     "1,,,16,normal,0.5,1.6,segment,10000,10,10000,1,a,Air,0.21,0,,,,", "so that one plan holds at most 10 000 lines",
+     "so that one plan holds at most 10000 lines"},
+    {"plan_of_too_many_lines", shortlevels("", 10001), {}, edgecase::file, 2,
+     "<stdin>:10001: a plan of more than 10000 lines: end it with table sooner\n", "",
+     "`FILE:LINE: a plan of more than 10000 lines: end it with table sooner`",
+     "a plan of more than 10000 lines: end it with table sooner"},
+    // 9999 samples at the end of each minute of the first level, then one per
+    // level of a minute: the third level is the 10 001st sample. Text takes
+    // no samples.
+    {"picture_of_the_most_samples", shortlevels("level a 10 9999\n", 1), {"--format", "svg"}, edgecase::file, 0, "",
+     "</svg>", "a plan of more than 10 000 samples is refused there likewise",
+     "a plan of more than 10000 samples is refused there likewise"},
+    {"picture_of_too_many_samples", shortlevels("level a 10 9999\n", 2), {"--format", "html"}, edgecase::file, 2,
+     "<stdin>:3: a plan too long to picture: more than 10000 samples of the model, about one a minute\n", "",
+     "`FILE:LINE: a plan too long to picture: more than 10000 samples of the model, about one a minute`",
+     "a plan too long to picture: more than 10000 samples of the model, about one a minute"},
+    {"text_of_many_samples", shortlevels("level a 10 9999\n", 2), {}, edgecase::file, 0, "",
+     " 10ft / 10001min Air", "", ""},
     {"plan_cut_in_the_text", "level a 9999 9999\ndeco\n", {}, edgecase::file, 0, "", "*** plan cut: too many lines",
      "then `*** plan cut: too many lines` in place of the rest", "*** plan cut: too many lines\" in place of the rest"},
     {"figure_wider_than_its_field", hugevolume, {}, edgecase::file, 0, "", "",
