@@ -345,9 +345,9 @@ std::string_view contingencyname(std::string_view heading)
 // Where each table goes as soon as it is worked out: its text, CSV, JSON or
 // printer's job to `out`, the lines of its safety notes to `notes`. The
 // documents made of every table (the profiles, the brief, the slate and the
-// logbooks) are written a plan at a time, each plan once its contingencies
-// are worked out, the part of a document that must follow its head in a
-// temporary file of its own until the end.
+// logbooks) are written a plan at a time, each plan with its contingencies
+// once the next plan comes or the file ends, the part of a document that
+// must follow its head in a temporary file of its own until the end.
 class tablesink {
 public:
     tablesink(format chosen, bool printing, const csvshape& columns, spool* output, spool* noted)
