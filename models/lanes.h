@@ -80,4 +80,19 @@ inline double larger(pair m) { return m.hi > m.lo ? m.hi : m.lo; }
 
 #endif
 
+// The pairs as the stops' minute loop (minuteloop.h) takes its lanes, as it
+// takes the wider ones.
+struct twos {
+    static constexpr int width = 2;
+    using lane = pair;
+    static pair both(double x) { return lanes::both(x); }
+    static pair load(const double* p) { return lanes::load(p); }
+    static pair joined(const pair* p) { return *p; }
+    static pair widen(const float* p) { return lanes::widen(p); }
+    static pair rounded(pair a) { return lanes::rounded(a); }
+    static void narrow(float* p, pair a) { lanes::narrow(p, a); }
+    static pair raise(pair m, pair t) { return lanes::raise(m, t); }
+    static double larger(pair m) { return lanes::larger(m); }
+};
+
 }  // namespace lanes

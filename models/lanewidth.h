@@ -5,7 +5,7 @@
 
 namespace lanewidth {
 
-enum class path { pairs, fours };
+enum class path { pairs, fours, eights };
 
 // Whether this machine can run `p`.
 bool runs(path p);
@@ -18,6 +18,9 @@ path current();
 void use(path p);
 
 extern path taken;
-inline bool fours() { return taken == path::fours; }
+inline bool eights() { return taken == path::eights; }
+// Whether the stops take four lanes or more: a model whose compartments do not
+// come eight at a time takes fours where eights were chosen.
+inline bool fours() { return taken != path::pairs; }
 
 }  // namespace lanewidth

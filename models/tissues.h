@@ -12,7 +12,7 @@
 #include "models/stopdepth.h"
 #include "models/stoplimit.h"
 #include "models/tissuecore.h"
-#include "models/tissuefours.h"
+#include "models/minuteloop.h"
 
 template <class Table>
 class tissues {
@@ -82,54 +82,16 @@ int tissues<Table>::stop(const mix* gas, float entry, double factor, Minute&& mi
     if (!(grid < static_cast<double>(entry) + stop_grid_feet))
         return 1;
     // Every minute of the stop is load(stopdepth, 1.0, gas): its inspired
-    // pressures and the gas's tolerance, once. The tensions stay in pairs of
-    // doubles (fours where the processor has them), each the float it is
-    // stored as.
+    // pressures and the gas's tolerance, once. The tensions stay in lanes of
+    // doubles, as wide as the processor has them (minuteloop.h).
     const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, gas, factor);
     lastgas = gas;
 #if defined(__x86_64__)
+    if constexpr (Table::compartments % 8 == 0)
+        if (lanewidth::eights())
+            return minuteloop::holdeights<Table>(*this, gas, entry, t, minute);
     if (lanewidth::fours())
-        return tissuefours::hold<Table>(*this, gas, entry, t, minute);
+        return minuteloop::holdfours<Table>(*this, gas, entry, t, minute);
 #endif
-    using tissuecore::pair;
-    const pair ambn2 = lanes::both(Table::inspired(stopdepth, gas->n2));
-    const pair ambhe = lanes::both(Table::inspired(stopdepth, gas->he));
-    const double* minuten2 = tissuecore::oneminute<Table>().n2;
-    const double* minutehe = tissuecore::oneminute<Table>().he;
-    constexpr int pairs = tissuecore::tolerance<Table>::pairs;
-    pair tn2[pairs];
-    pair the[pairs];
-    for (int k = 0; k < pairs; ++k) {
-        tn2[k] = lanes::widen(n2 + 2 * k);
-        the[k] = lanes::widen(he + 2 * k);
-    }
-    // Each minute's ceiling is the one ceiling() gives on the stored tensions.
-    float now = entry;
-    std::int16_t minutes = 0;
-    int held = 1;
-    for (;;) {
-        if (minutes > stoplimit_minutes) {
-            held = 0;
-            break;
-        }
-        minutes = static_cast<std::int16_t>(minutes + 1);
-        pair largest = lanes::both(Table::lowest_tolerated);
-        for (int k = 0; k < pairs; ++k) {
-            tn2[k] = tissuecore::approach(tn2[k], ambn2, lanes::load(minuten2 + 2 * k));
-            the[k] = tissuecore::approach(the[k], ambhe, lanes::load(minutehe + 2 * k));
-            largest = lanes::raise(largest, tissuecore::tolerated(tn2[k] + the[k], t, k));
-        }
-        minute();
-        // The test of the next pass, with this minute's ceiling.
-        now = Table::feet(lanes::larger(largest));
-        if (!(grid < static_cast<double>(now) + stop_grid_feet))
-            break;
-    }
-    for (int k = 0; k < pairs; ++k) {
-        lanes::narrow(n2 + 2 * k, tn2[k]);
-        lanes::narrow(he + 2 * k, the[k]);
-    }
-    stoptime = minutes;
-    leftceiling = now;
-    return held;
+    return minuteloop::hold<lanes::twos, Table>(*this, gas, entry, t, minute);
 }
