@@ -238,8 +238,8 @@ bool readfile(const char* path, const std::string& shown, std::string* text)
 
 // An unnamed temporary file that takes output while it is worked out, so that
 // memory holds one table at a time and nothing reaches its reader before the
-// whole is done; or a part of a document that must wait for its head. It
-// lives in $TMPDIR, or /tmp, and is gone when the program ends, whatever
+// whole is done; or what follows a document's head, which must wait for it.
+// It lives in $TMPDIR, or /tmp, and is gone when the program ends, whatever
 // ends it.
 class spool final : public heldtext {
 public:
@@ -346,8 +346,8 @@ std::string_view contingencyname(std::string_view heading)
 // printer's job to `out`, the lines of its safety notes to `notes`. The
 // documents made of every table (the profiles, the brief, the slate and the
 // logbooks) are written a plan at a time, each plan with its contingencies
-// once the next plan comes or the file ends, the part of a document that
-// must follow its head in a temporary file of its own until the end.
+// once the next plan comes or the file ends, what must follow a document's
+// head in a temporary file of its own until the end.
 class tablesink {
 public:
     tablesink(format chosen, bool printing, const csvshape& columns, spool* output, spool* noted)
@@ -371,8 +371,8 @@ public:
         }
     }
 
-    // False with the reason on standard error when the part of the document
-    // that waits for its head has no temporary file.
+    // False with the reason on standard error when what follows the
+    // document's head has no temporary file to wait in.
     bool ready() { return !waits() || aside.open("tables"); }
 
     // The line of a safety note, for standard error.
@@ -405,7 +405,7 @@ public:
     }
 
     // The end of the output; false with the reason on standard error when
-    // the part that waited for the head cannot be read back.
+    // what waited for the head cannot be read back.
     bool finish()
     {
         if (document) {
@@ -426,7 +426,7 @@ private:
     spool* out;
     spool* notes;
     std::size_t count = 0;
-    spool aside;                                // the part of the document after its head
+    spool aside;                                // what follows the document's head
     std::unique_ptr<documentwriter> document;  // of the formats made of every table
     std::vector<tableout> group;                // the plan being written and its contingencies so far
 

@@ -23,9 +23,9 @@ protected:
     ~textsink() = default;
 };
 
-// Text set aside while it is written, for a part of a document that comes
-// after a head made of what every table gave (the picture's height, the
-// logbook's gases).
+// Text set aside while it is written, for what comes in a document after a
+// head made of what every table gave (the picture's height, the logbook's
+// gases).
 class heldtext : public textsink {
 public:
     // Everything written, in order, to `out`.
@@ -47,7 +47,7 @@ private:
 };
 
 // Text on its way to a sink, gathered in a buffer that goes on once it holds
-// 64 KiB, so that no part of a document is ever held whole, however many
+// 64 KiB, so that no document is ever held whole, however many
 // minutes a plan has; the rest goes on at flush(), which the writer calls
 // when its document is done.
 class textout {
