@@ -28,6 +28,10 @@ using std::chrono::milliseconds;
 // is not: the parallel port driver cannot be polled.
 constexpr milliseconds retry_wait{10};
 
+// A job is sent on once this much of it is held, so that a long one (the
+// slate of a whole plan file) is never held whole.
+constexpr std::size_t held_most = 64 * 1024;
+
 // Opens a printer for writing without waiting for a reader or a device; only
 // files, FIFOs and character devices print (a disk does not).
 int open_printer(const char* path, int flags, bool device_only)
@@ -260,6 +264,17 @@ void printer::print(const char* format, ...)
         if (c == '\n' && spooler < 0)
             job += '\r';
         job += c;
+    }
+    // A form feed that ends what is held waits: close() drops the last one
+    // for the spooler.
+    if (job.size() >= held_most) {
+        const bool feed = job.back() == '\f';
+        if (feed)
+            job.pop_back();
+        failed = !send(fd, job);
+        job.clear();
+        if (feed)
+            job.push_back('\f');
     }
 }
 

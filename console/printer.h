@@ -29,7 +29,8 @@ public:
     int fd = -1;
     // The `lp` process while it runs; -1 otherwise.
     pid_t spooler = -1;
-    // What print() has given, as it will be sent; close() sends it.
+    // What print() has given and not yet sent, as it will be sent; print()
+    // sends it once it holds 64 KiB, close() the rest.
     std::string job;
     bool failed = false;
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <memory>
 #include <new>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "models/stoplimit.h"
 #include "planfile/contingency.h"
 #include "planfile/divelog.h"
+#include "planfile/document.h"
 #include "planfile/gasplan.h"
 #include "planfile/html.h"
 #include "planfile/logbook.h"
@@ -243,11 +245,12 @@ constexpr std::size_t spooled_in_memory = 32 << 20;
 constexpr std::size_t spool_block = 1 << 20;
 
 // Where output goes while it is worked out, so that nothing reaches its
-// reader before the whole is done: memory up to spooled_in_memory, then an
-// unnamed temporary file that takes all of it, so that memory holds no more
-// than that besides one plan. The file is made at once, in $TMPDIR, or /tmp,
-// and is gone when the program ends, whatever ends it.
-class spool {
+// reader before the whole is done, or what follows a document's head, which
+// must wait for it: memory up to spooled_in_memory, then an unnamed temporary
+// file that takes all of it, so that memory holds no more than that besides
+// one plan. The file is made at once, in $TMPDIR, or /tmp, and is gone when
+// the program ends, whatever ends it.
+class spool final : public heldtext {
 public:
     ~spool()
     {
@@ -283,10 +286,22 @@ public:
         if (!spilled) {
             spilled = true;
             for (const std::string& block : blocks)
-                write(block);
+                tofile(block);
             blocks = std::vector<std::string>();
         }
-        write(text);
+        tofile(text);
+    }
+
+    void write(std::string_view text) override { add(text); }
+
+    // Everything added, in order, to `out`; a failure to read it back is
+    // this file's, for complete() to report.
+    void copyto(textsink& out) override
+    {
+        if (std::fflush(file) != 0 && error == 0)
+            error = errno;
+        if (!each([&out](std::string_view chunk) { out.write(chunk); }) && error == 0)
+            error = errno != 0 ? errno : EIO;
     }
 
     // Whether everything added is in the file; the reason on standard error
@@ -377,7 +392,7 @@ private:
         }
     }
 
-    void write(std::string_view text)
+    void tofile(std::string_view text)
     {
         if (std::fwrite(text.data(), 1, text.size(), file) != text.size() && error == 0)
             error = errno != 0 ? errno : EIO;
@@ -401,20 +416,36 @@ std::string_view contingencyname(std::string_view heading)
 
 // Where each table goes as soon as it is worked out: its text, CSV, JSON or
 // printer's job to `out`, the lines of its safety notes to `notes`. The
-// documents that are one whole (the profiles, the brief, the slate and the
-// logbooks) are made of every table once all are worked out.
+// documents made of every table (the profiles, the brief, the slate and the
+// logbooks) are written a plan at a time, each plan with its contingencies
+// once the next plan comes or the file ends, what must follow a document's
+// head in a temporary file of its own until the end.
 class tablesink {
 public:
     tablesink(format chosen, bool printing, const csvshape& columns, spool* output, spool* noted)
         : form(chosen), print(printing), shape(columns), out(output), notes(noted)
     {
-        if (print)
+        const auto cylinders = [](const tableout& t, std::size_t) { return logcylindersof(t.carried); };
+        if (print) {
+            if (form == format::slate)
+                document = std::make_unique<slatewriter>(*out, true);
             return;
-        if (form == format::csv)
-            out->add(csvheader(shape));
-        if (form == format::json)
-            out->add(jsonopening());
+        }
+        switch (form) {
+        case format::csv: out->add(csvheader(shape)); break;
+        case format::json: out->add(jsonopening()); break;
+        case format::svg: document = std::make_unique<svgwriter>(*out, aside); break;
+        case format::html: document = std::make_unique<htmlwriter>(*out); break;
+        case format::slate: document = std::make_unique<slatewriter>(*out, false); break;
+        case format::uddf: document = std::make_unique<uddfwriter>(*out, aside, version, cylinders); break;
+        case format::ssrf: document = std::make_unique<divelogwriter>(*out, cylinders); break;
+        case format::text: break;
+        }
     }
+
+    // False with the reason on standard error when what follows the
+    // document's head has no temporary file to wait in.
+    bool ready() { return !waits() || aside.open("tables"); }
 
     // A safety note of the file `shown`, its line for standard error.
     void note(const std::string& shown, const noteview& n)
@@ -433,12 +464,14 @@ public:
     // Whether the output pictures the model through each plan.
     bool sampled() const { return !print && (form == format::svg || form == format::html); }
 
-    // A table, written at once into one buffer that serves every table,
-    // or kept for a document made whole.
+    // A table, written at once into one buffer that serves every table, or
+    // kept with its plan for a document made of every table.
     void add(const tableout& t)
     {
-        if (whole()) {
-            held.push_back(t);
+        if (document) {
+            if (t.kind == variant::plan && !group.empty())
+                writegroup();
+            group.push_back(t);
         } else if (print) {
             for (const std::string& chunk : printjob({t}))
                 out->add(chunk);
@@ -455,28 +488,19 @@ public:
         ++count;
     }
 
-    void finish()
+    // The end of the output; false with the reason on standard error when
+    // what waited for the head cannot be read back.
+    bool finish()
     {
-        if (print) {
-            if (form == format::slate)
-                for (const std::string& chunk : slatejob(held))
-                    out->add(chunk);
-            return;
+        if (document) {
+            if (!group.empty())
+                writegroup();
+            document->finish();
+            return !waits() || aside.complete("tables");
         }
-        logbookinput logbook{version, {}};
-        if (form == format::uddf || form == format::ssrf)
-            for (const tableout& t : held)
-                logbook.cylinders.push_back(logcylindersof(t.carried));
-        switch (form) {
-        case format::json: out->add(jsonclosing(count)); break;
-        case format::svg: out->add(writesvg(held)); break;
-        case format::html: out->add(writehtml(held)); break;
-        case format::slate: out->add(writeslate(held)); break;
-        case format::uddf: out->add(writeuddf(held, logbook)); break;
-        case format::ssrf: out->add(writedivelog(held, logbook)); break;
-        case format::text:
-        case format::csv: break;
-        }
+        if (!print && form == format::json)
+            out->add(jsonclosing(count));
+        return true;
     }
 
 private:
@@ -486,11 +510,19 @@ private:
     spool* out;
     spool* notes;
     std::size_t count = 0;
-    std::vector<tableout> held;  // the tables of a document made whole
-    std::string piece;           // a table's text, or a note's line, as it is written
-    jsonwriter json{&piece, 2};  // the JSON's layout, which keeps the digits of decimals
+    spool aside;                                // what follows the document's head
+    std::unique_ptr<documentwriter> document;  // of the formats made of every table
+    std::vector<tableout> group;                // the plan being written and its contingencies so far
+    std::string piece;                          // a table's text, or a note's line, as it is written
+    jsonwriter json{&piece, 2};                 // the JSON's layout, which keeps the digits of decimals
 
-    bool whole() const { return form != format::text && form != format::csv && form != format::json; }
+    bool waits() const { return document && !print && (form == format::svg || form == format::uddf); }
+
+    void writegroup()
+    {
+        document->add(group);
+        group.clear();
+    }
 };
 
 // A table to be filled anew, its storage kept.
@@ -672,6 +704,8 @@ int climain(int argc, char** argv)
         return s.kind == stepkind::gasplan && s.gasplan->what == gasdirective::kind::cylinder;
     });
     tablesink sink(o.form, o.print, csvshape{p.script.set.rulesgiven(), cylinders}, &out, &notes);
+    if (!sink.ready())
+        return wrong;
     // One plan is held whole while it is worked out, and a plan of very many
     // segments may not fit in memory.
     try {
@@ -681,8 +715,7 @@ int climain(int argc, char** argv)
         std::fprintf(stderr, "%s: a plan too large for the memory; nothing written\n", shown.c_str());
         return wrong;
     }
-    sink.finish();
-    if (!out.complete("tables") || !notes.complete("safety notes"))
+    if (!sink.finish() || !out.complete("tables") || !notes.complete("safety notes"))
         return wrong;
     // The notes warn and the tables are written whatever becomes of them; a
     // note that standard error did not take is status 2 all the same, since

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace planfile {
 
@@ -43,28 +44,23 @@ bool samegas(const planrow& a, const planrow& b)
 
 }  // namespace
 
-std::string writedivelog(const std::vector<tableout>& tables, const logbookinput& input)
+divelogwriter::divelogwriter(textsink& document, cylindersource cylinders)
+    : out(document), cylindersof(std::move(cylinders))
 {
-    std::vector<std::size_t> written;
-    std::vector<diveprofile> profiles;
-    std::vector<long long> durations;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        if (tables[i].failed)
-            continue;
-        written.push_back(i);
-        profiles.push_back(profileof(tables[i].table));
-        durations.push_back(profiles.back().seconds);
-    }
-    const std::vector<plandate> starts =
-        divestarts(written.empty() ? plandate{} : tables[written.front()].table.given.date, durations);
+    out += "<divelog program='teskplan' version='3'>\n<dives>\n";
+}
 
-    std::string out = "<divelog program='teskplan' version='3'>\n<dives>\n";
-    for (std::size_t n = 0; n < written.size(); ++n) {
-        const tableout& t = tables[written[n]];
+void divelogwriter::add(std::span<const tableout> group)
+{
+    for (const tableout& t : group) {
+        const std::size_t index = tables++;
+        if (t.failed)
+            continue;
         const plantable& p = t.table;
-        const diveprofile& profile = profiles[n];
-        const plandate& s = starts[n];
-        out += "<dive number='" + std::to_string(n + 1) + "' date='" + padded(s.year, 4) + "-" + padded(s.month, 2) +
+        const diveprofile profile = profileof(p);
+        const plandate s = starts.next(p.given.date, profile.seconds);
+        const std::vector<logcylinder> cylindersheld = cylindersof(t, index);
+        out += "<dive number='" + std::to_string(++dives) + "' date='" + padded(s.year, 4) + "-" + padded(s.month, 2) +
                "-" + padded(s.day, 2) + "' time='" + padded(s.hour, 2) + ":" + padded(s.minute, 2) +
                ":00' duration='" + clock(profile.seconds) + "'>\n";
         out += "  <notes>" + xmlescaped(t.heading.empty() ? settingsnote(p) : t.heading + "\n" + settingsnote(p)) +
@@ -85,10 +81,10 @@ std::string writedivelog(const std::vector<tableout>& tables, const logbookinput
         for (const std::size_t row : cylinders) {
             const planrow& r = p.rows[row];
             out += "  <cylinder";
-            if (const logcylinder* c = cylinderof(input, written[n], r.slot))
+            if (const logcylinder* c = cylinderof(cylindersheld, r.slot))
                 out += " size='" + tenths(c->litres, "l") + "' workpressure='" + tenths(c->workbar, "bar") + "'";
             out += " description='" + xmlescaped(r.gas) + "' o2='" + percent(r.o2) + "' he='" + percent(r.he) + "'";
-            if (const logcylinder* c = cylinderof(input, written[n], r.slot))
+            if (const logcylinder* c = cylinderof(cylindersheld, r.slot))
                 out += " start='" + tenths(c->startbar, "bar") + "' end='" + tenths(c->endbar, "bar") + "'";
             out += " />\n";
         }
@@ -118,7 +114,21 @@ std::string writedivelog(const std::vector<tableout>& tables, const logbookinput
         }
         out += "  </divecomputer>\n</dive>\n";
     }
-    return out + "</dives>\n</divelog>\n";
+}
+
+void divelogwriter::finish()
+{
+    out += "</dives>\n</divelog>\n";
+    out.flush();
+}
+
+std::string writedivelog(const std::vector<tableout>& tables, const logbookinput& input)
+{
+    std::string out;
+    stringsink document(out);
+    divelogwriter writer(document, cylindersofinput(input));
+    writeall(writer, tables);
+    return out;
 }
 
 }  // namespace planfile

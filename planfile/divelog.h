@@ -2,9 +2,12 @@
 // plans as dives of a "planned dive" computer: one dive per table.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "planfile/document.h"
 #include "planfile/logbook.h"
 #include "planfile/writers.h"
 
@@ -16,6 +19,21 @@ namespace planfile {
 // "planned dive" with a sample at each point of the profile and at least
 // every minute between them, and a gaschange event at each switch. The
 // layout is in the manual page.
+class divelogwriter final : public documentwriter {
+public:
+    divelogwriter(textsink& document, cylindersource cylinders);
+    void add(std::span<const tableout> group) override;
+    void finish() override;
+
+private:
+    textout out;
+    cylindersource cylindersof;
+    divestarts starts;
+    std::size_t tables = 0;  // so far
+    std::size_t dives = 0;   // so far
+};
+
+// The whole log of `tables` at once.
 std::string writedivelog(const std::vector<tableout>& tables, const logbookinput& input);
 
 }  // namespace planfile

@@ -53,12 +53,16 @@ const char* biasname(int index)
 }
 
 
-void row(std::string& out, std::string_view name, const std::string& value)
+void row(textout& out, std::string_view name, const std::string& value)
 {
-    out += "<tr><th>" + std::string(name) + "</th><td>" + markupescape(value) + "</td></tr>\n";
+    out += "<tr><th>";
+    out += name;
+    out += "</th><td>";
+    out += markupescape(value);
+    out += "</td></tr>\n";
 }
 
-void settingsof(std::string& out, const tableout& t)
+void settingsof(textout& out, const tableout& t)
 {
     const plantable& p = t.table;
     out += "<table class=\"settings\">\n";
@@ -77,83 +81,108 @@ void settingsof(std::string& out, const tableout& t)
     out += "</table>\n";
 }
 
-void printed(std::string& out, const plantable& p)
+void printed(textout& out, const plantable& p)
 {
     out += "<pre>";
-    for (const std::string& line : p.text)
-        out += markupescape(line) + "\n";
+    for (const std::string& line : p.text) {
+        out += markupescape(line);
+        out += '\n';
+    }
     out += "</pre>\n";
 }
 
 // The gas plan of a table that has cylinders, as the text tables print it.
-void gasblock(std::string& out, const tableout& t)
+void gasblock(textout& out, const tableout& t)
 {
     if (t.carried.empty())
         return;
-    out += "<pre class=\"gasplan\">" + markupescape(gasplantext(t.carried)) + "</pre>\n";
+    out += "<pre class=\"gasplan\">";
+    out += markupescape(gasplantext(t.carried));
+    out += "</pre>\n";
 }
 
-void notes(std::string& out, const tableout& t)
+void notes(textout& out, const tableout& t)
 {
     if (t.warnings.empty()) {
         out += "<p class=\"notes\">No safety notes.</p>\n";
         return;
     }
     out += "<ul class=\"notes\">\n";
-    for (const std::string& w : t.warnings)
-        out += "<li>warning: " + markupescape(w) + "</li>\n";
+    for (const std::string& w : t.warnings) {
+        out += "<li>warning: ";
+        out += markupescape(w);
+        out += "</li>\n";
+    }
     out += "</ul>\n";
 }
 
 }  // namespace
 
-std::string writehtml(const std::vector<tableout>& tables)
+htmlwriter::htmlwriter(textsink& document) : out(document) { out += page_head; }
+
+void htmlwriter::add(std::span<const tableout> group)
 {
-    const std::vector<std::string> titles = tabletitles(tables);
-    std::string out = page_head;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        const tableout& plan = tables[i];
-        std::size_t end = i + 1;
-        while (end < tables.size() && tables[end].kind != variant::plan)
-            ++end;
-        out += "<section class=\"plan\">\n<h1>" + markupescape(titles[i]) + "</h1>\n";
-        if (!plan.failed) {
-            out += "<div class=\"top\">\n";
-            settingsof(out, plan);
-            printed(out, plan.table);
-            out += "</div>\n";
-            notes(out, plan);
-            out += "<div class=\"profile\">\n" + svgpanel(plan, titles[i]) + "</div>\n";
-        }
-        if (end > i + 1) {
-            out += "<div class=\"contingencies\">\n";
-            for (std::size_t k = i + 1; k < end; ++k) {
-                const tableout& c = tables[k];
-                out += "<div class=\"contingency\">\n<h3>" + markupescape(c.heading) + "</h3>\n";
-                if (!c.failed) {
-                    printed(out, c.table);
-                    if (!c.warnings.empty())
-                        notes(out, c);
-                }
-                out += "</div>\n";
+    const tableout& plan = group.front();
+    if (plan.kind == variant::plan)
+        ++plans;
+    const std::string title = tabletitle(plan, plans);
+    out += "<section class=\"plan\">\n<h1>";
+    out += markupescape(title);
+    out += "</h1>\n";
+    if (!plan.failed) {
+        out += "<div class=\"top\">\n";
+        settingsof(out, plan);
+        printed(out, plan.table);
+        out += "</div>\n";
+        notes(out, plan);
+        out += "<div class=\"profile\">\n";
+        svgpanel(out, plan, title);
+        out += "</div>\n";
+    }
+    if (group.size() > 1) {
+        out += "<div class=\"contingencies\">\n";
+        for (const tableout& c : group.subspan(1)) {
+            out += "<div class=\"contingency\">\n<h3>";
+            out += markupescape(c.heading);
+            out += "</h3>\n";
+            if (!c.failed) {
+                printed(out, c.table);
+                if (!c.warnings.empty())
+                    notes(out, c);
             }
             out += "</div>\n";
         }
-        // The gas plans are as wide as the text tables print them: after the
-        // contingencies' grid, the plan's (which names its worst
-        // contingency) first.
-        for (std::size_t k = i; k < end; ++k) {
-            const tableout& c = tables[k];
-            if (c.failed || c.carried.empty())
-                continue;
-            out += "<div class=\"gases\">\n<h3>" + markupescape(k == i ? titles[i] : c.heading) + "</h3>\n";
-            gasblock(out, c);
-            out += "</div>\n";
-        }
-        out += "</section>\n";
-        i = end - 1;
+        out += "</div>\n";
     }
-    return out + "</body>\n</html>\n";
+    // The gas plans are as wide as the text tables print them: after the
+    // contingencies' grid, the plan's (which names its worst contingency)
+    // first.
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        const tableout& c = group[k];
+        if (c.failed || c.carried.empty())
+            continue;
+        out += "<div class=\"gases\">\n<h3>";
+        out += markupescape(k == 0 ? title : c.heading);
+        out += "</h3>\n";
+        gasblock(out, c);
+        out += "</div>\n";
+    }
+    out += "</section>\n";
+}
+
+void htmlwriter::finish()
+{
+    out += "</body>\n</html>\n";
+    out.flush();
+}
+
+std::string writehtml(const std::vector<tableout>& tables)
+{
+    std::string out;
+    stringsink document(out);
+    htmlwriter writer(document);
+    writeall(writer, tables);
+    return out;
 }
 
 }  // namespace planfile

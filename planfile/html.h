@@ -2,9 +2,11 @@
 // page, no script and nothing fetched, each plan beginning a page of its own.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "planfile/document.h"
 #include "planfile/writers.h"
 
 namespace planfile {
@@ -12,6 +14,18 @@ namespace planfile {
 // Per plan its settings, its table as printed, its safety notes and its
 // profile, then its contingencies' tables side by side; needs the tables'
 // samples (run sampled).
+class htmlwriter final : public documentwriter {
+public:
+    explicit htmlwriter(textsink& document);
+    void add(std::span<const tableout> group) override;
+    void finish() override;
+
+private:
+    textout out;
+    int plans = 0;  // so far
+};
+
+// The whole page of `tables` at once.
 std::string writehtml(const std::vector<tableout>& tables);
 
 }  // namespace planfile

@@ -103,31 +103,35 @@ diveprofile profileof(const plantable& table)
     return p;
 }
 
-std::vector<plandate> divestarts(const plandate& first, const std::vector<long long>& durations)
+plandate divestarts::next(const plandate& date, long long seconds)
 {
     using namespace std::chrono;
-    const plandate& given = first.year > 0 ? first : default_date;
-    const sys_days day{year_month_day{year{given.year}, month{static_cast<unsigned>(given.month)},
-                                      std::chrono::day{static_cast<unsigned>(given.day)}}};
-    sys_time<minutes> start = day + hours{given.hour} + minutes{given.minute};
-    std::vector<plandate> starts;
-    for (const long long seconds : durations) {
-        const sys_days today = floor<days>(start);
-        const year_month_day date{today};
-        const auto clock = duration_cast<minutes>(start - today).count();
-        starts.push_back({static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-                          static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(clock / 60),
-                          static_cast<int>(clock % 60)});
-        start += minutes{(seconds + 59) / 60 + 60};
+    if (!started) {
+        const plandate& given = date.year > 0 ? date : default_date;
+        const sys_days day{year_month_day{year{given.year}, month{static_cast<unsigned>(given.month)},
+                                          std::chrono::day{static_cast<unsigned>(given.day)}}};
+        minute = (day + hours{given.hour} + minutes{given.minute}).time_since_epoch().count();
+        started = true;
     }
-    return starts;
+    const sys_time<minutes> start{minutes{minute}};
+    const sys_days today = floor<days>(start);
+    const year_month_day ymd{today};
+    const auto clock = duration_cast<minutes>(start - today).count();
+    minute += (seconds + 59) / 60 + 60;
+    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(clock / 60), static_cast<int>(clock % 60)};
 }
 
-const logcylinder* cylinderof(const logbookinput& input, std::size_t index, int slot)
+cylindersource cylindersofinput(const logbookinput& input)
 {
-    if (index >= input.cylinders.size())
-        return nullptr;
-    for (const logcylinder& c : input.cylinders[index])
+    return [&input](const tableout&, std::size_t index) {
+        return index < input.cylinders.size() ? input.cylinders[index] : std::vector<logcylinder>();
+    };
+}
+
+const logcylinder* cylinderof(const std::vector<logcylinder>& cylinders, int slot)
+{
+    for (const logcylinder& c : cylinders)
         if (c.slot == slot)
             return &c;
     return nullptr;

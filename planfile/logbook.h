@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "planfile/gasplan.h"
 #include "planfile/numbertext.h"
 #include "planfile/plantypes.h"
+#include "planfile/writers.h"
 
 namespace planfile {
 
@@ -43,6 +45,13 @@ struct logbookinput {
     std::vector<std::vector<logcylinder>> cylinders;
 };
 
+// The cylinders of one table for a logbook writer that takes the tables as
+// they come: given the table and its place among all tables, from 0.
+using cylindersource = std::function<std::vector<logcylinder>(const tableout&, std::size_t)>;
+
+// The cylinders of `input` as such a source.
+cylindersource cylindersofinput(const logbookinput& input);
+
 struct profilepoint {
     long long seconds = 0;  // from the start of the dive, whole seconds
     int feet = 0;
@@ -65,17 +74,27 @@ struct diveprofile {
 
 diveprofile profileof(const plantable& table);
 
-// The start of each dive of `durations` (seconds): `first`, or default_date
-// when its year is 0, for the first, each later one an hour after the one
-// before surfaced, in whole minutes, so that no two dives of a log overlap.
-std::vector<plandate> divestarts(const plandate& first, const std::vector<long long>& durations);
+// The start of each dive of a log in turn: the first's date, or
+// default_date when its year is 0, for the first, each later one an hour
+// after the one before surfaced, in whole minutes, so that no two dives of a
+// log overlap.
+class divestarts {
+public:
+    // The start of the next dive, which lasts `seconds`; `date` is the
+    // date its plan gives.
+    plandate next(const plandate& date, long long seconds);
+
+private:
+    bool started = false;
+    long long minute = 0;  // of the next start, from 1970-01-01 00:00
+};
 
 // The cylinders a gas plan gives, for a logbook: each slot's set as one
 // cylinder of its whole water capacity, pressures in bar.
 std::vector<logcylinder> logcylindersof(const gasplan& plan);
 
-// The cylinder of `slot` in the table at `index`, or null.
-const logcylinder* cylinderof(const logbookinput& input, std::size_t index, int slot);
+// The cylinder of `slot` among `cylinders`, or null.
+const logcylinder* cylinderof(const std::vector<logcylinder>& cylinders, int slot);
 
 // Text and attribute values with &, <, >, " and ' escaped, control bytes
 // other than line ends and tabs shown as "?", as XML takes no others.

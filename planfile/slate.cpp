@@ -142,12 +142,12 @@ std::string block(const std::vector<column>& columns)
 }
 
 // The gases of the plan lines, by slot, as words of the key.
-std::vector<std::string> keyof(const std::vector<const tableout*>& tables)
+std::vector<std::string> keyof(std::span<const tableout> tables)
 {
     std::vector<std::pair<int, std::string>> gases;
-    for (const tableout* t : tables)
-        for (const planrow& r : t->table.rows)
-            if (!t->failed && std::find(gases.begin(), gases.end(), std::pair(r.slot, r.gas)) == gases.end())
+    for (const tableout& t : tables)
+        for (const planrow& r : t.table.rows)
+            if (!t.failed && std::find(gases.begin(), gases.end(), std::pair(r.slot, r.gas)) == gases.end())
                 gases.emplace_back(r.slot, r.gas);
     std::sort(gases.begin(), gases.end());
     std::vector<std::string> words;
@@ -159,7 +159,7 @@ std::vector<std::string> keyof(const std::vector<const tableout*>& tables)
 
 // One plan's blocks: as many columns to a block as fit the width, then
 // the key of the gases' slots, wrapped to the width.
-std::string planslate(const std::vector<const tableout*>& tables, int plan)
+std::string planslate(std::span<const tableout> tables, int plan)
 {
     std::string out;
     std::vector<column> columns;
@@ -171,8 +171,8 @@ std::string planslate(const std::vector<const tableout*>& tables, int plan)
         columns.clear();
         used = 0;
     };
-    for (const tableout* t : tables) {
-        column c = columnof(*t, plan);
+    for (const tableout& t : tables) {
+        column c = columnof(t, plan);
         const std::size_t w = c.width();
         if (!columns.empty() && used + gap.size() + w > slate_width)
             flush();
@@ -194,41 +194,29 @@ std::string planslate(const std::vector<const tableout*>& tables, int plan)
     return out.append(line).append("\n");
 }
 
-// The tables grouped per plan: a plan and its contingencies after it.
-std::vector<std::vector<const tableout*>> perplan(const std::vector<tableout>& tables)
+}  // namespace
+
+slatewriter::slatewriter(textsink& document, bool printing) : out(document), job(printing) {}
+
+void slatewriter::add(std::span<const tableout> group)
 {
-    std::vector<std::vector<const tableout*>> plans;
-    for (const tableout& t : tables) {
-        if (t.kind == variant::plan || plans.empty())
-            plans.emplace_back();
-        plans.back().push_back(&t);
-    }
-    return plans;
+    const std::string slate = planslate(group, ++plans);
+    if (plans > 1 && !job)
+        out.write("\n");
+    out.write(slate);
+    if (job)
+        out.write("\f");
 }
 
-}  // namespace
+void slatewriter::finish() {}
 
 std::string writeslate(const std::vector<tableout>& tables)
 {
     std::string out;
-    int plan = 0;
-    for (const auto& group : perplan(tables)) {
-        if (!out.empty())
-            out += "\n";
-        out += planslate(group, ++plan);
-    }
+    stringsink document(out);
+    slatewriter writer(document, false);
+    writeall(writer, tables);
     return out;
-}
-
-std::vector<std::string> slatejob(const std::vector<tableout>& tables)
-{
-    std::vector<std::string> job;
-    int plan = 0;
-    for (const auto& group : perplan(tables)) {
-        job.push_back(planslate(group, ++plan));
-        job.emplace_back("\f");
-    }
-    return job;
 }
 
 }  // namespace planfile

@@ -2,9 +2,11 @@
 // contingency's side by side, a column each, at most 80 columns wide.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "planfile/document.h"
 #include "planfile/writers.h"
 
 namespace planfile {
@@ -14,10 +16,21 @@ inline constexpr std::size_t slate_width = 80;
 
 // Per plan one block of columns, "\n" line ends, an empty line between
 // blocks; the columns that do not fit go on in the blocks after. The layout
-// is in the manual page.
-std::string writeslate(const std::vector<tableout>& tables);
+// is in the manual page. `printing`: the printer's job instead, each plan's
+// blocks followed by a form feed and no empty line between them.
+class slatewriter final : public documentwriter {
+public:
+    slatewriter(textsink& document, bool printing);
+    void add(std::span<const tableout> group) override;
+    void finish() override;
 
-// The printer's job: each plan's blocks followed by a form feed.
-std::vector<std::string> slatejob(const std::vector<tableout>& tables);
+private:
+    textsink& out;
+    bool job;
+    int plans = 0;  // so far
+};
+
+// The whole slate of `tables` at once.
+std::string writeslate(const std::vector<tableout>& tables);
 
 }  // namespace planfile

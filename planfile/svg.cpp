@@ -104,12 +104,12 @@ double panelheight(const tableout& t)
 
 // Appends each part to `out`.
 template <class... Parts>
-void put(std::string& out, const Parts&... parts)
+void put(textout& out, const Parts&... parts)
 {
     (out.append(parts), ...);
 }
 
-void text(std::string& out, double x, double y, std::string_view anchor, std::string_view cls, std::string_view body)
+void text(textout& out, double x, double y, std::string_view anchor, std::string_view cls, std::string_view body)
 {
     put(out, "<text x=\"", num(x), "\" y=\"", num(y), "\"");
     if (!anchor.empty())
@@ -119,20 +119,20 @@ void text(std::string& out, double x, double y, std::string_view anchor, std::st
     put(out, ">", markupescape(body), "</text>\n");
 }
 
-void line(std::string& out, double x1, double y1, double x2, double y2, std::string_view stroke)
+void line(textout& out, double x1, double y1, double x2, double y2, std::string_view stroke)
 {
     put(out, "<line x1=\"", num(x1), "\" y1=\"", num(y1), "\" x2=\"", num(x2), "\" y2=\"", num(y2), "\" stroke=\"", stroke,
         "\"/>\n");
 }
 
-void rect(std::string& out, double x, double y, double w, double h, std::string_view fill)
+void rect(textout& out, double x, double y, double w, double h, std::string_view fill)
 {
     put(out, "<rect x=\"", num(x), "\" y=\"", num(y), "\" width=\"", num(w), "\" height=\"", num(h), "\" fill=\"", fill,
         "\"/>\n");
 }
 
 // One table's panel, its top at 0.
-void panel(std::string& out, const tableout& t, std::string_view title)
+void panel(textout& out, const tableout& t, std::string_view title)
 {
     text(out, left, 22.0, "", "title", title);
     if (t.failed) {
@@ -254,46 +254,55 @@ std::string markupescape(std::string_view text)
     return out;
 }
 
-std::vector<std::string> tabletitles(const std::vector<tableout>& tables)
+std::string tabletitle(const tableout& t, int plans)
 {
-    std::vector<std::string> titles;
-    titles.reserve(tables.size());
-    int plans = 0;
-    for (const tableout& t : tables)
-        titles.push_back(t.kind == variant::plan ? "Plan " + std::to_string(++plans) : t.heading);
-    return titles;
+    return t.kind == variant::plan ? "Plan " + std::to_string(plans) : t.heading;
 }
 
-std::string svgpanel(const tableout& table, std::string_view title)
+void svgpanel(textout& out, const tableout& table, std::string_view title)
 {
     const std::string w = num(width), h = num(panelheight(table));
-    std::string out;
     put(out, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ", w, " ", h,
         "\" font-family=\"sans-serif\" font-size=\"11\">\n");
     panel(out, table, title);
     put(out, "</svg>\n");
-    return out;
+}
+
+svgwriter::svgwriter(textsink& document, heldtext& panels) : out(document), held(panels), body(panels) {}
+
+void svgwriter::add(std::span<const tableout> group)
+{
+    for (const tableout& t : group) {
+        if (t.kind == variant::plan)
+            ++plans;
+        put(body, "<g class=\"panel\" transform=\"translate(0 ", num(height), ")\">\n");
+        panel(body, t, tabletitle(t, plans));
+        put(body, "</g>\n");
+        height += panelheight(t);
+    }
+}
+
+void svgwriter::finish()
+{
+    body.flush();
+    const std::string w = num(width), h = num(height);
+    {
+        textout head(out);
+        put(head, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", w,
+            "\" height=\"", h, "\" viewBox=\"0 0 ", w, " ", h, "\" font-family=\"sans-serif\" font-size=\"11\">\n");
+        rect(head, 0.0, 0.0, width, height, "#ffffff");
+        head.flush();
+    }
+    held.copyto(out);
+    out.write("</svg>\n");
 }
 
 std::string writesvg(const std::vector<tableout>& tables)
 {
-    const std::vector<std::string> titles = tabletitles(tables);
-    double height = 0.0;
-    for (const tableout& t : tables)
-        height += panelheight(t);
-    const std::string w = num(width), h = num(height);
-    std::string out;
-    put(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", w,
-        "\" height=\"", h, "\" viewBox=\"0 0 ", w, " ", h, "\" font-family=\"sans-serif\" font-size=\"11\">\n");
-    rect(out, 0.0, 0.0, width, height, "#ffffff");
-    double top = 0.0;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        put(out, "<g class=\"panel\" transform=\"translate(0 ", num(top), ")\">\n");
-        panel(out, tables[i], titles[i]);
-        put(out, "</g>\n");
-        top += panelheight(tables[i]);
-    }
-    put(out, "</svg>\n");
+    std::string out, panels;
+    stringsink document(out), held(panels);
+    svgwriter writer(document, held);
+    writeall(writer, tables);
     return out;
 }
 

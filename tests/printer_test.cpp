@@ -111,6 +111,29 @@ TEST_F(Printer, TakesLinesLongerThanAnyBuffer)
     EXPECT_EQ(contents(path), line + "\r\n");
 }
 
+// A long job reaches the printer while it is given, 64 KiB at a time: 1,000
+// lines of 99 characters and a line end, sent as 100 characters and CR LF,
+// are 101,000 bytes; the 649th line makes 65,549, which go on at once.
+TEST_F(Printer, SendsALongJobAsItIsGiven)
+{
+    const std::string line(99, '=');
+    std::string sent;
+    printer p;
+    ASSERT_TRUE(p.open());
+    for (int i = 0; i < 1000; ++i) {
+        p.print("%s\n", line.c_str());
+        sent += line + "\r\n";
+        if (i == 647) {
+            EXPECT_EQ(contents(path), "");
+        }
+        if (i == 648) {
+            EXPECT_EQ(contents(path).size(), 65549u);
+        }
+    }
+    EXPECT_TRUE(p.close());
+    EXPECT_EQ(contents(path), sent);
+}
+
 TEST_F(Printer, ThatCannotBeOpenedTakesNothing)
 {
     const std::string missing = ::testing::TempDir() + "teskplan_no_such_dir/printer";
@@ -199,11 +222,12 @@ TEST_F(Printer, FifoThatStallsOrBreaksFails)
         ASSERT_GE(reader, 0);
         printer p;
         ASSERT_TRUE(p.open());
-        p.print("%s", large_job().c_str());
+        // A job this large is sent as it is given, so the reader goes before.
         if (reader_leaves) {
             ::close(reader);
             reader = -1;
         }
+        p.print("%s", large_job().c_str());
         EXPECT_FALSE(p.close());
         if (reader >= 0)
             ::close(reader);
@@ -333,6 +357,30 @@ TEST_F(Spooler, GetsPlainTextWithFormFeedsBetweenTables)
     EXPECT_EQ(kept("arguments"), "-s\n-t\nteskplan\n");
     EXPECT_EQ(kept("outputs"), "/dev/null\n/dev/null\n");
     EXPECT_TRUE(reaped(lp));
+}
+
+// Pages of 656 lines of 100 characters, each page's last line given with
+// its form feed: that print() passes 64 KiB (65,601 bytes, 65,602 after the
+// first feed) and sends all but the feed, which waits. The first feed goes
+// with the next page; the last one is dropped as for a short job.
+TEST_F(Spooler, DropsTheLastFormFeedOfALongJob)
+{
+    fake_lp("cat >'" + folder + "/received'\n");
+    printer p = without_port();
+    ASSERT_TRUE(p.open());
+    const std::string line(99, '=');
+    std::string sent;
+    for (int page = 0; page < 2; ++page) {
+        for (int i = 0; i < 655; ++i) {
+            p.print("%s\n", line.c_str());
+            sent += line + "\n";
+        }
+        p.print("%s\n%c", line.c_str(), 12);
+        sent += line + "\n\f";
+    }
+    EXPECT_TRUE(p.close());
+    sent.pop_back();
+    EXPECT_EQ(kept("received"), sent);
 }
 
 // Ways an lp can fail: its status, a signal, leaving before reading a job
