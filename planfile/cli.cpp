@@ -386,9 +386,9 @@ private:
                 blocks.back().reserve(spool_block);
             }
             std::string& last = blocks.back();
-            const std::size_t part = std::min(text.size(), spool_block - last.size());
-            last.append(text.substr(0, part));
-            text.remove_prefix(part);
+            const std::size_t taken = std::min(text.size(), spool_block - last.size());
+            last.append(text.substr(0, taken));
+            text.remove_prefix(taken);
         }
     }
 

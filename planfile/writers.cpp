@@ -57,8 +57,6 @@ bool rulesgiven(const std::vector<tableout>& tables)
     return false;
 }
 
-
-
 // Water volumes to the millilitre, pressures and volumes to a tenth.
 double thousandth(double value)
 {
@@ -156,8 +154,8 @@ struct col {
 };
 
 // One row's fields as views: of the table's own strings, of constants, or of
-// the numbers written into the row's rooms. A copy of a row keeps viewing the
-// rooms of the row it was copied from, which must outlive it.
+// the numbers written into the row's rooms. Fields copied from another row
+// go on viewing that row's rooms, which must outlive them.
 class csvrow {
 public:
     std::string_view field[col::columns];
