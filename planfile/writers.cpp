@@ -188,7 +188,9 @@ private:
 // quotes doubled.
 void appendfield(std::string* out, std::string_view field)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const bool quoted = std::any_of(field.begin(), field.end(),
+                                    [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+    if (!quoted) {
         out->append(field);
         return;
     }
@@ -201,16 +203,16 @@ void appendfield(std::string* out, std::string_view field)
     *out += '"';
 }
 
-void writerow(std::string* out, const csvrow& r, const csvshape& shape)
+// The row's fields from column `from` on, which is one of every file's.
+void writerow(std::string* out, const csvrow& r, const csvshape& shape, std::size_t from = 0)
 {
-    bool first = true;
-    for (std::size_t c = 0; c < col::columns; ++c) {
+    for (std::size_t c = from; c < col::columns; ++c) {
         if ((c >= col::descent && c < col::count && !shape.rules) || (c >= col::count && !shape.cylinders))
             continue;
-        if (!first)
+        if (c > from)
             *out += ',';
-        first = false;
-        appendfield(out, r.field[c]);
+        if (!r.field[c].empty())
+            appendfield(out, r.field[c]);
     }
     *out += '\n';
 }
@@ -253,8 +255,26 @@ void appendcsv(std::string* out, const tableout& t, std::size_t index, const csv
         one.text(col::record, kind);
         return one;
     };
+    // The columns before the record's kind are the same on every row: the
+    // first row writes them, the others copy them.
+    std::size_t startat = 0, startlength = 0;
+    bool started = false;
+    const auto emit = [&](const csvrow& row) {
+        if (started) {
+            out->append(*out, startat, startlength);
+        } else {
+            startat = out->size();
+            for (std::size_t c = 0; c < col::record; ++c) {
+                appendfield(out, row.field[c]);
+                *out += ',';
+            }
+            startlength = out->size() - startat;
+            started = true;
+        }
+        writerow(out, row, shape, col::record);
+    };
     if (t.failed) {
-        writerow(out, fresh("failed"), shape);
+        emit(fresh("failed"));
         return;
     }
     common.number(col::model, p.model);
@@ -276,14 +296,14 @@ void appendcsv(std::string* out, const tableout& t, std::size_t index, const csv
         row.number(col::o2, r.o2);
         row.number(col::he, r.he);
         row.number(col::travel, r.travel);
-        writerow(out, row, shape);
+        emit(row);
     }
     for (const gasuse& g : p.gases) {
         csvrow& row = fresh("gas");
         row.text(col::slot, slotletter(g.slot));
         row.text(col::gas, g.name);
         row.number(col::cuft, g.cuft);
-        writerow(out, row, shape);
+        emit(row);
     }
     for (const cylinderplan& c : t.carried.cylinders) {
         csvrow& row = fresh("cylinder");
@@ -309,19 +329,19 @@ void appendcsv(std::string* out, const tableout& t, std::size_t index, const csv
             row.number(col::worstused, tenth(c.worst->used));
             row.number(col::worstend, tenth(c.worst->end));
         }
-        writerow(out, row, shape);
+        emit(row);
     }
     for (const std::string& w : t.warnings) {
         csvrow& row = fresh("warning");
         row.text(col::note, w);
-        writerow(out, row, shape);
+        emit(row);
     }
     csvrow& total = fresh("total");
     total.number(col::line, p.line);
     total.number(col::cns, p.cns);
     if (t.otu)
         total.number(col::otu, *t.otu);
-    writerow(out, total, shape);
+    emit(total);
 }
 
 std::string csvtable(const tableout& t, std::size_t index, const csvshape& shape)
