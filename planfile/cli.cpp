@@ -241,7 +241,7 @@ bool readfile(const char* path, const std::string& shown, std::string* text)
 // Output up to this size stays in memory while it is worked out, in blocks
 // of spool_block bytes: there it costs a copy, where a file of that size
 // costs the file system several times as much.
-constexpr std::size_t spooled_in_memory = 32 << 20;
+constexpr std::size_t spooled_in_memory = 4 << 20;
 constexpr std::size_t spool_block = 1 << 20;
 
 // Where output goes while it is worked out, so that nothing reaches its
