@@ -418,8 +418,8 @@ std::string_view contingencyname(std::string_view heading)
 // printer's job to `out`, the lines of its safety notes to `notes`. The
 // documents made of every table (the profiles, the brief, the slate and the
 // logbooks) are written a plan at a time, each plan with its contingencies
-// once the next plan comes or the file ends, what must follow a document's
-// head in a temporary file of its own until the end.
+// once they are worked out, what must follow a document's head in a
+// temporary file of its own until the end.
 class tablesink {
 public:
     tablesink(format chosen, bool printing, const csvshape& columns, spool* output, spool* noted)
@@ -469,8 +469,6 @@ public:
     void add(const tableout& t)
     {
         if (document) {
-            if (t.kind == variant::plan && !group.empty())
-                writegroup();
             group.push_back(t);
         } else if (print) {
             for (const std::string& chunk : printjob({t}))
@@ -486,6 +484,13 @@ public:
             out->add(piece);
         }
         ++count;
+    }
+
+    // The end of a plan and its contingencies, which a document writes now.
+    void planend()
+    {
+        if (document && !group.empty())
+            writegroup();
     }
 
     // The end of the output; false with the reason on standard error when
@@ -629,6 +634,7 @@ int tablesof(const planscript& script, const options& o, const std::string& show
             sink->add(main);
             for (std::size_t i = 0; i < count; ++i)
                 sink->add(changes[i]);
+            sink->planend();
         }
         return true;
     });
