@@ -125,7 +125,7 @@ private:
     bool filled[deepest] = {};  // whether each open container has a member yet
     struct decimaldigits {
         std::uint32_t bits = 0;  // the float, as bits
-        char digits[64];
+        char digits[64] = {};
         std::size_t length = 0;
     };
     static constexpr std::size_t memos = 16;
