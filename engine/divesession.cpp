@@ -20,9 +20,10 @@ divesession::divesession(const startchoice& choice)
     : chosen(choice), model(choice.compartments, choice.bias)
 {
     defaultgases(gases, chosen.sacrate);
-    emptyplan();
-    // Before the first segment the ascent starts from the first gas.
+    // Before the first segment the ascent starts from the first gas, which
+    // the empty plan then breathes.
     lastmixpick = 0;
+    emptyplan();
 }
 
 void divesession::emptyplan()

@@ -4,7 +4,10 @@
 // by hand; a level shorter than its travel refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,23 @@ TEST(Travel, ALevelShorterThanItsTravelIsRefused)
     EXPECT_FALSE(dive.segment(0, 30, 3, count));
     EXPECT_TRUE(dive.segment(0, 30, 4, count));
     EXPECT_EQ(lines, 2);
+}
+
+// A plan ended before any segment, with an ascent rate: the travel to the
+// surface is none, breathed on the first gas. The session is made in storage
+// full of stray bytes, as a reused heap leaves it, so that a gas chosen from
+// anything left unset is read out of bounds (and fails the sanitizer build).
+TEST(Travel, APlanWithoutSegmentsSurfacesAtOnceOnTheFirstGas)
+{
+    alignas(divesession) unsigned char storage[sizeof(divesession)];
+    std::memset(storage, 0x7f, sizeof storage);
+    divesession* dive = new (storage) divesession(startchoice{0.5f, 16, 1.0f, 1.6f, planrules{0, 30, 0, 0}});
+    ASSERT_TRUE(dive->summary());
+    std::vector<std::string> lines;
+    dive->printedtable([&lines](const char* line) { lines.emplace_back(line); });
+    dive->~divesession();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Surface at 0 min"), lines.end());
+    EXPECT_EQ(lines.back(), "  CNS Oxygen Dose = 0%");
 }
 
 }  // namespace
