@@ -6,12 +6,14 @@
 #   as that, to 9989 ft for 9994 min, the deepest and longest whose default
 #   contingencies stay within 9999 ft and min,
 #   4,000 `gas` lines before 4,000 short plans,
+#   `deco` alone repeated to 1 MiB, the most directives a file holds, and
+#   `reserve none` likewise, the most gas plan directives,
 #   a table book of 720 plans: trimix 18/45 from 60 to 350 ft every 10 ft for
 #   5 to 120 min every 5 min, each with Nitrox 50 and oxygen (21 KB whatever
 #   KIB is).
 # Usage: bench/planfile_memory.sh PROGRAM [KIB [INPUT...]]
 #   KIB: the size of the files, 1024 by default; INPUT: oneplan, plans,
-#   plans9989, gases or book, all by default. TESKPLAN_BENCH_FORMATS: the
+#   plans9989, gases, decos, reserves or book, all by default. TESKPLAN_BENCH_FORMATS: the
 #   formats, all eight by default; "print" is the slate sent to the printer
 #   (TESKPLAN_PRINTER, a file in the work folder). The tables go to a pipe that
 #   counts them (up to tens of GB); the program's own temporary files take as
@@ -24,7 +26,7 @@ set -euo pipefail
 program=${1:?usage: $0 PROGRAM [KIB]}
 kib=${2:-1024}
 shift $(($# > 1 ? 2 : 1))
-inputs=${*:-oneplan plans plans9989 gases book}
+inputs=${*:-oneplan plans plans9989 gases decos reserves book}
 formats=${TESKPLAN_BENCH_FORMATS:-text csv json svg html slate uddf ssrf print}
 limit=${TESKPLAN_BENCH_LIMIT_KB:-8388608}
 seconds=${TESKPLAN_BENCH_SECONDS:-900}
@@ -40,6 +42,8 @@ repeat() {  # TEXT FILE: TEXT repeated to at most $bytes bytes
 repeat $'level a 9999 9999\ndeco\n' "$work/oneplan"
 repeat $'level a 9999 9999\ndeco\ntable\n' "$work/plans"
 repeat $'level a 9989 9994\ndeco\ntable\n' "$work/plans9989"
+repeat $'deco\n' "$work/decos"
+repeat $'reserve none\n' "$work/reserves"
 {
     for i in $(seq 4000); do echo "gas b $((21 + i % 30)) 0"; done
     for i in $(seq 4000); do printf 'level a 100 20\ndeco b\ntable\n'; done

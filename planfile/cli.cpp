@@ -238,20 +238,26 @@ bool readfile(const char* path, const std::string& shown, std::string* text)
     return got >= 0 && !toolong;
 }
 
-// Output up to this size stays in memory while it is worked out, in blocks
-// of spool_block bytes: there it costs a copy, where a file of that size
-// costs the file system several times as much.
-constexpr std::size_t spooled_in_memory = 4 << 20;
+// Output stays in memory while it is worked out, in blocks of spool_block
+// bytes, up to a size of each spool's: there it costs a copy, where a file of
+// that size costs the file system several times as much. The tables may take
+// most (a table book's JSON with its contingencies is 18 MB), the safety notes
+// and what waits for a document's head less, so that the three together stay
+// far inside the memory a plan file may take.
+constexpr std::size_t tables_in_memory = 32 << 20;
+constexpr std::size_t others_in_memory = 4 << 20;
 constexpr std::size_t spool_block = 1 << 20;
 
 // Where output goes while it is worked out, so that nothing reaches its
 // reader before the whole is done, or what follows a document's head, which
-// must wait for it: memory up to spooled_in_memory, then an unnamed temporary
+// must wait for it: memory up to its size, then an unnamed temporary
 // file that takes all of it, so that memory holds no more than that besides
 // one plan. The file is made at once, in $TMPDIR, or /tmp, and is gone when
 // the program ends, whatever ends it.
 class spool final : public heldtext {
 public:
+    explicit spool(std::size_t inmemory = others_in_memory) : most(inmemory) {}
+
     ~spool()
     {
         if (file != nullptr)
@@ -279,7 +285,7 @@ public:
 
     void add(std::string_view text)
     {
-        if (!spilled && held + text.size() <= spooled_in_memory) {
+        if (!spilled && held + text.size() <= most) {
             keep(text);
             return;
         }
@@ -374,6 +380,7 @@ private:
     std::FILE* file = nullptr;
     int error = 0;
     std::vector<std::string> blocks;  // what was added, while it fits in memory
+    std::size_t most;                 // bytes the blocks may hold
     std::size_t held = 0;             // bytes in the blocks
     bool spilled = false;             // it did not fit: the file holds all
 
@@ -700,7 +707,7 @@ int climain(int argc, char** argv)
         return wrong;
     }
     text = std::string();
-    spool out;
+    spool out(tables_in_memory);
     spool notes;
     if (!out.open("tables") || !notes.open("safety notes"))
         return wrong;
