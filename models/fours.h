@@ -3,7 +3,7 @@
 // operation that the two-lane pairs of lanes.h do, so the results stay the
 // same bit for bit; only functions built for AVX2 may call these. No fused
 // multiply-add: the target is AVX2 alone, and contraction is off. A struct
-// rather than a namespace, so that the minute loop (tissuewide.h) takes it
+// rather than a namespace, so that the minute loop (minuteloop.h) takes it
 // as its lanes.
 #pragma once
 
