@@ -60,6 +60,8 @@ public:
     bool segments = false;      // the plan holds a bottom segment
     int directive = 0;          // the line of the step being run
     gassetup carried;           // the gas plan's directives so far
+    bool toolong = false;       // the plan passed most_plan_lines
+    bool toomany = false;       // the plan passed most_plan_samples
 
     session(const settings& chosen, const startchoice& start, runresult& into, std::vector<planrow>& lines,
             std::vector<modelsample>& kept, std::vector<std::string>& room)
@@ -68,9 +70,6 @@ public:
         rows.clear();
         samples.clear();
     }
-
-    bool toolong = false;       // the plan passed most_plan_lines
-    bool toomany = false;       // the plan passed most_plan_samples
 
     // Called by the engine for every plan line, as the screen shows it.
     void addrow(const planevent& line)
