@@ -1,0 +1,92 @@
+// Quantities as typed values, each held in one internal unit, and the
+// conversions between a depth and the pressure of the water above it.
+//
+// Depth is a length, not a pressure: how much pressure a metre of water
+// makes depends on the water and on the reckoning of each part of the
+// program, so the pressure is asked of a named convention. A depth is held in
+// whole tenths of a millimetre, because both a whole foot (3048) and a whole
+// metre (10000) are whole numbers of them: a depth typed in either unit is
+// held exactly, and read back in feet it is the very number the feet-based
+// models have always worked with. Pressures are absolute, in bar; volumes
+// at the surface in litres; times in seconds; rates of depth per minute.
+#pragma once
+
+#include <cstdint>
+
+namespace units {
+
+inline constexpr std::int32_t tenths_per_foot = 3048;
+inline constexpr std::int32_t tenths_per_metre = 10000;
+// Litres in a cubic foot, exactly (0.3048 m cubed).
+inline constexpr double litres_per_cuft = 28.316846592;
+// Bar in a standard atmosphere, exactly.
+inline constexpr double bar_per_atm = 1.01325;
+inline constexpr double seconds_per_minute = 60.0;
+
+class depth {
+public:
+    constexpr depth() = default;
+    // Whole feet or whole metres, held exactly; the range a plan takes
+    // (9999 ft, 3000 m) is far inside 32 bits.
+    static constexpr depth feet(int ft) { return depth(ft * tenths_per_foot); }
+    static constexpr depth metres(int m) { return depth(m * tenths_per_metre); }
+    static constexpr depth tenthmm(std::int32_t tenths) { return depth(tenths); }
+
+    constexpr std::int32_t tenthmm() const { return tenths; }
+    // Exactly the whole number for a depth given in whole feet: the quotient
+    // of two exact doubles is rounded once, to itself.
+    constexpr double infeet() const { return static_cast<double>(tenths) / tenths_per_foot; }
+    constexpr double inmetres() const { return static_cast<double>(tenths) / tenths_per_metre; }
+
+    friend constexpr bool operator==(depth, depth) = default;
+    friend constexpr auto operator<=>(depth, depth) = default;
+
+private:
+    explicit constexpr depth(std::int32_t t) : tenths(t) {}
+    std::int32_t tenths = 0;
+};
+
+// Absolute pressure, bar.
+struct pressure {
+    double bar = 0.0;
+    constexpr double inatm() const { return bar / bar_per_atm; }
+    static constexpr pressure atm(double a) { return pressure{a * bar_per_atm}; }
+};
+
+// Volume of gas at the surface, litres.
+struct volume {
+    double litres = 0.0;
+    constexpr double incuft() const { return litres / litres_per_cuft; }
+    static constexpr volume cuft(double c) { return volume{c * litres_per_cuft}; }
+};
+
+// A span of time, seconds.
+struct duration {
+    double seconds = 0.0;
+    constexpr double inminutes() const { return seconds / seconds_per_minute; }
+    static constexpr duration minutes(double m) { return duration{m * seconds_per_minute}; }
+};
+
+// How a part of the program turns a depth of water into ambient pressure:
+// so many feet of water to the atmosphere, on one atmosphere at the surface.
+// Each convention keeps the exact arithmetic its results were worked out
+// with, so it is written once here and nowhere else.
+struct water {
+    double feet_per_atm;
+
+    // Ambient pressure, atm: depth / feet_per_atm + 1.
+    constexpr double atm(double feet) const { return feet / feet_per_atm + 1.0; }
+    constexpr double atm(depth d) const { return atm(d.infeet()); }
+    // Ambient pressure in feet of this water absolute: depth + feet_per_atm.
+    constexpr double absolutefeet(double feet) const { return feet + feet_per_atm; }
+    constexpr pressure ambient(depth d) const { return pressure::atm(atm(d)); }
+};
+
+// The water of the tissue models, the stop's gas choice and gas setup's
+// oxygen: 33.44 ft of sea water to the atmosphere.
+inline constexpr water model_water{33.44};
+// The water of gas use and the CNS dose (and of gas setup's nitrogen at the
+// target depth): 33 ft to the atmosphere.
+inline constexpr water gasuse_water{33.0};
+
+}  // namespace units

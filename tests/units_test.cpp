@@ -1,0 +1,43 @@
+// Depths held exactly in either unit, and the two waters' ambient pressures,
+// against figures worked out by hand.
+#include <gtest/gtest.h>
+
+#include "gas/units.h"
+
+using units::depth;
+
+TEST(Units, DepthsInFeetAndMetresAreHeldExactly)
+{
+    // Every depth a plan file takes reads back as the whole number it was.
+    for (int ft = 0; ft <= 9999; ++ft)
+        ASSERT_EQ(depth::feet(ft).infeet(), static_cast<double>(ft)) << ft;
+    for (int m = 0; m <= 3000; ++m)
+        ASSERT_EQ(depth::metres(m).inmetres(), static_cast<double>(m)) << m;
+    // 10 ft is 3.048 m and 3 m is 9.842519... ft; 0.3048 m to the foot by definition.
+    EXPECT_EQ(depth::feet(10).tenthmm(), 30480);
+    EXPECT_DOUBLE_EQ(depth::feet(10).inmetres(), 3.048);
+    EXPECT_NEAR(depth::metres(3).infeet(), 9.8425197, 1e-7);
+    EXPECT_LT(depth::metres(3), depth::feet(10));
+    EXPECT_EQ(depth::metres(3048), depth::feet(10000));
+}
+
+TEST(Units, EachWaterGivesItsOwnAmbientPressure)
+{
+    // One atmosphere of water above one at the surface is two.
+    EXPECT_EQ(units::model_water.atm(depth::feet(0)), 1.0);
+    EXPECT_EQ(units::gasuse_water.atm(depth::feet(33)), 2.0);
+    EXPECT_NEAR(units::model_water.atm(depth::feet(100)), 3.9904306, 1e-7);
+    EXPECT_NEAR(units::gasuse_water.atm(depth::feet(100)), 4.0303030, 1e-7);
+    // The 12-compartment model's unit: feet of sea water absolute.
+    EXPECT_NEAR(units::model_water.absolutefeet(100.0), 133.44, 1e-12);
+    EXPECT_NEAR(units::gasuse_water.ambient(depth::feet(33)).bar, 2.0265, 1e-12);
+}
+
+TEST(Units, VolumesPressuresAndTimesConvert)
+{
+    EXPECT_NEAR(units::volume::cuft(80.0).litres, 2265.34772736, 1e-8);
+    EXPECT_NEAR(units::volume{11.0 * 232.0}.incuft(), 90.1230, 1e-4);
+    EXPECT_NEAR(units::pressure{232.0}.inatm(), 228.9662, 1e-4);
+    EXPECT_EQ(units::duration::minutes(2.5).seconds, 150.0);
+    EXPECT_EQ(units::duration{90.0}.inminutes(), 1.5);
+}
