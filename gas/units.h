@@ -79,6 +79,9 @@ struct water {
     constexpr double atm(depth d) const { return atm(d.infeet()); }
     // Ambient pressure in feet of this water absolute: depth + feet_per_atm.
     constexpr double absolutefeet(double feet) const { return feet + feet_per_atm; }
+    // The depth at which the ambient pressure is `atm`, ft: atm x feet_per_atm
+    // - feet_per_atm, the product first, as the ceilings were worked out.
+    constexpr double feet(double atm) const { return atm * feet_per_atm - feet_per_atm; }
     constexpr pressure ambient(depth d) const { return pressure::atm(atm(d)); }
 };
 
