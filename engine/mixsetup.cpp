@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "gas/seawater.h"
+#include "gas/units.h"
 
 namespace {
 
@@ -61,12 +61,12 @@ bool storedpercent(double value, float* stored)
 bool optimisedmix(float depth, float narcdepth, float maxppo2, gaspercent* result)
 {
     const double d = depth, narc = narcdepth;
-    if (!storedpercent(static_cast<double>(maxppo2) / (d / model_feet_per_atm + 1.0) * 100.0, &result->ppo2))
+    if (!storedpercent(static_cast<double>(maxppo2) / units::model_water.atm(d) * 100.0, &result->ppo2))
         return false;
     if (result->ppo2 > 40.0f)
         result->ppo2 = 40.0f;
     // The nitrogen's divisor takes the other figure for the same depth.
-    if (!storedpercent((narc / model_feet_per_atm + 1.0) * 0.79 / (d / gasuse_feet_per_atm + 1.0) * 100.0, &result->ppn2))
+    if (!storedpercent(units::model_water.atm(narc) * 0.79 / units::gasuse_water.atm(d) * 100.0, &result->ppn2))
         return false;
     const double o2 = result->ppo2;
     if (static_cast<double>(result->ppn2) + o2 > 100.0) {

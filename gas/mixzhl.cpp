@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "gas/seawater.h"
+#include "gas/breathing.h"
+#include "gas/units.h"
 
 const float fan2[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
                         0.455f, 0.455f, 0.455f, 0.38f, 0.255f, 0.255f, 0.255f, 0.255f};
@@ -28,18 +29,18 @@ constexpr float cnsrates[62] = {
 // Above the table (PO2 of 1.84 atm and more) every minute costs twice the limit.
 constexpr double dose_beyond_table = 2.0;
 
-double pressure_at(int depth) { return 1.0 + static_cast<double>(depth) / gasuse_feet_per_atm; }
+double pressure_at(int depth) { return units::gasuse_water.atm(static_cast<double>(depth)); }
 
 double volume(const mix& gas, double pressure, float time)
 {
-    return pressure * static_cast<double>(time) * static_cast<double>(gas.sac);
+    return breathing::charged(pressure, static_cast<double>(time), static_cast<double>(gas.sac));
 }
 
 // The dose per minute of breathing `gas` at `pressure`; false below 0.6 atm
 // of oxygen (and for a fraction that is no number), where there is none.
 bool doserate(const mix& gas, double pressure, double* rate)
 {
-    const double po2 = pressure * static_cast<double>(gas.o2);
+    const double po2 = breathing::inspired(gas.o2, pressure);
     // Bands above 0.6 atm, counted from 0; the conversion cuts the fraction off.
     const double bands = (po2 - 0.6) * 50.0;
     if (!(bands >= 0.0))
@@ -114,8 +115,8 @@ float mix::use(int depth, float time)
 
 void mix::usetravel(int from, int to, double minutes)
 {
-    const double pressure = 1.0 + (static_cast<double>(from) + static_cast<double>(to)) / 2.0 / gasuse_feet_per_atm;
-    cuft = add(cuft, pressure * minutes * static_cast<double>(sac));
+    const double pressure = units::gasuse_water.atm((static_cast<double>(from) + static_cast<double>(to)) / 2.0);
+    cuft = add(cuft, breathing::charged(pressure, minutes, static_cast<double>(sac)));
     double rate = 0.0;
     if (doserate(*this, pressure, &rate))
         cnsdose = add(cnsdose, rate * minutes);

@@ -3,7 +3,8 @@
 // foot of depth, whatever gas was breathed.
 #pragma once
 
-#include "gas/seawater.h"
+#include "gas/breathing.h"
+#include "gas/units.h"
 
 struct table12 {
     static constexpr int compartments = 12;
@@ -24,12 +25,12 @@ struct table12 {
     static constexpr double graph_baseline = 26.42;
 
     // The ambient pressure at the surface, ft absolute.
-    static constexpr double surface_pressure = model_feet_per_atm;
+    static constexpr double surface_pressure = units::model_water.absolutefeet(0.0);
 
     // Inspired pressure of a gas fraction at `depth` ft, ft absolute.
     static double inspired(int depth, float fraction)
     {
-        return (static_cast<double>(depth) + model_feet_per_atm) * static_cast<double>(fraction);
+        return breathing::inspired(fraction, units::model_water.absolutefeet(static_cast<double>(depth)));
     }
 
     // The ceiling from the largest excess over an M-value (at least 0), ft.

@@ -6,7 +6,8 @@
 #include <numbers>
 
 #include "gas/mixzhl.h"
-#include "gas/seawater.h"
+#include "gas/breathing.h"
+#include "gas/units.h"
 
 struct table16 {
     static constexpr int compartments = 16;
@@ -32,11 +33,12 @@ struct table16 {
     // The ambient pressure at the surface, atm.
     static constexpr double surface_pressure = 1.0;
 
-    // Inspired pressure of a gas fraction at `depth` ft, atm, as the float it is held in.
+    // Inspired pressure of a gas fraction at `depth` ft, atm, as the float it is
+    // held in; the depth goes through a float as the model has always held it.
     static double inspired(int depth, float fraction)
     {
-        const double ambient = static_cast<double>(static_cast<float>(depth)) / model_feet_per_atm + 1.0;
-        return static_cast<double>(static_cast<float>(ambient * static_cast<double>(fraction)));
+        const double ambient = units::model_water.atm(static_cast<double>(static_cast<float>(depth)));
+        return breathing::inspiredheld(fraction, ambient);
     }
 
     // The ceiling for the largest tolerated pressure, carried in double: 0.95 +
@@ -47,7 +49,7 @@ struct table16 {
         constexpr double surfacing_margin = 0.05;
         if (largest <= 1.0)
             largest += surfacing_margin;
-        return static_cast<float>(largest * model_feet_per_atm - model_feet_per_atm);
+        return static_cast<float>(units::model_water.feet(largest));
     }
 
     // Tension tolerated at 1 atm ambient, the graph's limit: 1 / b + a x bias
