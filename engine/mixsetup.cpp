@@ -65,7 +65,8 @@ bool optimisedmix(float depth, float narcdepth, float maxppo2, gaspercent* resul
         return false;
     if (result->ppo2 > 40.0f)
         result->ppo2 = 40.0f;
-    // The nitrogen's divisor takes the other figure for the same depth.
+    // The nitrogen's divisor takes gas use's water for the same depth: the
+    // mixes gas setup offers were worked out so.
     if (!storedpercent(units::model_water.atm(narc) * 0.79 / units::gasuse_water.atm(d) * 100.0, &result->ppn2))
         return false;
     const double o2 = result->ppo2;
