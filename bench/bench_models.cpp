@@ -4,9 +4,8 @@
 // its time divided by the floor's for the same work, and floor_ns.
 //   StopMinute: every stop of a dive's ascent on its bottom gas alone, per
 //         stop-minute (per_minute), on each width of the models' minute loop
-//         the machine runs (pairs, SSE2; fours, AVX2; eights, AVX-512F, on the
-//         16-compartment model); on the 12-compartment model the trimix
-//         dive's stop at 10 ft is given up at the limit, 1001 minutes. Where the machine has AVX2, also beside a floor of
+//         the machine runs (pairs, SSE2; fours, AVX2); on the
+//         12-compartment model the trimix dive's stop at 10 ft is given up at the limit, 1001 minutes. Where the machine has AVX2, also beside a floor of
 //         the same arithmetic on four lanes: floor4_ratio, floor4_ns.
 //   Stop: every stop of the plan entered one minute before its end, so each
 //         lasts one minute: the cost of a stop besides its minutes.
@@ -540,22 +539,21 @@ void bm_stops(benchmark::State& state, const std::vector<stopstate<Model>>& stat
     state.SetLabel(dives[state.range(0)].name);
 }
 
-// The second argument is the width of the model's minute loop: 0 pairs, 1 fours,
-// 2 eights (the 16-compartment model only: 12 compartments take fours).
+// The second argument is the width of the model's minute loop: 0 pairs, 1 fours.
 template <class Model>
 void BM_StopMinute(benchmark::State& state)
 {
-    constexpr lanewidth::path paths[] = {lanewidth::path::pairs, lanewidth::path::fours, lanewidth::path::eights};
+    constexpr lanewidth::path paths[] = {lanewidth::path::pairs, lanewidth::path::fours};
     const lanewidth::path path = paths[state.range(1)];
     if (!lanewidth::runs(path)) {
-        state.SkipWithError(path == lanewidth::path::fours ? "this machine has no AVX2" : "this machine has no AVX-512F");
+        state.SkipWithError("this machine has no AVX2");
         return;
     }
     const lanewidth::path before = lanewidth::current();
     lanewidth::use(path);
     bm_stops<Model>(state, stopstates<Model>(dives[state.range(0)], true, false), true);
     lanewidth::use(before);
-    constexpr const char* names[] = {", pairs", ", fours", ", eights"};
+    constexpr const char* names[] = {", pairs", ", fours"};
     state.SetLabel(std::string(dives[state.range(0)].name) + names[state.range(1)]);
 }
 
@@ -672,7 +670,7 @@ int planwithoutlines(const dive& d, mix* gases)
 
 }  // namespace
 
-BENCHMARK(BM_StopMinute<tiss16>)->Name("BM_StopMinute_tiss16")->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->UseRealTime();
+BENCHMARK(BM_StopMinute<tiss16>)->Name("BM_StopMinute_tiss16")->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->UseRealTime();
 BENCHMARK(BM_Stop<tiss16>)->Name("BM_Stop_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(bm_plan<tiss16, plan<tiss16>>)->Name("BM_Plan_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(BM_PlanTravelGF<tiss16>)->Name("BM_Plan_descent60_ascent30_gf30_70_tiss16")->DenseRange(0, 3)->UseRealTime();

@@ -87,9 +87,6 @@ int tissues<Table>::stop(const mix* gas, float entry, double factor, Minute&& mi
     const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, gas, factor);
     lastgas = gas;
 #if defined(__x86_64__)
-    if constexpr (Table::compartments % 8 == 0)
-        if (lanewidth::eights())
-            return minuteloop::holdeights<Table>(*this, gas, entry, t, minute);
     if (lanewidth::fours())
         return minuteloop::holdfours<Table>(*this, gas, entry, t, minute);
 #endif

@@ -26,17 +26,16 @@
 namespace {
 
 // `body` once on each width of the stops' minute loop that this machine
-// runs, the pairs of every x86-64, the fours of AVX2 and the eights of
-// AVX-512F (where the 12-compartment model takes fours); the loop's path is
+// runs, the pairs of every x86-64 and the fours of AVX2; the loop's path is
 // given back as it was.
 template <class Body>
 void on_each_path(Body body)
 {
     const lanewidth::path before = lanewidth::current();
-    for (const lanewidth::path p : {lanewidth::path::pairs, lanewidth::path::fours, lanewidth::path::eights}) {
+    for (const lanewidth::path p : {lanewidth::path::pairs, lanewidth::path::fours}) {
         if (!lanewidth::runs(p))
             continue;
-        SCOPED_TRACE(p == lanewidth::path::pairs ? "lanes in pairs" : p == lanewidth::path::fours ? "lanes in fours" : "lanes in eights");
+        SCOPED_TRACE(p == lanewidth::path::pairs ? "lanes in pairs" : "lanes in fours");
         lanewidth::use(p);
         ASSERT_EQ(lanewidth::current(), p);
         body();
