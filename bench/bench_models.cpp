@@ -32,6 +32,7 @@
 #include "engine/divesession.h"
 #include "engine/gaslist.h"
 #include "engine/stopgas.h"
+#include "models/coefficients16.h"
 #include "models/lanewidth.h"
 #include "models/stopdepth.h"
 #include "models/stoplimit.h"
@@ -71,8 +72,9 @@ double larger_lane(__m128d m) { return _mm_cvtsd_f64(_mm_max_sd(_mm_unpackhi_pd(
 // float values, one-minute shares known, per minute two approaches per
 // compartment each rounded to a float, and the ceiling from the 16-way
 // maximum of the tolerated pressures; per stop the entry ceiling, the stop
-// depth, the inspired pressures and the gas's coefficients. No gas is
-// charged and no float member is written.
+// depth, the inspired pressures and the gas's coefficients, weighed again
+// only for a gas of other fractions than the last. No gas is charged and no
+// float member is written.
 struct floor16 {
     alignas(16) double n2[16];
     alignas(16) double he[16];
@@ -82,6 +84,7 @@ struct floor16 {
     double hehalftimes[16];
     std::int16_t depth = 0;
     std::int16_t minutes = 0;
+    coefficients16::weighted weighed = coefficients16::weigh(0.0f, 0.0f);
 
     explicit floor16(const tiss16& model)
     {
@@ -102,13 +105,21 @@ struct floor16 {
         return static_cast<float>(m * 33.44 - 33.44);
     }
 
-    float ceiling(const mix& gas) const
+    const coefficients16::weighted& coefficients(const mix& gas)
     {
+        if (!weighed.of(gas.n2, gas.he))
+            weighed = coefficients16::weigh(gas.n2, gas.he);
+        return weighed;
+    }
+
+    float ceiling(const mix& gas)
+    {
+        const coefficients16::weighted& c = coefficients(gas);
         const __m128d b = _mm_set1_pd(static_cast<double>(bias));
         __m128d m = _mm_set1_pd(0.95);
         for (int i = 0; i < 16; i += 2) {
             const __m128d t = _mm_add_pd(_mm_load_pd(n2 + i), _mm_load_pd(he + i));
-            const __m128d tol = _mm_mul_pd(_mm_sub_pd(t, _mm_mul_pd(widen(gas.fa + i), b)), widen(gas.fb + i));
+            const __m128d tol = _mm_mul_pd(_mm_sub_pd(t, _mm_mul_pd(widen(c.a + i), b)), widen(c.b + i));
             m = _mm_max_pd(tol, m);
         }
         return feet(larger_lane(m));
@@ -137,11 +148,12 @@ struct floor16 {
         const __m128d ambn2 = _mm_set1_pd(static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.n2))));
         const __m128d ambhe = _mm_set1_pd(static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.he))));
         const __m128d b = _mm_set1_pd(static_cast<double>(bias));
+        const coefficients16::weighted& c = coefficients(gas);
         alignas(16) double fa[16];
         alignas(16) double fb[16];
         for (int i = 0; i < 16; i += 2) {
-            _mm_store_pd(fa + i, _mm_mul_pd(widen(gas.fa + i), b));
-            _mm_store_pd(fb + i, widen(gas.fb + i));
+            _mm_store_pd(fa + i, _mm_mul_pd(widen(c.a + i), b));
+            _mm_store_pd(fb + i, widen(c.b + i));
         }
         const double grid = depth;
         if (!(grid < static_cast<double>(entry) + 10.0))
@@ -262,11 +274,12 @@ struct floor16x4 : floor16 {
         const __m256d ambn2 = _mm256_set1_pd(static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.n2))));
         const __m256d ambhe = _mm256_set1_pd(static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.he))));
         const __m256d b = _mm256_set1_pd(static_cast<double>(bias));
+        const coefficients16::weighted& c = coefficients(gas);
         double fa[16];
         double fb[16];
         for (int i = 0; i < 16; i += 4) {
-            _mm256_storeu_pd(fa + i, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(gas.fa + i)), b));
-            _mm256_storeu_pd(fb + i, _mm256_cvtps_pd(_mm_loadu_ps(gas.fb + i)));
+            _mm256_storeu_pd(fa + i, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(c.a + i)), b));
+            _mm256_storeu_pd(fb + i, _mm256_cvtps_pd(_mm_loadu_ps(c.b + i)));
         }
         const double grid = depth;
         if (!(grid < static_cast<double>(entry) + 10.0))

@@ -5,8 +5,8 @@
 
 #include <numbers>
 
-#include "gas/mixzhl.h"
 #include "gas/seawater.h"
+#include "models/coefficients16.h"
 
 struct table16 {
     static constexpr int compartments = 16;
@@ -24,6 +24,8 @@ struct table16 {
     static constexpr float start_n2 = 0.75f;
     // The tolerance comes from the gas breathed: a times the bias, and b.
     static constexpr bool gas_coefficients = true;
+    using coefficients = coefficients16::weighted;
+    static coefficients weigh(float n2, float he) { return coefficients16::weigh(n2, he); }
     // The last stop lasts until every compartment tolerates this ambient pressure.
     static constexpr double lowest_tolerated = 0.95;
     // The graph shows tensions and M-values above this pressure.
@@ -54,7 +56,7 @@ struct table16 {
     // with nitrogen's coefficients.
     static float mvalue(int i, float bias)
     {
-        return static_cast<float>(1.0 / static_cast<double>(fbn2[i]) +
-                                  static_cast<double>(fan2[i]) * static_cast<double>(bias));
+        return static_cast<float>(1.0 / static_cast<double>(coefficients16::nitrogen_b[i]) +
+                                  static_cast<double>(coefficients16::nitrogen_a[i]) * static_cast<double>(bias));
     }
 };
