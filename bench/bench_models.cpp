@@ -84,10 +84,11 @@ struct floor16 {
     double hehalftimes[16];
     std::int16_t depth = 0;
     std::int16_t minutes = 0;
-    coefficients16::weighted weighed = coefficients16::weigh(0.0f, 0.0f);
+    coefficients16::weighted weighed;
 
     explicit floor16(const tiss16& model)
     {
+        weighed.weigh(0.0f, 0.0f);
         for (int i = 0; i < 16; ++i) {
             n2[i] = static_cast<double>(model.n2[i]);
             he[i] = static_cast<double>(model.he[i]);
@@ -108,7 +109,7 @@ struct floor16 {
     const coefficients16::weighted& coefficients(const mix& gas)
     {
         if (!weighed.of(gas.n2, gas.he))
-            weighed = coefficients16::weigh(gas.n2, gas.he);
+            weighed.weigh(gas.n2, gas.he);
         return weighed;
     }
 

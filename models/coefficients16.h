@@ -2,6 +2,9 @@
 // nitrogen and for helium, and the same weighted for a gas of both.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 namespace coefficients16 {
 
 // The model takes its M-values from the nitrogen ones too.
@@ -21,14 +24,19 @@ struct weighted {
     float a[16];
     float b[16];
 
+    // Weighs the coefficients for a gas of these nitrogen and helium
+    // fractions, each the float of the fractions' weighted mean in double; a
+    // gas with neither gets the nitrogen coefficients. In place: a copy of
+    // them would cost the stop that changes gas more than the weighing.
+    void weigh(float nitrogen, float helium);
+
     // Whether these were weighed for these fractions: compared bit for bit,
     // so that a fraction that is no number still matches itself.
-    bool of(float nitrogen, float helium) const;
+    bool of(float nitrogen, float helium) const
+    {
+        return std::bit_cast<std::uint32_t>(n2) == std::bit_cast<std::uint32_t>(nitrogen) &&
+               std::bit_cast<std::uint32_t>(he) == std::bit_cast<std::uint32_t>(helium);
+    }
 };
-
-// The coefficients for a gas of these nitrogen and helium fractions, each
-// the float of the fractions' weighted mean in double; a gas with neither
-// gets the nitrogen coefficients.
-weighted weigh(float n2, float he);
 
 }  // namespace coefficients16

@@ -3,6 +3,7 @@
 // coefficients of the gas breathed last allow, a scaled by the bias.
 #pragma once
 
+#include <array>
 #include <numbers>
 
 #include "gas/seawater.h"
@@ -16,16 +17,20 @@ struct table16 {
     // Helium diffuses faster: its half-time is the nitrogen one divided by
     // this, held as a float.
     static constexpr double helium_speedup = 2.65;
-    static double hehalftime(int i)
-    {
-        return static_cast<double>(static_cast<float>(static_cast<double>(n2halftime[i]) / helium_speedup));
-    }
+    // Divided when the program is built, as IEEE division and rounding give
+    // it at run time too: no division in each load and travel.
+    static constexpr auto hehalftimes = [] {
+        std::array<double, 16> h{};
+        for (int i = 0; i < 16; ++i)
+            h[i] = static_cast<double>(static_cast<float>(static_cast<double>(n2halftime[i]) / helium_speedup));
+        return h;
+    }();
+    static double hehalftime(int i) { return hehalftimes[i]; }
     static constexpr double ln2 = std::numbers::ln2;
     static constexpr float start_n2 = 0.75f;
     // The tolerance comes from the gas breathed: a times the bias, and b.
     static constexpr bool gas_coefficients = true;
     using coefficients = coefficients16::weighted;
-    static coefficients weigh(float n2, float he) { return coefficients16::weigh(n2, he); }
     // The last stop lasts until every compartment tolerates this ambient pressure.
     static constexpr double lowest_tolerated = 0.95;
     // The graph shows tensions and M-values above this pressure.
@@ -53,10 +58,16 @@ struct table16 {
     }
 
     // Tension tolerated at 1 atm ambient, the graph's limit: 1 / b + a x bias
-    // with nitrogen's coefficients.
+    // with nitrogen's coefficients, 1 / b divided when the program is built.
+    static constexpr auto inverse_b = [] {
+        std::array<double, 16> r{};
+        for (int i = 0; i < 16; ++i)
+            r[i] = 1.0 / static_cast<double>(coefficients16::nitrogen_b[i]);
+        return r;
+    }();
     static float mvalue(int i, float bias)
     {
-        return static_cast<float>(1.0 / static_cast<double>(coefficients16::nitrogen_b[i]) +
+        return static_cast<float>(inverse_b[i] +
                                   static_cast<double>(coefficients16::nitrogen_a[i]) * static_cast<double>(bias));
     }
 };

@@ -12,7 +12,7 @@ tissues<Table>::tissues(float biaspick)
 {
     // Coefficients that match the fractions they are kept for, whatever gas comes first.
     if constexpr (Table::gas_coefficients)
-        weighed = Table::weigh(0.0f, 0.0f);
+        weighed.weigh(0.0f, 0.0f);
     for (int i = 0; i < compartments; ++i)
         mval[i] = Table::mvalue(i, bias);
     reset();
@@ -93,7 +93,7 @@ float tissues<Table>::ceiling(double factor) const
         // A gas given other fractions since it was breathed (or a lastgas
         // set from outside) is weighed as it is now, for this ceiling alone.
         if (!weighed.of(lastgas->n2, lastgas->he)) {
-            reweighed = Table::weigh(lastgas->n2, lastgas->he);
+            reweighed.weigh(lastgas->n2, lastgas->he);
             gas = &reweighed;
         }
     }

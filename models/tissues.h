@@ -81,7 +81,7 @@ private:
         lastgas = gas;
         if constexpr (Table::gas_coefficients)
             if (!weighed.of(gas->n2, gas->he))
-                weighed = Table::weigh(gas->n2, gas->he);
+                weighed.weigh(gas->n2, gas->he);
     }
 };
 

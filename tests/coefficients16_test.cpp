@@ -14,6 +14,13 @@ using published::helium_b;
 using published::nitrogen_a;
 using published::nitrogen_b;
 
+coefficients16::weighted weighed(float n2, float he)
+{
+    coefficients16::weighted c;
+    c.weigh(n2, he);
+    return c;
+}
+
 struct weighting {
     const char* what;
     float n2, he;
@@ -33,7 +40,7 @@ TEST(Coefficients16, WeightedByTheInertFractions)
 {
     for (const weighting& w : weightings) {
         SCOPED_TRACE(w.what);
-        const coefficients16::weighted c = coefficients16::weigh(w.n2, w.he);
+        const coefficients16::weighted c = weighed(w.n2, w.he);
         for (int i = 0; i < 16; ++i) {
             SCOPED_TRACE(testing::Message() << "compartment index " << i);
             const double share = w.nitrogenshare;
@@ -48,7 +55,7 @@ TEST(Coefficients16, WeightedByTheInertFractions)
 // 0.17) / 0.83 = 0.308253 for compartments 13 to 16, and so on.
 TEST(Coefficients16, DefaultTrimixByHand)
 {
-    const coefficients16::weighted c = coefficients16::weigh(0.66f, 0.17f);
+    const coefficients16::weighted c = weighed(0.66f, 0.17f);
     const struct {
         int compartment;
         double a, b;
@@ -62,7 +69,7 @@ TEST(Coefficients16, DefaultTrimixByHand)
 
 TEST(Coefficients16, OxygenGasCarriesExactlyTheNitrogenCoefficients)
 {
-    const coefficients16::weighted c = coefficients16::weigh(0.001f, 0.0f);
+    const coefficients16::weighted c = weighed(0.001f, 0.0f);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(c.a[i], nitrogen_a[i]) << "compartment index " << i;
         EXPECT_EQ(c.b[i], nitrogen_b[i]) << "compartment index " << i;
@@ -73,13 +80,13 @@ TEST(Coefficients16, OxygenGasCarriesExactlyTheNitrogenCoefficients)
 // and a fraction that is no number is its own.
 TEST(Coefficients16, KnowTheFractionsTheyWereWeighedFor)
 {
-    const coefficients16::weighted c = coefficients16::weigh(0.66f, 0.17f);
+    const coefficients16::weighted c = weighed(0.66f, 0.17f);
     EXPECT_TRUE(c.of(0.66f, 0.17f));
     EXPECT_FALSE(c.of(0.17f, 0.66f));
     EXPECT_FALSE(c.of(0.66f, 0.18f));
-    EXPECT_FALSE(coefficients16::weigh(0.79f, 0.0f).of(0.79f, -0.0f));
+    EXPECT_FALSE(weighed(0.79f, 0.0f).of(0.79f, -0.0f));
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_TRUE(coefficients16::weigh(nan, 0.2f).of(nan, 0.2f));
+    EXPECT_TRUE(weighed(nan, 0.2f).of(nan, 0.2f));
 }
 
 }  // namespace

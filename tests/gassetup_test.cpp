@@ -17,7 +17,8 @@ namespace {
 // those shares of its inert part; one with no inert part, the nitrogen ones.
 void expectcoefficients(const mix& gas, double nitrogen, double helium)
 {
-    const coefficients16::weighted weighed = coefficients16::weigh(gas.n2, gas.he);
+    coefficients16::weighted weighed;
+    weighed.weigh(gas.n2, gas.he);
     const double share = nitrogen + helium > 0.0 ? nitrogen / (nitrogen + helium) : 1.0;
     for (int i = 0; i < 16; ++i) {
         const double a = published::nitrogen_a[i] * share + published::helium_a[i] * (1.0 - share);

@@ -516,7 +516,8 @@ TEST(ModelsAgainstTheirSteps, RandomGasesHaveTheWeightedCoefficients)
     std::mt19937 random(7);
     for (int k = 0; k < 2000; ++k) {
         const mix g = randomgas(random);
-        const coefficients16::weighted got = coefficients16::weigh(g.n2, g.he);
+        coefficients16::weighted got;
+        got.weigh(g.n2, g.he);
         const referencegas want(g);
         for (int i = 0; i < 16; ++i) {
             ASSERT_EQ(bits(got.a[i]), bits(want.fa[i])) << g.n2 << " " << g.he << " compartment " << i;
