@@ -101,8 +101,6 @@ void redefine(mix* gas, const gaspercent& p)
     gas->o2 = static_cast<float>(o2 / 100.0);
     gas->he = static_cast<float>(he / 100.0);
     gas->n2 = static_cast<float>((100.0 - o2 - he) / 100.0);
-    // The 16-compartment model judges the gas by these coefficients.
-    gas->weigh();
     if (p.ppn2 == 79.0f && p.pphe == 0.0f) {
         gas->rename("Air");
         return;

@@ -1,18 +1,9 @@
 #include "mixzhl.h"
 
-#include <cmath>
+#include <cstddef>
 
 #include "gas/breathing.h"
 #include "gas/units.h"
-
-const float fan2[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
-                        0.455f, 0.455f, 0.455f, 0.38f, 0.255f, 0.255f, 0.255f, 0.255f};
-const float fahe[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
-                        0.455f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f};
-const float fbn2[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
-                        0.934f, 0.934f, 0.944f, 0.962f, 0.962f, 0.962f, 0.962f, 0.962f};
-const float fbhe[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
-                        0.934f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f};
 
 namespace {
 
@@ -49,12 +40,6 @@ bool doserate(const mix& gas, double pressure, double* rate)
     return true;
 }
 
-// An a or b coefficient weighted for the gas's nitrogen and helium.
-float weighted(float nitrogen, float helium, double n2, double he, double inert)
-{
-    return static_cast<float>((static_cast<double>(nitrogen) * n2 + static_cast<double>(helium) * he) / inert);
-}
-
 }  // namespace
 
 void mix::setup(float ppn2, float pphe, float ppo2, float sacrate, const char* name)
@@ -62,35 +47,12 @@ void mix::setup(float ppn2, float pphe, float ppo2, float sacrate, const char* n
     n2 = ppn2;
     he = pphe;
     o2 = ppo2;
-    weigh();
     for (int k = 0; k < 62; ++k)
         cnstable[k] = cnsrates[k];
     sac = sacrate;
     cuft = 0.0f;
     cnsdose = 0.0f;
     rename(name);
-}
-
-void mix::weigh()
-{
-    const double nitrogen = n2, helium = he;
-    const double inert = nitrogen + helium;
-    // With one inert gas alone the weighting gives that gas's coefficients
-    // exactly: a coefficient times a float fraction is exact in double, and
-    // so is that product divided by the same fraction again.
-    const bool nitrogen_only = helium == 0.0 && std::isfinite(nitrogen) && nitrogen != 0.0;
-    const bool helium_only = nitrogen == 0.0 && std::isfinite(helium) && helium != 0.0;
-    if (inert == 0.0 || nitrogen_only || helium_only) {
-        for (int i = 0; i < 16; ++i) {
-            fa[i] = helium_only ? fahe[i] : fan2[i];
-            fb[i] = helium_only ? fbhe[i] : fbn2[i];
-        }
-        return;
-    }
-    for (int i = 0; i < 16; ++i) {
-        fa[i] = weighted(fan2[i], fahe[i], nitrogen, helium, inert);
-        fb[i] = weighted(fbn2[i], fbhe[i], nitrogen, helium, inert);
-    }
 }
 
 void mix::rename(const char* name)

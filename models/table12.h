@@ -16,8 +16,10 @@ struct table12 {
     // The model's own value of ln 2, not the exact one.
     static constexpr double ln2 = 0.69314718;
     static constexpr float start_n2 = 24.75f;
-    // The tolerance is the compartment's own M-value, the same for every gas.
+    // The tolerance is the compartment's own M-value, the same for every gas:
+    // no coefficients are weighed for it.
     static constexpr bool gas_coefficients = false;
+    struct coefficients {};
     // A compartment below its M-value asks for no stop.
     static constexpr double lowest_tolerated = 0.0;
     // The bias scales each M-value's excess over this pressure; the graph
