@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "console/printer.h"
@@ -522,8 +523,9 @@ int climain(int argc, char** argv)
         return wrong;
     // The travel and gas plan columns are the file's: its settings and
     // directives say whether any table has them.
-    const bool cylinders = std::any_of(p.script.steps.begin(), p.script.steps.end(), [](const step& s) {
-        return s.kind == stepkind::gasplan && s.gasplan->what == gasdirective::kind::cylinder;
+    const bool cylinders = std::any_of(p.script.steps.begin(), p.script.steps.end(), [](const directive& d) {
+        const auto* plan = std::get_if<directives::gasplan>(&d);
+        return plan != nullptr && plan->what->what == gasdirective::kind::cylinder;
     });
     tablesink sink(*o.form, o.print, csvshape{p.script.set.rulesgiven(), cylinders}, &out, &notes, shown);
     if (!sink.ready())

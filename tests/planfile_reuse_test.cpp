@@ -19,6 +19,7 @@
 #include "writers/printjob.h"
 #include "writers/text.h"
 #include "tests/binary.h"
+#include "tests/plantext.h"
 
 namespace {
 
@@ -122,11 +123,9 @@ TEST(PlanFileReuse, ContingenciesMadeOverOthersAreTheSame)
             EXPECT_EQ(x.depth, y.depth);
             EXPECT_EQ(x.time, y.time);
             ASSERT_EQ(x.script.steps.size(), y.script.steps.size());
-            for (std::size_t s = 0; s < y.script.steps.size(); ++s) {
-                EXPECT_EQ(x.script.steps[s].leveldepth, y.script.steps[s].leveldepth);
-                EXPECT_EQ(x.script.steps[s].time, y.script.steps[s].time);
-                EXPECT_EQ(x.script.steps[s].marked, y.script.steps[s].marked);
-            }
+            for (std::size_t s = 0; s < y.script.steps.size(); ++s)
+                EXPECT_TRUE(x.script.steps[s] == y.script.steps[s]) << steptext(x.script.steps[s]) << " against "
+                                                                     << steptext(y.script.steps[s]);
             std::string heading = "left over from another";
             planning::heading(x, steps, plantable{}, &heading);
             EXPECT_EQ(heading, planning::heading(y, steps, plantable{}));
