@@ -113,11 +113,8 @@ public:
             g.cuft = volumes[i].cuft;
         }
         table.cns = dive.cnsdose();
-        table.rate = dive.settings().sacrate;
-        table.model = set.model;
-        table.biasindex = set.biasindex;
-        table.po2 = dive.settings().maxo2;
         table.given = set;
+        table.resolved = inforce{dive.settings().sacrate, dive.settings().maxo2};
         table.line = line;
         table.carried = carried;
         for (std::optional<cylinder>& c : table.carried.cylinders)
