@@ -8,7 +8,7 @@
 
 #include "engine/settings.h"
 #include "planfile/gasdirectives.h"
-#include "writers/logbook.h"
+#include "planfile/readdate.h"
 
 namespace planfile {
 
@@ -173,7 +173,7 @@ private:
             return fail("date is given twice");
         if (!fields(1, "date YYYY-MM-DDTHH:MM"))
             return;
-        if (!writers::readdate(f[1], &result.script.set.date))
+        if (!readdate(f[1], &result.script.set.date))
             return fail("date must be a day and time YYYY-MM-DDTHH:MM from 1900 on, not " + quoted(f[1]));
         dateset = true;
         begun = true;

@@ -18,6 +18,9 @@ struct plandate {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
 };
 
+// The start of the first dive when the file has no `date`.
+inline constexpr plandate default_date{2000, 1, 1, 9, 0};
+
 // The settings of the start-up dialogue, fixed before the first other directive.
 struct settings {
     int rateindex = 3;   // rate menu a..i as 0..8: 0.2 to 1.0 cu ft/min; 0.5 by default
