@@ -70,7 +70,6 @@ struct gas {
     int line = 0;
     int slot = 0;
     float o2 = 0.0f, he = 0.0f;
-    bool operator==(const gas&) const = default;
 };
 
 // `optimise S DEPTH END PO2`: the slot's gas made for a target depth and
@@ -79,34 +78,30 @@ struct optimise {
     int line = 0;
     int slot = 0;
     float depth = 0.0f, end = 0.0f, po2 = 0.0f;
-    bool operator==(const optimise&) const = default;
 };
 
-// `level S DEPTH TIME`: a bottom segment, feet and minutes 0..9999.
+// `level S DEPTH TIME`: a bottom segment on the slot's gas.
 struct level {
     int line = 0;
     int slot = 0;
-    int depth = 0, time = 0;
-    bool operator==(const level&) const = default;
+    int depth = 0;  // ft, 0..9999
+    int time = 0;   // min, 0..9999, its travel within them
 };
 
 // `deco S...`: the ascent, with the gases named besides the bottom gas.
 struct deco {
     int line = 0;
     std::array<bool, 9> marked{};
-    bool operator==(const deco&) const = default;
 };
 
 // `reset`: the plan so far thrown away.
 struct reset {
     int line = 0;
-    bool operator==(const reset&) const = default;
 };
 
 // `table`: the plan finished and its table given.
 struct table {
     int line = 0;
-    bool operator==(const table&) const = default;
 };
 
 // `cylinder`, `reserve` or `mingas`. Shared, as it is large and rare, so that
@@ -115,7 +110,6 @@ struct table {
 struct gasplan {
     int line = 0;
     std::shared_ptr<const gasdirective> what;
-    bool operator==(const gasplan&) const = default;
 };
 
 }  // namespace directives

@@ -123,9 +123,10 @@ TEST(PlanFileReuse, ContingenciesMadeOverOthersAreTheSame)
             EXPECT_EQ(x.depth, y.depth);
             EXPECT_EQ(x.time, y.time);
             ASSERT_EQ(x.script.steps.size(), y.script.steps.size());
-            for (std::size_t s = 0; s < y.script.steps.size(); ++s)
-                EXPECT_TRUE(x.script.steps[s] == y.script.steps[s]) << steptext(x.script.steps[s]) << " against "
-                                                                     << steptext(y.script.steps[s]);
+            for (std::size_t s = 0; s < y.script.steps.size(); ++s) {
+                EXPECT_EQ(planning::lineof(x.script.steps[s]), planning::lineof(y.script.steps[s]));
+                EXPECT_EQ(steptext(x.script.steps[s]), steptext(y.script.steps[s]));
+            }
             std::string heading = "left over from another";
             planning::heading(x, steps, plantable{}, &heading);
             EXPECT_EQ(heading, planning::heading(y, steps, plantable{}));
