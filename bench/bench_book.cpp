@@ -26,6 +26,8 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/divesession.h"
@@ -96,35 +98,30 @@ int play(const planning::planscript& script)
                                  set.po2set ? set.po2 : chosen.maxo2, planrules{}});
     int lines = 0;
     const auto drop = [&lines](const planevent&) { ++lines; };
-    for (const planning::step& s : script.steps) {
-        switch (s.kind) {
-        case planning::stepkind::gas: {
+    // The book's directives: gases, levels, decos and tables.
+    const auto step = [&](const auto& s) {
+        using kind = std::remove_cvref_t<decltype(s)>;
+        if constexpr (std::is_same_v<kind, planning::directives::gas>) {
             gaspercent p{};
             manualmix(s.o2, s.he, &p);
             dive.redefinegas(s.slot, p);
-            break;
-        }
-        case planning::stepkind::level:
-            dive.segment(s.slot, static_cast<std::int16_t>(s.leveldepth), static_cast<std::int16_t>(s.time), drop);
-            break;
-        case planning::stepkind::deco: {
+        } else if constexpr (std::is_same_v<kind, planning::directives::level>) {
+            dive.segment(s.slot, static_cast<std::int16_t>(s.depth), static_cast<std::int16_t>(s.time), drop);
+        } else if constexpr (std::is_same_v<kind, planning::directives::deco>) {
             std::int16_t marks[9];
             dive.decomarks(marks);
             for (int i = 0; i < 9; ++i)
                 if (s.marked[static_cast<std::size_t>(i)])
                     marks[i] = 1;
             dive.ascent(marks, drop);
-            break;
-        }
-        case planning::stepkind::table:
+        } else if constexpr (std::is_same_v<kind, planning::directives::table>) {
             dive.summary();
             dive.printedtable([&lines](const char*) { ++lines; });
             dive.reset();
-            break;
-        default:
-            break;
         }
-    }
+    };
+    for (const planning::directive& d : script.steps)
+        std::visit(step, d);
     return lines;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,10 @@
 #include <nlohmann/json.hpp>
 
 #include "planfile/parse.h"
-#include "planning/contingency.h"
+#include "planning/plangroups.h"
 #include "planning/run.h"
-#include "planning/safety.h"
 #include "writers/csv.h"
+#include "writers/gasplantext.h"
 #include "writers/json.h"
 #include "writers/printjob.h"
 #include "writers/text.h"
@@ -232,9 +233,13 @@ void checkwriters(const std::vector<planning::tableout>& tables)
             text += "\n";
         if (list[i].contains("heading"))
             text += list[i]["heading"].get<std::string>() + "\n";
-        if (!list[i]["failed"].get<bool>())
-            for (const json& l : list[i]["text"])
-                text += l.get<std::string>() + "\n";
+        if (list[i]["failed"].get<bool>())
+            continue;
+        for (const json& l : list[i]["text"])
+            text += l.get<std::string>() + "\n";
+        // The gas plan follows the printer's lines, as the gas plan's text writes it.
+        if (!tables[i].carried.empty())
+            text += writers::gasplantext(tables[i].carried);
     }
     check(writers::writetext(tables) == text, "the text is not the JSON's text");
 
@@ -246,18 +251,38 @@ void checkwriters(const std::vector<planning::tableout>& tables)
     comparecsv(readcsv(writers::writecsv(tables)), list);
 }
 
-void addsafety(planning::tableout* t, int lines)
-{
-    constexpr std::string_view first = "Contingency: ";
-    std::string_view name = t->heading;
-    if (name.substr(0, first.size()) == first)
-        name.remove_prefix(first.size());
-    for (const planning::safetynote& n : planning::safetynotes(t->table, name)) {
+// The tables of a file planned whole as the command line plans it, each
+// plan checked against the same plan of the whole file run as one session,
+// each table's run times and each note's line checked as they come.
+class checkedsink final : public planning::groupsink {
+public:
+    std::vector<planning::tableout> tables;
+    std::size_t plans = 0;  // the plans among them
+
+    checkedsink(const planning::runresult& session, int filelines) : whole(session), lines(filelines) {}
+
+    void note(const planning::noteview& n) override
+    {
         check(inside(n.line, lines) && !n.text.empty(), "a safety note outside the file");
-        t->warnings.push_back(n.text);
     }
-    t->otu = planning::otu(t->table);
-}
+
+    void group(std::span<const planning::tableout> group) override
+    {
+        check(!group.empty() && group.front().kind == planning::variant::plan, "a group without its plan");
+        check(plans < whole.tables.size() && sametable(group.front().table, whole.tables[plans]),
+              "a plan alone gives another table");
+        ++plans;
+        for (const planning::tableout& t : group) {
+            if (!t.failed)
+                checkrows(t.table);
+            tables.push_back(t);
+        }
+    }
+
+private:
+    const planning::runresult& whole;
+    int lines;
+};
 
 }  // namespace
 
@@ -280,57 +305,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole.failed != planning::runresult::failure::none)
         check(inside(whole.line, lines), "a run error outside the file");
 
-    // The plans one at a time, as the command line runs them.
-    const planning::contingencysteps steps{size % 2 == 0 ? 10 : 40, size % 3 == 0 ? 5 : 20};
-    std::vector<planning::tableout> tables;
-    std::size_t made = 0;
-    planning::runresult firstfailure;
-    planning::eachpiece(p.script, [&](const planning::planscript& piece, bool plan) {
-        const planning::runresult result = planning::run(piece);
-        if (result.failed != planning::runresult::failure::none) {
-            firstfailure = result;
-            return false;
-        }
-        check(result.tables.size() == (plan ? 1u : 0u), "a piece gives another number of tables");
-        for (const planning::plantable& table : result.tables) {
-            check(made < whole.tables.size() && sametable(table, whole.tables[made]),
-                  "a plan alone gives another table");
-            ++made;
-            checkrows(table);
-            planning::tableout& main = tables.emplace_back();
-            main.table = table;
-            addsafety(&main, lines);
-            const planning::derived d = planning::contingencies(piece, steps);
-            if (!d.ok()) {
-                check(inside(d.errorline, lines), "a contingency error outside the file");
-                continue;
-            }
-            for (const planning::alternative& a : d.alternatives) {
-                planning::tableout t;
-                t.kind = a.kind;
-                t.feet = a.kind == planning::variant::deeper || a.kind == planning::variant::both ? steps.deeper : 0;
-                t.minutes = a.kind == planning::variant::longer || a.kind == planning::variant::both ? steps.longer : 0;
-                t.lostslot = a.lostslot;
-                t.heading = planning::heading(a, steps, table);
-                const planning::runresult changed = planning::run(a.script);
-                if (changed.failed != planning::runresult::failure::none || changed.tables.empty()) {
-                    t.failed = true;
-                    t.heading = planning::failedheading(t.heading, changed);
-                } else {
-                    t.table = changed.tables.front();
-                    checkrows(t.table);
-                    addsafety(&t, lines);
-                }
-                tables.push_back(std::move(t));
-            }
-        }
-        return true;
-    });
-    check(firstfailure.failed == whole.failed && firstfailure.line == whole.line &&
-              firstfailure.message == whole.message,
+    // The plans one at a time with their contingencies, as the command line
+    // plans them: a failure of running is the whole file's; a contingency
+    // that cannot be made stops the planning there, and the plans are then
+    // planned again without contingencies to reach them all.
+    planning::planrequest request{true, {size % 2 == 0 ? 10 : 40, size % 3 == 0 ? 5 : 20}, false, true};
+    checkedsink changed(whole, lines), alone(whole, lines);
+    planning::planoutcome outcome = planning::plangroups(p.script, request, changed);
+    const bool failedrun = whole.failed != planning::runresult::failure::none;
+    const bool nochange = !failedrun && !outcome.ok();
+    if (nochange) {
+        check(inside(outcome.line, lines), "a contingency error outside the file");
+        request.contingency = false;
+        outcome = planning::plangroups(p.script, request, alone);
+    }
+    const checkedsink& planned = nochange ? alone : changed;
+    const bool stoplimit = whole.failed == planning::runresult::failure::stoplimit;
+    check(outcome.ok() == !failedrun &&
+              (outcome.failed == planning::planoutcome::failure::stoplimit) == stoplimit &&
+              outcome.line == whole.line && outcome.message == whole.message,
           "the plans alone fail otherwise than the whole file");
-    if (whole.failed == planning::runresult::failure::none)
-        check(made == whole.tables.size(), "the plans alone give fewer tables");
+    if (!failedrun)
+        check(planned.plans == whole.tables.size(), "the plans alone give fewer tables");
+    const std::vector<planning::tableout>& tables = planned.tables;
     checkwriters(tables);
     return 0;
 }

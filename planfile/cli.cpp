@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <getopt.h>
-#include <sys/sendfile.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,15 +10,17 @@
 #include <memory>
 #include <new>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "console/printer.h"
+#include "planfile/escaped.h"
 #include "planfile/parse.h"
+#include "planfile/spool.h"
 #include "planning/plangroups.h"
 #include "writers/formats.h"
 
@@ -35,9 +35,13 @@ enum status { done = 0, stoplimit = 1, wrong = 2, printfailed = 3 };
 
 constexpr const char* version = "1.02";
 
-constexpr const char* usage =
+// The usage text, in two parts around the formats, which the table of formats
+// lists.
+constexpr std::string_view usagehead =
     "Usage: teskplan                 the interactive planner\n"
-    "       teskplan --plan FILE [--format text|csv|json|svg|html|slate|uddf|ssrf]\n"
+    "       teskplan --plan FILE [--format ";
+constexpr std::string_view usagetail =
+    "]\n"
     "                [--contingency [--deeper FT] [--longer MIN]] [--print]\n"
     "       teskplan --help | --version\n"
     "\n"
@@ -73,43 +77,16 @@ struct options {
     bool help = false, version = false;
 };
 
-// A file name or word of the command line as a one-line message shows it:
-// control bytes, which would break the line or drive the terminal, and the
-// backslash that marks them, escaped as in C.
-std::string escaped(std::string_view name)
-{
-    std::string shown;
-    for (const char c : name) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            shown += "\\\\";
-        } else if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (c == '\r') {
-            shown += "\\r";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            constexpr const char* hex = "0123456789abcdef";
-            shown += "\\x";
-            shown += hex[byte >> 4];
-            shown += hex[byte & 0xf];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 int usageerror(const std::string& what)
 {
     std::fprintf(stderr, "teskplan: %s; see teskplan --help\n", escaped(what).c_str());
     return wrong;
 }
 
-// The names of the formats that `chosen` takes, in order: "a, b or c".
+// The names of the formats that `chosen` takes, in order, `between` between
+// two and `last` before the last: "a, b or c", "a|b|c".
 template <class Choose>
-std::string namelist(Choose chosen)
+std::string namelist(Choose chosen, std::string_view between = ", ", std::string_view last = " or ")
 {
     std::vector<std::string_view> names;
     for (const format& f : formats())
@@ -118,10 +95,15 @@ std::string namelist(Choose chosen)
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)
-            list += i + 1 == names.size() ? " or " : ", ";
+            list += i + 1 == names.size() ? last : between;
         list += names[i];
     }
     return list;
+}
+
+std::string usage()
+{
+    return std::string(usagehead) + namelist([](const format&) { return true; }, "|", "|") + std::string(usagetail);
 }
 
 // A positive whole number up to the largest depth or time a file takes.
@@ -241,174 +223,6 @@ bool readfile(const char* path, const std::string& shown, std::string* text)
     return got >= 0 && !toolong;
 }
 
-// Output stays in memory while it is worked out, in blocks of spool_block
-// bytes, up to a size of each spool's: there it costs a copy, where a file of
-// that size costs the file system several times as much. The tables may take
-// most (a table book's JSON with its contingencies is 18 MB), the safety notes
-// and what waits for a document's head less, so that the three together stay
-// far inside the memory a plan file may take.
-constexpr std::size_t tables_in_memory = 32 << 20;
-constexpr std::size_t others_in_memory = 4 << 20;
-constexpr std::size_t spool_block = 1 << 20;
-
-// Where output goes while it is worked out, so that nothing reaches its
-// reader before the whole is done, or what follows a document's head, which
-// must wait for it: memory up to its size, then an unnamed temporary
-// file that takes all of it, so that memory holds no more than that besides
-// one plan. The file is made at once, in $TMPDIR, or /tmp, and is gone when
-// the program ends, whatever ends it.
-class spool final : public heldtext {
-public:
-    explicit spool(std::size_t inmemory = others_in_memory) : most(inmemory) {}
-
-    ~spool()
-    {
-        if (file != nullptr)
-            std::fclose(file);
-    }
-
-    // False with the reason on standard error when no such file can be made.
-    bool open(const char* what)
-    {
-        const char* folder = std::getenv("TMPDIR");
-        if (folder == nullptr || folder[0] == '\0')
-            folder = "/tmp";
-        const int fd = ::open(folder, O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            file = ::fdopen(fd, "w+");
-        if (file == nullptr) {
-            std::fprintf(stderr, "teskplan: no temporary file for the %s in %s: %s; nothing written\n", what,
-                         escaped(folder).c_str(), std::strerror(errno));
-            if (fd >= 0)
-                ::close(fd);
-            return false;
-        }
-        return true;
-    }
-
-    void add(std::string_view text)
-    {
-        if (!spilled && held + text.size() <= most) {
-            keep(text);
-            return;
-        }
-        if (!spilled) {
-            spilled = true;
-            for (const std::string& block : blocks)
-                tofile(block);
-            blocks = std::vector<std::string>();
-        }
-        tofile(text);
-    }
-
-    void write(std::string_view text) override { add(text); }
-
-    // Everything added, in order, to `out`; a failure to read it back is
-    // this file's, for complete() to report.
-    void copyto(textsink& out) override
-    {
-        if (std::fflush(file) != 0 && error == 0)
-            error = errno;
-        if (!each([&out](std::string_view chunk) { out.write(chunk); }) && error == 0)
-            error = errno != 0 ? errno : EIO;
-    }
-
-    // Whether everything added is in the file; the reason on standard error
-    // when not.
-    bool complete(const char* what)
-    {
-        if (spilled && std::fflush(file) != 0 && error == 0)
-            error = errno;
-        if (error != 0)
-            std::fprintf(stderr, "teskplan: the %s cannot be held in a temporary file: %s; nothing written\n", what,
-                         std::strerror(error));
-        return error == 0;
-    }
-
-    // Everything added, in order, to `out`; false when `out` takes not all.
-    // The kernel copies the file itself where it can, without the bytes
-    // passing through the program; read and write do the rest.
-    bool copyto(std::FILE* out)
-    {
-        if (!spilled) {
-            for (const std::string& block : blocks)
-                if (std::fwrite(block.data(), 1, block.size(), out) != block.size())
-                    return false;
-            return std::fflush(out) == 0;
-        }
-        if (std::fflush(file) != 0 || std::fflush(out) != 0)
-            return false;
-        struct stat held {};
-        if (::fstat(::fileno(file), &held) != 0)
-            return false;
-        off_t at = 0;
-        while (at < held.st_size) {
-            const ssize_t sent =
-                ::sendfile(::fileno(out), ::fileno(file), &at, static_cast<std::size_t>(held.st_size - at));
-            if (sent > 0 || (sent < 0 && errno == EINTR))
-                continue;
-            if (sent < 0 && at == 0 && (errno == EINVAL || errno == ENOSYS))
-                break;
-            return false;
-        }
-        if (at == held.st_size)
-            return true;
-        std::rewind(file);
-        char buffer[65536];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            if (std::fwrite(buffer, 1, got, out) != got)
-                return false;
-        return std::ferror(file) == 0 && std::fflush(out) == 0;
-    }
-
-    // Each chunk of what was added, in order, to `take`.
-    template <class Take>
-    bool each(Take take)
-    {
-        if (!spilled) {
-            for (const std::string& block : blocks)
-                take(std::string_view(block));
-            return true;
-        }
-        std::rewind(file);
-        char buffer[65536];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            take(std::string_view(buffer, got));
-        return std::ferror(file) == 0;
-    }
-
-private:
-    std::FILE* file = nullptr;
-    int error = 0;
-    std::vector<std::string> blocks;  // what was added, while it fits in memory
-    std::size_t most;                 // bytes the blocks may hold
-    std::size_t held = 0;             // bytes in the blocks
-    bool spilled = false;             // it did not fit: the file holds all
-
-    void keep(std::string_view text)
-    {
-        held += text.size();
-        while (!text.empty()) {
-            if (blocks.empty() || blocks.back().size() == spool_block) {
-                blocks.emplace_back();
-                blocks.back().reserve(spool_block);
-            }
-            std::string& last = blocks.back();
-            const std::size_t taken = std::min(text.size(), spool_block - last.size());
-            last.append(text.substr(0, taken));
-            text.remove_prefix(taken);
-        }
-    }
-
-    void tofile(std::string_view text)
-    {
-        if (std::fwrite(text.data(), 1, text.size(), file) != text.size() && error == 0)
-            error = errno != 0 ? errno : EIO;
-    }
-};
-
 void fileerror(const std::string& shown, int line, const std::string& message)
 {
     std::fprintf(stderr, "%s:%d: %s\n", shown.c_str(), line, message.c_str());
@@ -503,7 +317,7 @@ int climain(int argc, char** argv)
     if (const int status = readoptions(argc, argv, &o); status != done)
         return status;
     if (o.help)
-        return writeout(usage, "usage");
+        return writeout(usage(), "usage");
     if (o.version)
         return writeout(std::string("teskplan ") + version + "\n", "version");
     const std::string shown = std::strcmp(o.plan, "-") == 0 ? "<stdin>" : escaped(o.plan);
@@ -522,8 +336,9 @@ int climain(int argc, char** argv)
         return wrong;
     // The travel and gas plan columns are the file's: its settings and
     // directives say whether any table has them.
-    const bool cylinders = std::any_of(p.script.steps.begin(), p.script.steps.end(), [](const step& s) {
-        return s.kind == stepkind::gasplan && s.gasplan->what == gasdirective::kind::cylinder;
+    const bool cylinders = std::any_of(p.script.steps.begin(), p.script.steps.end(), [](const directive& d) {
+        const auto* plan = std::get_if<directives::gasplan>(&d);
+        return plan != nullptr && plan->what->what == gasdirective::kind::cylinder;
     });
     tablesink sink(*o.form, o.print, csvshape{p.script.set.rulesgiven(), cylinders}, &out, &notes, shown);
     if (!sink.ready())

@@ -8,7 +8,7 @@
 
 #include "engine/settings.h"
 #include "planfile/gasdirectives.h"
-#include "writers/logbook.h"
+#include "planfile/readdate.h"
 
 namespace planfile {
 
@@ -173,7 +173,7 @@ private:
             return fail("date is given twice");
         if (!fields(1, "date YYYY-MM-DDTHH:MM"))
             return;
-        if (!writers::readdate(f[1], &result.script.set.date))
+        if (!readdate(f[1], &result.script.set.date))
             return fail("date must be a day and time YYYY-MM-DDTHH:MM from 1900 on, not " + quoted(f[1]));
         dateset = true;
         begun = true;
@@ -282,13 +282,13 @@ private:
         *given[which] = true;
     }
 
-    step& add(stepkind kind)
+    // A directive of the kind `Directive`, its line this one, after its
+    // figures.
+    template <class Directive, class... Figures>
+    void add(Figures&&... figures)
     {
         begun = true;
-        step& s = result.script.steps.emplace_back();
-        s.kind = kind;
-        s.line = lineno;
-        return s;
+        result.script.steps.emplace_back(Directive{lineno, std::forward<Figures>(figures)...});
     }
 
     bool slotfield(std::string_view word, int* index)
@@ -319,10 +319,7 @@ private:
             return fail("He must be a number from 0 to 100, not " + quoted(f[3]));
         if (static_cast<double>(o2) + static_cast<double>(he) > 100.0)
             return fail("O2 + He must not be above 100");
-        step& s = add(stepkind::gas);
-        s.slot = index;
-        s.o2 = o2;
-        s.he = he;
+        add<directives::gas>(index, o2, he);
     }
 
     void optimise()
@@ -332,11 +329,7 @@ private:
         if (!fields(4, "optimise S DEPTH END PO2") || !slotfield(f[1], &index) || !number(f[2], "depth", &depth) ||
             !number(f[3], "END", &end) || !number(f[4], "PO2", &po2))
             return;
-        step& s = add(stepkind::optimise);
-        s.slot = index;
-        s.depth = depth;
-        s.end = end;
-        s.maxpo2 = po2;
+        add<directives::optimise>(index, depth, end, po2);
     }
 
     void level()
@@ -348,11 +341,8 @@ private:
             return fail("depth must be a whole number from 0 to 9999, not " + quoted(f[2]));
         if (!whole(f[3], &time))
             return fail("time must be a whole number from 0 to 9999, not " + quoted(f[3]));
-        step& s = add(stepkind::level);
+        add<directives::level>(index, depth, time);
         levelled = true;
-        s.slot = index;
-        s.leveldepth = depth;
-        s.time = time;
     }
 
     void deco()
@@ -366,7 +356,7 @@ private:
                 return fail("deco names gas " + std::string(f[i]) + " twice");
             marked[static_cast<std::size_t>(index)] = true;
         }
-        add(stepkind::deco).marked = marked;
+        add<directives::deco>(marked);
     }
 
     void gasplan()
@@ -375,14 +365,18 @@ private:
         std::string error;
         if (!readgasdirective(f, lineno, &d, &error))
             return fail(error);
-        add(stepkind::gasplan).gasplan = std::make_shared<const gasdirective>(std::move(d));
+        add<directives::gasplan>(std::make_shared<const gasdirective>(std::move(d)));
     }
 
     void bare(std::string_view name)
     {
         const bool isreset = name == "reset";
-        if (fields(0, isreset ? "reset" : "table"))
-            add(isreset ? stepkind::reset : stepkind::table);
+        if (!fields(0, isreset ? "reset" : "table"))
+            return;
+        if (isreset)
+            add<directives::reset>();
+        else
+            add<directives::table>();
     }
 };
 

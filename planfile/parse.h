@@ -1,4 +1,4 @@
-// Reading a plan file: its text into the settings and steps of one session,
+// Reading a plan file: its text into the settings and directives of one session,
 // or the first line that is wrong and what is wrong with it.
 //
 // One directive a line, words separated by blanks, "#" starting a comment.

@@ -5,17 +5,23 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace planning {
 
 namespace {
 
-bool setsgas(const step& s)
+// The slot whose gas `d` sets whole, a `gas` or `optimise`; none for the rest.
+std::optional<int> setsgas(const directive& d)
 {
-    return s.kind == stepkind::gas || s.kind == stepkind::optimise;
+    if (const auto* g = std::get_if<directives::gas>(&d))
+        return g->slot;
+    if (const auto* o = std::get_if<directives::optimise>(&d))
+        return o->slot;
+    return std::nullopt;
 }
 
-planscript withsteps(const planscript& from, std::vector<step> steps)
+planscript withsteps(const planscript& from, std::vector<directive> steps)
 {
     planscript script;
     script.set = from.set;
@@ -31,9 +37,9 @@ void eachpiece(const planscript& script, const std::function<bool(const planscri
     // The gas setup in force: the last `gas` or `optimise` of each slot, as
     // each replaces the slot's gas whole; and the gas plan's, each slot's last
     // `cylinder`, the last `reserve` and the last `mingas`.
-    std::array<std::optional<step>, 9> inforce;
-    std::array<std::optional<step>, 9> cylinders;
-    std::optional<step> reserve, mingas;
+    std::array<std::optional<directive>, 9> inforce;
+    std::array<std::optional<directive>, 9> cylinders;
+    std::optional<directive> reserve, mingas;
     // One piece, its steps made anew for each: the piece's own directives are
     // steps [begin, end) of the script, copied once.
     planscript piece = withsteps(script, {});
@@ -42,23 +48,25 @@ void eachpiece(const planscript& script, const std::function<bool(const planscri
     auto give = [&](std::size_t end, bool plan) {
         piece.steps.clear();
         for (const auto* kept : {&inforce, &cylinders})
-            for (const std::optional<step>& s : *kept)
+            for (const std::optional<directive>& s : *kept)
                 if (s)
                     piece.steps.push_back(*s);
-        for (const std::optional<step>* s : {&reserve, &mingas})
+        for (const std::optional<directive>* s : {&reserve, &mingas})
             if (*s)
                 piece.steps.push_back(**s);
-        std::sort(piece.steps.begin(), piece.steps.end(), [](const step& a, const step& b) { return a.line < b.line; });
+        std::sort(piece.steps.begin(), piece.steps.end(),
+                  [](const directive& a, const directive& b) { return lineof(a) < lineof(b); });
         const auto first = script.steps.begin() + static_cast<std::ptrdiff_t>(begin);
         const auto last = script.steps.begin() + static_cast<std::ptrdiff_t>(end);
         piece.steps.insert(piece.steps.end(), first, last);
         const bool more = each(piece, plan);
         for (auto s = first; s != last; ++s) {
-            if (setsgas(*s))
-                inforce[static_cast<std::size_t>(s->slot)] = *s;
-            if (s->kind != stepkind::gasplan)
+            if (const std::optional<int> slot = setsgas(*s))
+                inforce[static_cast<std::size_t>(*slot)] = *s;
+            const auto* plan = std::get_if<directives::gasplan>(&*s);
+            if (plan == nullptr)
                 continue;
-            const gasdirective& d = *s->gasplan;
+            const gasdirective& d = *plan->what;
             // A cylinder of no slot is refused when its piece runs.
             if (d.what == gasdirective::kind::cylinder && d.set.slot >= 0 && d.set.slot < 9)
                 cylinders[static_cast<std::size_t>(d.set.slot)] = *s;
@@ -72,10 +80,10 @@ void eachpiece(const planscript& script, const std::function<bool(const planscri
         return more;
     };
     for (std::size_t i = 0; i < script.steps.size(); ++i) {
-        const step& s = script.steps[i];
-        if (s.kind == stepkind::level)
-            segment = true;
-        if ((s.kind == stepkind::reset || s.kind == stepkind::table) && !give(i + 1, s.kind == stepkind::table))
+        const directive& d = script.steps[i];
+        const bool table = std::holds_alternative<directives::table>(d);
+        segment = segment || std::holds_alternative<directives::level>(d);
+        if ((table || std::holds_alternative<directives::reset>(d)) && !give(i + 1, table))
             return;
     }
     // The end of the file finishes a plan that holds a segment, as `table` does.
@@ -123,17 +131,16 @@ void contingencies(const planscript& plan, const contingencysteps& steps, derive
     std::size_t last = 0;  // the last segment at the greatest depth
     std::array<bool, 9> decogas{}, bottomgas{};
     for (std::size_t i = 0; i < plan.steps.size(); ++i) {
-        const step& s = plan.steps[i];
-        if (s.kind == stepkind::level) {
-            bottomgas[static_cast<std::size_t>(s.slot)] = true;
-            if (s.leveldepth >= greatest) {
-                greatest = s.leveldepth;
+        if (const auto* l = std::get_if<directives::level>(&plan.steps[i])) {
+            bottomgas[static_cast<std::size_t>(l->slot)] = true;
+            if (l->depth >= greatest) {
+                greatest = l->depth;
                 last = i;
             }
         }
-        if (s.kind == stepkind::deco)
+        if (const auto* d = std::get_if<directives::deco>(&plan.steps[i]))
             for (std::size_t g = 0; g < 9; ++g)
-                decogas[g] = decogas[g] || s.marked[g];
+                decogas[g] = decogas[g] || d->marked[g];
     }
     if (greatest < 0) {
         result.alternatives.clear();
@@ -147,26 +154,27 @@ void contingencies(const planscript& plan, const contingencysteps& steps, derive
     };
     const std::string most = std::to_string(most_feet_or_minutes);
     if (greatest + steps.deeper > most_feet_or_minutes)
-        for (const step& s : plan.steps)
-            if (s.kind == stepkind::level && s.leveldepth == greatest)
-                return fail(s.line, std::to_string(steps.deeper) + " ft deeper is past " + most + " ft");
-    if (plan.steps[last].time + steps.longer > most_feet_or_minutes)
-        return fail(plan.steps[last].line, std::to_string(steps.longer) + " min longer is past " + most + " min");
+        for (const directive& d : plan.steps)
+            if (const auto* l = std::get_if<directives::level>(&d); l != nullptr && l->depth == greatest)
+                return fail(l->line, std::to_string(steps.deeper) + " ft deeper is past " + most + " ft");
+    const directives::level& longest = std::get<directives::level>(plan.steps[last]);
+    if (longest.time + steps.longer > most_feet_or_minutes)
+        return fail(longest.line, std::to_string(steps.longer) + " min longer is past " + most + " min");
 
     auto changed = [&](bool deeper, bool longer) {
         alternative& a = next();
         a.kind = deeper && longer ? variant::both : deeper ? variant::deeper : variant::longer;
         a.depth = greatest + (deeper ? steps.deeper : 0);
         for (std::size_t i = 0; i < a.script.steps.size(); ++i) {
-            step& s = a.script.steps[i];
-            if (s.kind != stepkind::level || s.leveldepth != greatest)
+            auto* l = std::get_if<directives::level>(&a.script.steps[i]);
+            if (l == nullptr || l->depth != greatest)
                 continue;
             if (deeper)
-                s.leveldepth = a.depth;
+                l->depth = a.depth;
             if (longer && i == last)
-                s.time += steps.longer;
+                l->time += steps.longer;
         }
-        a.time = a.script.steps[last].time;
+        a.time = std::get<directives::level>(a.script.steps[last]).time;
     };
     changed(true, false);
     changed(false, true);
@@ -178,9 +186,9 @@ void contingencies(const planscript& plan, const contingencysteps& steps, derive
         a.kind = variant::lostgas;
         a.lostslot = static_cast<int>(g);
         a.depth = greatest;
-        for (step& s : a.script.steps)
-            if (s.kind == stepkind::deco)
-                s.marked[g] = false;
+        for (directive& d : a.script.steps)
+            if (auto* deco = std::get_if<directives::deco>(&d))
+                deco->marked[g] = false;
     }
     result.alternatives.resize(made);
 }

@@ -73,7 +73,7 @@ gasplan plangas(const plantable& table)
             last = i;
             deepest = std::max(deepest, static_cast<double>(table.rows[i].depth));
         }
-    const double rate = static_cast<double>(table.rate);
+    const double rate = static_cast<double>(table.resolved.rate);
     const double share = plan.reserve == reservekind::thirds   ? 2.0 / 3.0
                          : plan.reserve == reservekind::halves ? 0.5
                                                                : 1.0;

@@ -55,7 +55,7 @@ public:
     std::vector<std::string>& spare;
     std::size_t made = 0;       // tables finished
     bool segments = false;      // the plan holds a bottom segment
-    int directive = 0;          // the line of the step being run
+    int atline = 0;             // the line of the directive being run
     gassetup carried;           // the gas plan's directives so far
     bool toolong = false;       // the plan passed most_plan_lines
     bool toomany = false;       // the plan passed most_plan_samples
@@ -76,7 +76,14 @@ public:
             return;
         }
         rows.push_back(planrow{line.depth, line.runtime, line.minutes, line.slot, line.gas, line.o2, line.he,
-                               line.kind == linekind::stop, directive, line.travel});
+                               line.kind == linekind::stop, atline, line.travel});
+    }
+
+    // Where the engine hands each plan line as it is added, for the call it
+    // is given to.
+    auto rowsink()
+    {
+        return [this](const planevent& line) { addrow(line); };
     }
 
     // The summary, the table as the printer gets it, then a new plan on the
@@ -106,11 +113,8 @@ public:
             g.cuft = volumes[i].cuft;
         }
         table.cns = dive.cnsdose();
-        table.rate = dive.settings().sacrate;
-        table.model = set.model;
-        table.biasindex = set.biasindex;
-        table.po2 = dive.settings().maxo2;
         table.given = set;
+        table.resolved = inforce{dive.settings().sacrate, dive.settings().maxo2};
         table.line = line;
         table.carried = carried;
         for (std::optional<cylinder>& c : table.carried.cylinders)
@@ -126,13 +130,13 @@ public:
     }
 
     // Why a level is refused whose minutes do not cover its travel.
-    std::string shortlevel(const step& s) const
+    std::string shortlevel(const directives::level& l) const
     {
         const int from = dive.depthnow();
-        const bool deeper = s.leveldepth > from;
+        const bool deeper = l.depth > from;
         char text[160];
         std::snprintf(text, sizeof text, "the level's %d min are shorter than its travel from %d ft at %d ft/min, %.2f min",
-                      s.time, from, deeper ? set.descent : set.ascent, dive.traveltime(from, s.leveldepth));
+                      l.time, from, deeper ? set.descent : set.ascent, dive.traveltime(from, l.depth));
         return text;
     }
 
@@ -157,9 +161,83 @@ public:
                           " samples of the model, about one a minute");
     }
 
-    void run(const std::vector<step>& steps, int lastline, bool sampled)
+    // Each directive played as the dialogue would play it; false when the
+    // run stops there.
+    bool play(const directives::gas& g)
     {
-        const auto sink = [this](const planevent& line) { addrow(line); };
+        gaspercent p{};
+        if (!manualmix(g.o2, g.he, &p)) {
+            failed(runresult::failure::error, g.line, "O2 and He must each lie within 0 to 100 and together at most 100");
+            return false;
+        }
+        dive.redefinegas(g.slot, p);
+        return true;
+    }
+
+    bool play(const directives::optimise& o)
+    {
+        gaspercent p{};
+        if (!optimisedmix(o.depth, o.end, o.po2, &p)) {
+            failed(runresult::failure::error, o.line, "these values give no mix: a part would lie outside 0 to 100 %");
+            return false;
+        }
+        dive.redefinegas(o.slot, p);
+        return true;
+    }
+
+    bool play(const directives::level& l)
+    {
+        if (!dive.segment(l.slot, static_cast<std::int16_t>(l.depth), static_cast<std::int16_t>(l.time), rowsink())) {
+            failed(runresult::failure::error, l.line, shortlevel(l));
+            return false;
+        }
+        segments = true;
+        return true;
+    }
+
+    bool play(const directives::deco& d)
+    {
+        // The gases marked as the dialogue starts, and those the file names;
+        // marking the bottom gas again changes no choice, as it is the
+        // fall-back.
+        std::int16_t marks[9];
+        dive.decomarks(marks);
+        for (int i = 0; i < 9; ++i)
+            if (d.marked[static_cast<std::size_t>(i)])
+                marks[i] = 1;
+        if (!dive.ascent(marks, rowsink())) {
+            failed(runresult::failure::stoplimit, d.line, stoplimit_message);
+            return false;
+        }
+        return true;
+    }
+
+    bool play(const directives::reset&)
+    {
+        dive.reset();
+        rows.clear();
+        samples.clear();
+        segments = false;
+        return true;
+    }
+
+    bool play(const directives::gasplan& g)
+    {
+        carried.apply(*g.what);
+        return true;
+    }
+
+    bool play(const directives::table& t)
+    {
+        if (!finish(t.line)) {
+            failed(runresult::failure::error, t.line, "a stop is still owed: add deco before table");
+            return false;
+        }
+        return true;
+    }
+
+    void run(const std::vector<directive>& steps, int lastline, bool sampled)
+    {
         const auto keep = [this](const modelsample& s) {
             if (samples.size() == most_plan_samples)
                 toomany = true;
@@ -168,61 +246,12 @@ public:
         };
         if (sampled)
             dive.watch(keep);
-        for (const step& s : steps) {
-            directive = s.line;
-            switch (s.kind) {
-            case stepkind::gas: {
-                gaspercent p{};
-                if (!manualmix(s.o2, s.he, &p))
-                    return failed(runresult::failure::error, s.line,
-                                  "O2 and He must each lie within 0 to 100 and together at most 100");
-                dive.redefinegas(s.slot, p);
-                break;
-            }
-            case stepkind::optimise: {
-                gaspercent p{};
-                if (!optimisedmix(s.depth, s.end, s.maxpo2, &p))
-                    return failed(runresult::failure::error, s.line,
-                                  "these values give no mix: a part would lie outside 0 to 100 %");
-                dive.redefinegas(s.slot, p);
-                break;
-            }
-            case stepkind::level:
-                if (!dive.segment(s.slot, static_cast<std::int16_t>(s.leveldepth), static_cast<std::int16_t>(s.time),
-                                  sink))
-                    return failed(runresult::failure::error, s.line, shortlevel(s));
-                segments = true;
-                break;
-            case stepkind::deco: {
-                // The gases marked as the dialogue starts, and those the file
-                // names; marking the bottom gas again changes no choice, as
-                // it is the fall-back.
-                std::int16_t marks[9];
-                dive.decomarks(marks);
-                for (int i = 0; i < 9; ++i)
-                    if (s.marked[static_cast<std::size_t>(i)])
-                        marks[i] = 1;
-                if (!dive.ascent(marks, sink))
-                    return failed(runresult::failure::stoplimit, s.line, stoplimit_message);
-                break;
-            }
-            case stepkind::reset:
-                dive.reset();
-                rows.clear();
-                samples.clear();
-                segments = false;
-                break;
-            case stepkind::gasplan:
-                carried.apply(*s.gasplan);
-                break;
-            case stepkind::table:
-                if (!finish(s.line))
-                    return failed(runresult::failure::error, s.line,
-                                  "a stop is still owed: add deco before table");
-                break;
-            }
+        for (const directive& d : steps) {
+            atline = lineof(d);
+            if (!std::visit([this](const auto& each) { return play(each); }, d))
+                return;
             if (toolong || toomany)
-                return overflow(s.line);
+                return overflow(atline);
         }
         if (segments && !finish(lastline))
             return failed(runresult::failure::error, lastline,
@@ -240,7 +269,7 @@ runresult& runner::run(const planscript& script, bool sampled)
     result.failed = runresult::failure::none;
     result.line = 0;
     result.message.clear();
-    // A script the reader could not have given runs no step.
+    // A script the reader could not have given runs no directive.
     scriptfault fault;
     if (!wellmade(script, &fault)) {
         result.tables.clear();

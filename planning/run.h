@@ -1,4 +1,4 @@
-// The runner: a plan file's steps played on the planning engine as the
+// The runner: a plan file's directives played on the planning engine as the
 // dialogue would play the same answers.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 namespace planning {
 
-// Runs every step of `script` as one session on the planning engine;
+// Runs every directive of `script` as one session on the planning engine;
 // `sampled`: each table keeps the model's samples, for its pictures.
 runresult run(const planscript& script, bool sampled = false);
 

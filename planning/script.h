@@ -1,11 +1,12 @@
 // A plan file as its reader gives it to the runner: the settings of one
-// session and its steps, the directives after them in order.
+// session and the directives after them in order.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "planning/cylinders.h"
@@ -16,6 +17,9 @@ namespace planning {
 struct plandate {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
 };
+
+// The start of the first dive when the file has no `date`.
+inline constexpr plandate default_date{2000, 1, 1, 9, 0};
 
 // The settings of the start-up dialogue, fixed before the first other directive.
 struct settings {
@@ -46,8 +50,6 @@ constexpr std::string_view biasname(int index)
     return index >= 0 && index < 4 ? biasnames[static_cast<std::size_t>(index)] : std::string_view();
 }
 
-enum class stepkind { gas, optimise, level, deco, reset, table, gasplan };
-
 // The largest depth (ft) or time (min) a plan file takes, and so the
 // largest a contingency may reach.
 constexpr int most_feet_or_minutes = 9999;
@@ -59,24 +61,71 @@ constexpr int most_feet_or_minutes = 9999;
 constexpr std::size_t most_plan_lines = 10000;
 constexpr std::size_t most_plan_samples = 10000;
 
-// One directive after the settings, with the line of the file it came from.
-struct step {
-    stepkind kind = stepkind::table;
+// The directives after the settings, each with the line of the file it
+// came from; a slot is 0..8 for a..i.
+namespace directives {
+
+// `gas S O2 HE`: the slot's gas by its percentages.
+struct gas {
     int line = 0;
-    int slot = 0;                 // gas, optimise, level: 0..8 for a..i
-    float o2 = 0.0f, he = 0.0f;   // gas: percentages
-    float depth = 0.0f, end = 0.0f, maxpo2 = 0.0f;  // optimise: target depth, narcotic depth (ft), PO2
-    int leveldepth = 0, time = 0; // level: feet and minutes, 0..9999
-    std::array<bool, 9> marked{}; // deco: the gases named besides the bottom gas
-    // gasplan: a `cylinder`, `reserve` or `mingas`. Shared, as it is large and
-    // rare, so that a step stays small however many a file has and a plan
-    // run alone copies its directives cheaply.
-    std::shared_ptr<const gasdirective> gasplan;
+    int slot = 0;
+    float o2 = 0.0f, he = 0.0f;
 };
+
+// `optimise S DEPTH END PO2`: the slot's gas made for a target depth and
+// narcotic depth (ft) within a PO2.
+struct optimise {
+    int line = 0;
+    int slot = 0;
+    float depth = 0.0f, end = 0.0f, po2 = 0.0f;
+};
+
+// `level S DEPTH TIME`: a bottom segment on the slot's gas.
+struct level {
+    int line = 0;
+    int slot = 0;
+    int depth = 0;  // ft, 0..9999
+    int time = 0;   // min, 0..9999, its travel within them
+};
+
+// `deco S...`: the ascent, with the gases named besides the bottom gas.
+struct deco {
+    int line = 0;
+    std::array<bool, 9> marked{};
+};
+
+// `reset`: the plan so far thrown away.
+struct reset {
+    int line = 0;
+};
+
+// `table`: the plan finished and its table given.
+struct table {
+    int line = 0;
+};
+
+// `cylinder`, `reserve` or `mingas`. Shared, as it is large and rare, so that
+// a directive stays small however many a file has and a plan run alone
+// copies its directives cheaply.
+struct gasplan {
+    int line = 0;
+    std::shared_ptr<const gasdirective> what;
+};
+
+}  // namespace directives
+
+using directive = std::variant<directives::gas, directives::optimise, directives::level, directives::deco,
+                               directives::reset, directives::table, directives::gasplan>;
+
+// The line of the file that gave `d`.
+inline int lineof(const directive& d)
+{
+    return std::visit([](const auto& each) { return each.line; }, d);
+}
 
 struct planscript {
     settings set;
-    std::vector<step> steps;
+    std::vector<directive> steps;  // in the order of the file
     int lastline = 0;  // the file's last line, for a plan that the end of the file finishes
 };
 

@@ -1,5 +1,7 @@
 #include "planning/scriptcheck.h"
 
+#include <variant>
+
 #include "engine/settings.h"
 
 namespace planning {
@@ -17,6 +19,38 @@ bool fail(scriptfault* fault, int line, const char* message)
     return false;
 }
 
+// A directive's figures as the reader bounds them.
+bool wellmade(const directives::level& l, scriptfault* fault)
+{
+    if (!validslot(l.slot))
+        return fail(fault, l.line, "no such gas slot");
+    if (!inrange(l.depth) || !inrange(l.time))
+        return fail(fault, l.line, "depth and time are whole numbers from 0 to 9999");
+    return true;
+}
+
+bool wellmade(const directives::gasplan& g, scriptfault* fault)
+{
+    if (g.what->what == gasdirective::kind::cylinder && !validslot(g.what->set.slot))
+        return fail(fault, g.line, "no such gas slot");
+    return true;
+}
+
+// `gas` and `optimise`: a slot.
+template <class Slotted>
+    requires requires(Slotted s) { s.slot; }
+bool wellmade(const Slotted& s, scriptfault* fault)
+{
+    return validslot(s.slot) || fail(fault, s.line, "no such gas slot");
+}
+
+// The rest hold no figure.
+template <class Bare>
+bool wellmade(const Bare&, scriptfault*)
+{
+    return true;
+}
+
 }  // namespace
 
 bool wellmade(const planscript& script, scriptfault* fault)
@@ -29,15 +63,9 @@ bool wellmade(const planscript& script, scriptfault* fault)
         return fail(fault, 0, "the highest PO2 lies within 0.4 to 3.0");
     if (set.gflow > 0 && set.biasindex != 0)
         return fail(fault, 0, "gradient factors take the normal bias only");
-    for (const step& s : script.steps) {
-        const bool slotted = s.kind == stepkind::gas || s.kind == stepkind::optimise || s.kind == stepkind::level ||
-                             (s.kind == stepkind::gasplan && s.gasplan->what == gasdirective::kind::cylinder);
-        const int slot = s.kind == stepkind::gasplan ? s.gasplan->set.slot : s.slot;
-        if (slotted && !validslot(slot))
-            return fail(fault, s.line, "no such gas slot");
-        if (s.kind == stepkind::level && (!inrange(s.leveldepth) || !inrange(s.time)))
-            return fail(fault, s.line, "depth and time are whole numbers from 0 to 9999");
-    }
+    for (const directive& d : script.steps)
+        if (!std::visit([fault](const auto& each) { return wellmade(each, fault); }, d))
+            return false;
     return true;
 }
 

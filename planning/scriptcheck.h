@@ -2,7 +2,7 @@
 // within their menus, gas slots a to i, depths and times within 0 to 9999.
 // The reader refuses every file that breaks these, and the contingencies
 // refuse a change that would; the runner refuses any other script, one made
-// by hand, before it runs a step, so that the engine never sees one.
+// by hand, before it runs a directive, so that the engine never sees one.
 #pragma once
 
 #include <string>
@@ -12,7 +12,7 @@
 namespace planning {
 
 struct scriptfault {
-    int line = 0;         // the step at fault; 0 for the settings
+    int line = 0;         // the directive at fault; 0 for the settings
     std::string message;  // what is wrong
 };
 

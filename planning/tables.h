@@ -31,17 +31,22 @@ struct gasuse {
     float cuft = 0.0f;   // cubic feet at surface pressure
 };
 
+// The figures the engine works from that the file's settings resolve to but
+// do not hold: the rate menu's entry as a rate, and the PO2 that a file
+// without `po2` takes from its bias.
+struct inforce {
+    float rate = 0.0f;  // cu ft/min
+    float po2 = 0.0f;   // highest PO2 on decompression, atm
+};
+
 // A finished plan, as the printer would get it and as data.
 struct plantable {
     std::vector<std::string> text;  // the printer's lines without line ends or form feed
     std::vector<planrow> rows;
     std::vector<gasuse> gases;      // every gas with a volume, in list order
     float cns = 0.0f;               // summed CNS dose, fraction of the limit
-    float rate = 0.0f;              // cu ft/min
-    int model = 16;
-    int biasindex = 0;
-    float po2 = 0.0f;               // highest PO2 on decompression, atm
-    settings given;                 // the file's settings, its travel rates and gradient factors among them
+    settings given;                 // the file's settings, as it gave them
+    inforce resolved;               // what the engine made of them
     int line = 0;                   // the `table` that ended it, or the file's last line
     gassetup carried;               // the cylinders, reserve and minimum gas as the plan ends
     std::vector<modelsample> samples;  // the model through the plan, when the run sampled it

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/divesession.h"
@@ -41,47 +43,42 @@ std::vector<tablelines> enginetables(const planning::planscript& script)
         segments = false;
         return true;
     };
-    for (const planning::step& s : script.steps) {
+    // Each directive as the dialogue plays it; false where it fails.
+    const auto play = [&](const auto& s) {
+        using kind = std::remove_cvref_t<decltype(s)>;
         gaspercent p{};
-        switch (s.kind) {
-        case planning::stepkind::gas:
+        if constexpr (std::is_same_v<kind, planning::directives::gas>) {
             if (!manualmix(s.o2, s.he, &p))
-                return {};
+                return false;
             dive.redefinegas(s.slot, p);
-            break;
-        case planning::stepkind::optimise:
-            if (!optimisedmix(s.depth, s.end, s.maxpo2, &p))
-                return {};
+        } else if constexpr (std::is_same_v<kind, planning::directives::optimise>) {
+            if (!optimisedmix(s.depth, s.end, s.po2, &p))
+                return false;
             dive.redefinegas(s.slot, p);
-            break;
-        case planning::stepkind::level:
-            if (!dive.segment(s.slot, static_cast<std::int16_t>(s.leveldepth), static_cast<std::int16_t>(s.time),
-                              nothing))
-                return {};
+        } else if constexpr (std::is_same_v<kind, planning::directives::level>) {
+            if (!dive.segment(s.slot, static_cast<std::int16_t>(s.depth), static_cast<std::int16_t>(s.time), nothing))
+                return false;
             segments = true;
-            break;
-        case planning::stepkind::deco: {
+        } else if constexpr (std::is_same_v<kind, planning::directives::deco>) {
             std::int16_t marks[9];
             dive.decomarks(marks);
             for (int i = 0; i < 9; ++i)
                 if (s.marked[static_cast<std::size_t>(i)])
                     marks[i] = 1;
             if (!dive.ascent(marks, nothing))
-                return {};
-            break;
-        }
-        case planning::stepkind::reset:
+                return false;
+        } else if constexpr (std::is_same_v<kind, planning::directives::reset>) {
             dive.reset();
             segments = false;
-            break;
-        case planning::stepkind::table:
+        } else if constexpr (std::is_same_v<kind, planning::directives::table>) {
             if (!finish())
-                return {};
-            break;
-        case planning::stepkind::gasplan:
-            break;
+                return false;
         }
-    }
+        return true;
+    };
+    for (const planning::directive& d : script.steps)
+        if (!std::visit(play, d))
+            return {};
     if (segments && !finish())
         return {};
     return tables;

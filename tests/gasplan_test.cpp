@@ -209,12 +209,9 @@ TEST(GasPlan, ALaterCylinderReplacesTheSlotsAndAFileWithoutHasNone)
 TEST(GasPlan, AScriptWithACylinderOfNoSlotIsRefused)
 {
     planscript script;
-    step& s = script.steps.emplace_back();
-    s.kind = stepkind::gasplan;
-    s.line = 3;
     gasdirective d;
     d.set.slot = 9;
-    s.gasplan = std::make_shared<const gasdirective>(d);
+    script.steps.emplace_back(planning::directives::gasplan{3, std::make_shared<const gasdirective>(d)});
     const runresult r = run(script);
     EXPECT_EQ(r.failed, runresult::failure::error);
     EXPECT_EQ(r.line, 3);

@@ -25,8 +25,8 @@ planning::planscript script(const char* text)
 std::string steps(const planning::planscript& s)
 {
     std::string out;
-    for (const planning::step& st : s.steps)
-        out += std::to_string(st.line) + ":" + steptext(st) + "; ";
+    for (const planning::directive& st : s.steps)
+        out += std::to_string(planning::lineof(st)) + ":" + steptext(st) + "; ";
     return out;
 }
 

@@ -233,8 +233,8 @@ TEST(HostileContingency, CarriesOnlyTheGasSetupInForce)
     ASSERT_EQ(plans.size(), 3u);
     auto lines = [](const planning::planscript& s) {
         std::vector<int> found;
-        for (const planning::step& step : s.steps)
-            found.push_back(step.line);
+        for (const planning::directive& d : s.steps)
+            found.push_back(planning::lineof(d));
         return found;
     };
     EXPECT_EQ(lines(plans[0]), (std::vector<int>{1, 2, 3, 4, 5}));
@@ -259,8 +259,9 @@ TEST(HostileContingency, ManyGasLinesBeforeManyPlans)
     for (std::size_t i = 1; i < plans.size(); ++i) {
         const planning::planscript& s = plans[i];
         ASSERT_EQ(s.steps.size(), 4u);
-        EXPECT_EQ(s.steps[0].line, 200);
-        EXPECT_EQ(s.steps[0].o2, 39.0f);
+        const auto& gas = std::get<planning::directives::gas>(s.steps[0]);
+        EXPECT_EQ(gas.line, 200);
+        EXPECT_EQ(gas.o2, 39.0f);
     }
 }
 

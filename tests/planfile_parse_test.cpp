@@ -17,8 +17,8 @@ std::string describe(const planning::planscript& s)
     std::string out = "rate " + std::to_string(s.set.rateindex) + " model " + std::to_string(s.set.model) +
                       " bias " + std::to_string(s.set.biasindex) +
                       (s.set.po2set ? " po2 " + std::to_string(s.set.po2) : std::string(" po2 -"));
-    for (const planning::step& st : s.steps)
-        out += " | " + std::to_string(st.line) + ":" + steptext(st);
+    for (const planning::directive& st : s.steps)
+        out += " | " + std::to_string(planning::lineof(st)) + ":" + steptext(st);
     return out + " end " + std::to_string(s.lastline);
 }
 
@@ -88,8 +88,9 @@ TEST(PlanFileParse, ReadsNumbersExactlyAsTypingDoes)
     const planfile::parsed p = parse("po2 1.45\ngas b 18.7 45.3\n");
     ASSERT_TRUE(p.ok());
     EXPECT_EQ(p.script.set.po2, 1.45f);
-    EXPECT_EQ(p.script.steps[0].o2, 18.7f);
-    EXPECT_EQ(p.script.steps[0].he, 45.3f);
+    const auto& gas = std::get<planning::directives::gas>(p.script.steps[0]);
+    EXPECT_EQ(gas.o2, 18.7f);
+    EXPECT_EQ(gas.he, 45.3f);
 }
 
 struct refused {

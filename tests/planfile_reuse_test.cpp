@@ -19,6 +19,7 @@
 #include "writers/printjob.h"
 #include "writers/text.h"
 #include "tests/binary.h"
+#include "tests/plantext.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ void expectsame(const plantable& a, const plantable& b)
         EXPECT_EQ(a.gases[i].cuft, b.gases[i].cuft);
     }
     EXPECT_EQ(a.cns, b.cns);
-    EXPECT_EQ(a.rate, b.rate);
-    EXPECT_EQ(a.model, b.model);
-    EXPECT_EQ(a.po2, b.po2);
+    EXPECT_EQ(a.resolved.rate, b.resolved.rate);
+    EXPECT_EQ(a.given.model, b.given.model);
+    EXPECT_EQ(a.resolved.po2, b.resolved.po2);
     EXPECT_EQ(a.line, b.line);
     EXPECT_EQ(a.samples.size(), b.samples.size());
 }
@@ -123,9 +124,8 @@ TEST(PlanFileReuse, ContingenciesMadeOverOthersAreTheSame)
             EXPECT_EQ(x.time, y.time);
             ASSERT_EQ(x.script.steps.size(), y.script.steps.size());
             for (std::size_t s = 0; s < y.script.steps.size(); ++s) {
-                EXPECT_EQ(x.script.steps[s].leveldepth, y.script.steps[s].leveldepth);
-                EXPECT_EQ(x.script.steps[s].time, y.script.steps[s].time);
-                EXPECT_EQ(x.script.steps[s].marked, y.script.steps[s].marked);
+                EXPECT_EQ(planning::lineof(x.script.steps[s]), planning::lineof(y.script.steps[s]));
+                EXPECT_EQ(steptext(x.script.steps[s]), steptext(y.script.steps[s]));
             }
             std::string heading = "left over from another";
             planning::heading(x, steps, plantable{}, &heading);
@@ -148,8 +148,7 @@ TEST(PlanFileReuse, JsonLinesOfEveryGasNameAreLaidOutAlike)
               {20, 30, 3, 8, longname, 1.0f, 0.0f, true, 4, 0.5}};
     p.gases = {{0, "Air", 62.5f}};
     p.cns = 0.12f;
-    p.rate = 0.5f;
-    p.po2 = 1.6f;
+    p.resolved = {0.5f, 1.6f};
     p.line = 5;
     for (const bool rules : {false, true}) {
         SCOPED_TRACE(rules);

@@ -70,10 +70,10 @@ TEST(Runner, KnownDiveGivesItsTableAndData)
     // (0.0042) x 1 and 0.955 (0.003) x 3, oxygen 1.606 (0.0222) x 3 and 1.303
     // (0.0056) x 7: 0.229.
     EXPECT_NEAR(t.cns, 0.229f, 0.00005f);
-    EXPECT_EQ(t.rate, 0.4f);
-    EXPECT_EQ(t.model, 16);
-    EXPECT_EQ(t.biasindex, 0);
-    EXPECT_EQ(t.po2, 1.6f);
+    EXPECT_EQ(t.resolved.rate, 0.4f);
+    EXPECT_EQ(t.given.model, 16);
+    EXPECT_EQ(t.given.biasindex, 0);
+    EXPECT_EQ(t.resolved.po2, 1.6f);
     EXPECT_EQ(t.line, 6);
 }
 

@@ -253,7 +253,7 @@ TEST(Profile, MarkupInNamesIsEscaped)
 {
     const std::string name = "Mix <b>&\"'";
     planning::tableout plan;
-    plan.table.model = 16;
+    plan.table.given.model = 16;
     plan.table.rows.push_back(planning::planrow{100, 20, 20, 0, name, 0.21f, 0.0f, false, 1, 0.0});
     plan.table.rows.push_back(planning::planrow{10, 25, 5, 0, name, 0.21f, 0.0f, true, 2, 0.0});
     plan.table.text = {"Dive plan", "100ft / 20min " + name};

@@ -29,10 +29,9 @@ tableout mainplan()
     p.rows = {{130, 25, 25, 0, "Air", 0.21f, 0.0f, false, 3}, {20, 27, 2, 5, "Nitrox 50", 0.5f, 0.0f, true, 4}};
     p.gases = {{0, "Air", 62.5f}, {5, "Nitrox 50", 3.25f}};
     p.cns = 0.12f;
-    p.rate = 0.5f;
-    p.model = 16;
-    p.biasindex = 0;
-    p.po2 = 1.6f;
+    p.given.model = 16;
+    p.given.biasindex = 0;
+    p.resolved = {0.5f, 1.6f};
     p.line = 5;
     return t;
 }
@@ -57,10 +56,9 @@ std::vector<tableout> run()
     p.rows = {{130, 25, 25, 0, "Air", 0.21f, 0.0f, false, 3}, {20, 29, 4, 0, "Air", 0.21f, 0.0f, true, 4}};
     p.gases = {{0, "Air", 70.0f}};
     p.cns = 0.09f;
-    p.rate = 0.5f;
-    p.model = 12;
-    p.biasindex = 3;
-    p.po2 = 1.4f;
+    p.given.model = 12;
+    p.given.biasindex = 3;
+    p.resolved = {0.5f, 1.4f};
     p.line = 5;
     lost.warnings = {"PO2 1.65 atm on \"Nitrox 50\" at 40 ft"};
     lost.otu = 17.5f;

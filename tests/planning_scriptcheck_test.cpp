@@ -8,18 +8,10 @@
 namespace {
 
 using planning::planscript;
-using planning::step;
-using planning::stepkind;
-
 planscript onelevel(int slot, int depth, int time)
 {
     planscript script;
-    step& s = script.steps.emplace_back();
-    s.kind = stepkind::level;
-    s.line = 7;
-    s.slot = slot;
-    s.leveldepth = depth;
-    s.time = time;
+    script.steps.emplace_back(planning::directives::level{7, slot, depth, time});
     return script;
 }
 

@@ -181,40 +181,24 @@ public:
         script.set = set;
         line = settinglines;
     }
-    planwriter& gas(char slot, float o2, float he)
-    {
-        planning::step s = next(planning::stepkind::gas);
-        s.slot = slot - 'a';
-        s.o2 = o2;
-        s.he = he;
-        return add(s);
-    }
+    planwriter& gas(char slot, float o2, float he) { return add(planning::directives::gas{++line, slot - 'a', o2, he}); }
     planwriter& optimise(char slot, float depth, float end, float maxpo2)
     {
-        planning::step s = next(planning::stepkind::optimise);
-        s.slot = slot - 'a';
-        s.depth = depth;
-        s.end = end;
-        s.maxpo2 = maxpo2;
-        return add(s);
+        return add(planning::directives::optimise{++line, slot - 'a', depth, end, maxpo2});
     }
     planwriter& level(char slot, int depth, int time)
     {
-        planning::step s = next(planning::stepkind::level);
-        s.slot = slot - 'a';
-        s.leveldepth = depth;
-        s.time = time;
-        return add(s);
+        return add(planning::directives::level{++line, slot - 'a', depth, time});
     }
     planwriter& deco(std::string_view slots = "")
     {
-        planning::step s = next(planning::stepkind::deco);
+        planning::directives::deco d{++line, {}};
         for (const char slot : slots)
-            s.marked[static_cast<std::size_t>(slot - 'a')] = true;
-        return add(s);
+            d.marked[static_cast<std::size_t>(slot - 'a')] = true;
+        return add(d);
     }
-    planwriter& reset() { return add(next(planning::stepkind::reset)); }
-    planwriter& table() { return add(next(planning::stepkind::table)); }
+    planwriter& reset() { return add(planning::directives::reset{++line}); }
+    planwriter& table() { return add(planning::directives::table{++line}); }
     // The script, its last line being the last directive's.
     planning::planscript done() const
     {
@@ -224,16 +208,9 @@ public:
     }
 
 private:
-    planning::step next(planning::stepkind kind)
+    planwriter& add(const planning::directive& d)
     {
-        planning::step s;
-        s.kind = kind;
-        s.line = ++line;
-        return s;
-    }
-    planwriter& add(const planning::step& s)
-    {
-        script.steps.push_back(s);
+        script.steps.push_back(d);
         return *this;
     }
 };

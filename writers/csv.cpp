@@ -150,10 +150,10 @@ void appendcsv(std::string* out, const tableout& t, std::size_t index, const csv
         emit(fresh("failed"));
         return;
     }
-    common.number(col::model, p.model);
-    common.text(col::bias, biasname(p.biasindex));
-    common.number(col::rate, p.rate);
-    common.number(col::po2, p.po2);
+    common.number(col::model, p.given.model);
+    common.text(col::bias, biasname(p.given.biasindex));
+    common.number(col::rate, p.resolved.rate);
+    common.number(col::po2, p.resolved.po2);
     common.given(col::descent, p.given.descent);
     common.given(col::ascent, p.given.ascent);
     common.given(col::gflow, p.given.gflow);

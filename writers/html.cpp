@@ -63,10 +63,10 @@ void settingsof(textout& out, const tableout& t)
 {
     const plantable& p = t.table;
     out += "<table class=\"settings\">\n";
-    row(out, "model", std::to_string(p.model) + " compartments");
-    row(out, "bias", std::string(biasname(p.biasindex)));
-    row(out, "rate", shortest(p.rate) + " cu ft/min");
-    row(out, "PO2 on decompression", shortest(p.po2) + " atm");
+    row(out, "model", std::to_string(p.given.model) + " compartments");
+    row(out, "bias", std::string(biasname(p.given.biasindex)));
+    row(out, "rate", shortest(p.resolved.rate) + " cu ft/min");
+    row(out, "PO2 on decompression", shortest(p.resolved.po2) + " atm");
     if (p.given.descent > 0)
         row(out, "descent", std::to_string(p.given.descent) + " ft/min");
     if (p.given.ascent > 0)

@@ -200,13 +200,13 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
         w.key("settings");
         w.open('{');
         w.key("model");
-        w.number(p.model);
+        w.number(p.given.model);
         w.key("bias");
-        w.string(biasname(p.biasindex));
+        w.string(biasname(p.given.biasindex));
         w.key("rate");
-        w.decimal(p.rate);
+        w.decimal(p.resolved.rate);
         w.key("po2");
-        w.decimal(p.po2);
+        w.decimal(p.resolved.po2);
         if (rules) {
             w.key("descent");
             givenornull(p.given.descent);

@@ -1,7 +1,6 @@
 #include "writers/logbook.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 
@@ -11,15 +10,6 @@ using namespace planning;
 using namespace tabletext;
 
 namespace {
-
-// Digits only, all of `text`.
-bool digits(std::string_view text, int* value)
-{
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    std::from_chars(text.data(), text.data() + text.size(), *value);
-    return true;
-}
 
 // A change of depth that the plan's rates leave out, in seconds at the
 // logbook's rates; 0 when the plan travels it.
@@ -33,22 +23,6 @@ double addedtravel(const settings& set, int from, int to)
 }
 
 }  // namespace
-
-bool readdate(std::string_view text, plandate* date)
-{
-    plandate d;
-    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        !digits(text.substr(0, 4), &d.year) || !digits(text.substr(5, 2), &d.month) ||
-        !digits(text.substr(8, 2), &d.day) || !digits(text.substr(11, 2), &d.hour) ||
-        !digits(text.substr(14, 2), &d.minute))
-        return false;
-    const std::chrono::year_month_day day{std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
-                                          std::chrono::day{static_cast<unsigned>(d.day)}};
-    if (d.year < 1900 || !day.ok() || d.hour > 23 || d.minute > 59)
-        return false;
-    *date = d;
-    return true;
-}
 
 diveprofile profileof(const plantable& table)
 {
@@ -110,7 +84,7 @@ plandate divestarts::next(const plandate& date, long long seconds)
 {
     using namespace std::chrono;
     if (!started) {
-        const plandate& given = date.year > 0 ? date : default_date;
+        const plandate& given = date.year > 0 ? date : planning::default_date;
         const sys_days day{year_month_day{year{given.year}, month{static_cast<unsigned>(given.month)},
                                           std::chrono::day{static_cast<unsigned>(given.day)}}};
         minute = (day + hours{given.hour} + minutes{given.minute}).time_since_epoch().count();
@@ -178,9 +152,9 @@ std::string metresof(int feet)
 std::string settingsnote(const plantable& table)
 {
     const settings& set = table.given;
-    std::string note = std::to_string(table.model) + " compartments, bias " +
-                       std::string(biasname(table.biasindex)) + ", rate " +
-                       shortest(table.rate) + " cu ft/min, PO2 " + shortest(table.po2) + " atm";
+    std::string note = std::to_string(set.model) + " compartments, bias " +
+                       std::string(biasname(set.biasindex)) + ", rate " +
+                       shortest(table.resolved.rate) + " cu ft/min, PO2 " + shortest(table.resolved.po2) + " atm";
     note += set.descent > 0 ? ", descent " + std::to_string(set.descent) + " ft/min"
                             : ", descent " + std::to_string(logbook_descent) + " ft/min added to the plan's times";
     note += set.ascent > 0 ? ", ascent " + std::to_string(set.ascent) + " ft/min"

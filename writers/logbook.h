@@ -16,13 +16,6 @@
 
 namespace writers {
 
-// The start of the first dive when the file has no `date`.
-constexpr planning::plandate default_date{2000, 1, 1, 9, 0};
-
-// A `date` value: "YYYY-MM-DDTHH:MM", a day of the calendar from 1900 to
-// 9999 and a time of day; false when it is none.
-bool readdate(std::string_view text, planning::plandate* date);
-
 // Where a plan has no travel (no rate given for that way), its profile
 // travels at these rates, ft/min.
 constexpr int logbook_descent = 60;

@@ -100,7 +100,7 @@ double panelheight(const tableout& t)
 {
     if (t.failed)
         return failedheight;
-    const int rows = t.table.model == 12 ? 12 : 16;
+    const int rows = t.table.given.model == 12 ? 12 : 16;
     return heattop + rows * rowheight + 44.0;
 }
 
@@ -211,7 +211,7 @@ void panel(textout& out, const tableout& t, std::string_view title)
 
     // The heat map: a row per compartment, fastest on top, a cell per sample
     // from the sample before it, on the plot's time axis.
-    const int rows = table.model == 12 ? 12 : 16;
+    const int rows = table.given.model == 12 ? 12 : 16;
     text(out, left, heattop - 4.0, "", "axis", "compartments, load against the limit");
     for (int i = 0; i < rows; i += rows - 1)
         text(out, left - 6.0, heattop + (i + 1) * rowheight - 1.0, "end", "", std::to_string(i + 1));

@@ -84,7 +84,7 @@ void uddfwriter::add(std::span<const tableout> group)
                     element("tankvolume", shortest(c->litres / 1000.0)) +
                     element("tankpressurebegin", shortest(c->startbar * 1e5)) +
                     element("tankpressureend", shortest(c->endbar * 1e5)) +
-                    element("breathingconsumptionvolume", shortest(decimalof(p.rate) * cubicfoot / 60.0)) +
+                    element("breathingconsumptionvolume", shortest(decimalof(p.resolved.rate) * cubicfoot / 60.0)) +
                     "</tankdata>\n";
         }
         body += "        <samples>\n";
