@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/divesession.h"
+#include "tabletext/tablelines.h"
 #include "engine/mixsetup.h"
 #include "engine/settings.h"
 #include "planfile/cli.h"
@@ -118,7 +119,7 @@ int play(const planfile::planscript& script)
         }
         case planfile::stepkind::table:
             dive.summary();
-            dive.printedtable([&lines](const char*) { ++lines; });
+            printedtable(dive.plan(), [&lines](const char*) { ++lines; });
             dive.reset();
             break;
         default:

@@ -12,6 +12,7 @@
 
 #include "planfile/cylinders.h"
 #include "engine/modelsample.h"
+#include "engine/timeline.h"
 
 namespace planfile {
 
@@ -51,6 +52,9 @@ constexpr int most_feet_or_minutes = 9999;
 // A plan that passes either is refused at the directive that passes it.
 constexpr std::size_t most_plan_lines = 10000;
 constexpr std::size_t most_plan_samples = 10000;
+// Each line's travel, gas switch and the line itself, and the travel to the
+// surface and the surface.
+constexpr std::size_t most_plan_segments = 3 * most_plan_lines + 2;
 
 // One directive after the settings, with the line of the file it came from.
 struct step {
@@ -107,6 +111,7 @@ struct plantable {
     int line = 0;                   // the `table` that ended it, or the file's last line
     gassetup carried;               // the cylinders, reserve and minimum gas as the plan ends
     std::vector<modelsample> samples;  // the model through the plan, when the run sampled it
+    std::vector<divesegment> timeline; // the plan segment by segment, to the surface
 };
 
 // What running a script gives: its tables in order, or where it stopped.
@@ -133,6 +138,7 @@ private:
     runresult result;
     std::vector<planrow> rows;
     std::vector<modelsample> samples;
+    std::vector<divesegment> timeline;
     std::vector<std::string> spare;  // printer's lines beyond a shorter table's
 };
 
