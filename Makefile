@@ -91,7 +91,7 @@ fuzz-ci: fuzz-build
 
 # Static checks of the system's code. CI runs cppcheck; a suppression is kept
 # only for a finding that is no fault, with its reason, in .cppcheck-suppressions.
-SYSTEM_DIRS := app gas models engine planner planfile console
+SYSTEM_DIRS := app gas models engine planner planfile writers planning tabletext console
 cppcheck:
 	@tools/deps.sh cppcheck
 	cppcheck --enable=warning,performance,portability --error-exitcode=1 --inline-suppr --std=c++20 \
@@ -104,7 +104,7 @@ tidy:
 	@tools/deps.sh tidy
 	CXX=clang++ cmake -S . -B $(TIDY_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
 	  -DTESKPLAN_TESTS=OFF
-	run-clang-tidy -quiet -p $(TIDY_BUILD) '/(app|gas|models|engine|planner|planfile|console|fuzz|bench)/[^/]*\.cpp$$'
+	run-clang-tidy -quiet -p $(TIDY_BUILD) '/(app|gas|models|engine|planner|planfile|writers|planning|tabletext|console|fuzz|bench)/[^/]*\.cpp$$'
 
 PREFIX ?= /usr/local
 install: build

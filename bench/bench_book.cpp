@@ -33,8 +33,8 @@
 #include "engine/mixsetup.h"
 #include "engine/settings.h"
 #include "planfile/cli.h"
-#include "planfile/contingency.h"
 #include "planfile/parse.h"
+#include "planning/contingency.h"
 
 namespace {
 
@@ -68,47 +68,47 @@ std::string booktext()
     return text;
 }
 
-const planfile::planscript& bookscript()
+const planning::planscript& bookscript()
 {
-    static const planfile::planscript script = planfile::parse(booktext()).script;
+    static const planning::planscript script = planfile::parse(booktext()).script;
     return script;
 }
 
 // Each plan of the book alone, and with `contingencies` each followed by
 // its contingencies, as the front end runs them.
-std::vector<planfile::planscript> scripts(bool contingencies)
+std::vector<planning::planscript> scripts(bool contingencies)
 {
-    std::vector<planfile::planscript> all;
-    for (const planfile::planscript& plan : planfile::plansof(bookscript())) {
+    std::vector<planning::planscript> all;
+    for (const planning::planscript& plan : planning::plansof(bookscript())) {
         all.push_back(plan);
         if (contingencies)
-            for (const planfile::alternative& a : planfile::contingencies(plan, planfile::contingencysteps{}).alternatives)
+            for (const planning::alternative& a : planning::contingencies(plan, planning::contingencysteps{}).alternatives)
                 all.push_back(a.script);
     }
     return all;
 }
 
 // The steps of `script` on a session of its own; the number of printed lines.
-int play(const planfile::planscript& script)
+int play(const planning::planscript& script)
 {
-    const planfile::settings& set = script.set;
+    const planning::settings& set = script.set;
     const biaschoice chosen = biases[set.biasindex];
     divesession dive(startchoice{sacrate_for(set.rateindex), set.model, chosen.bias,
                                  set.po2set ? set.po2 : chosen.maxo2, planrules{}});
     int lines = 0;
     const auto drop = [&lines](const planevent&) { ++lines; };
-    for (const planfile::step& s : script.steps) {
+    for (const planning::step& s : script.steps) {
         switch (s.kind) {
-        case planfile::stepkind::gas: {
+        case planning::stepkind::gas: {
             gaspercent p{};
             manualmix(s.o2, s.he, &p);
             dive.redefinegas(s.slot, p);
             break;
         }
-        case planfile::stepkind::level:
+        case planning::stepkind::level:
             dive.segment(s.slot, static_cast<std::int16_t>(s.leveldepth), static_cast<std::int16_t>(s.time), drop);
             break;
-        case planfile::stepkind::deco: {
+        case planning::stepkind::deco: {
             std::int16_t marks[9];
             dive.decomarks(marks);
             for (int i = 0; i < 9; ++i)
@@ -117,7 +117,7 @@ int play(const planfile::planscript& script)
             dive.ascent(marks, drop);
             break;
         }
-        case planfile::stepkind::table:
+        case planning::stepkind::table:
             dive.summary();
             printedtable(dive.plan(), [&lines](const char*) { ++lines; });
             dive.reset();
@@ -134,11 +134,11 @@ double seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-double engineonce(const std::vector<planfile::planscript>& all)
+double engineonce(const std::vector<planning::planscript>& all)
 {
     const auto start = std::chrono::steady_clock::now();
     int lines = 0;
-    for (const planfile::planscript& s : all)
+    for (const planning::planscript& s : all)
         lines += play(s);
     benchmark::DoNotOptimize(lines);
     return seconds(start);
@@ -202,7 +202,7 @@ double frontendtime(const char* form, bool contingency)
 void BM_BookEngine(benchmark::State& state)
 {
     const bool contingencies = state.range(0) != 0;
-    const std::vector<planfile::planscript> all = scripts(contingencies);
+    const std::vector<planning::planscript> all = scripts(contingencies);
     double fastest = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
         const double t = engineonce(all);
@@ -227,7 +227,7 @@ void BM_BookFrontEnd(benchmark::State& state)
         state.SkipWithError("cannot write the book");
         return;
     }
-    const std::vector<planfile::planscript> all = scripts(contingency);
+    const std::vector<planning::planscript> all = scripts(contingency);
     // One run first: its status, and its allocations.
     const std::uint64_t before = allocations.load();
     if (frontendonce(form, contingency) != 0) {

@@ -10,7 +10,7 @@
 #include "tabletext/tablelines.h"
 #include "models/tiss12.h"
 #include "models/tiss16.h"
-#include "planfile/plantypes.h"
+#include "planning/run.h"
 #include "typicaldive.h"
 
 namespace {
@@ -36,9 +36,9 @@ void BM_plan(benchmark::State& state)
 
 void BM_run(benchmark::State& state)
 {
-    const planfile::planscript script = typicalscript(static_cast<int>(state.range(0)));
+    const planning::planscript script = typicalscript(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        planfile::runresult result = planfile::run(script);
+        planning::runresult result = planning::run(script);
         benchmark::DoNotOptimize(result);
     }
 }

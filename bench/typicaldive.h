@@ -3,11 +3,11 @@
 #pragma once
 
 #include "planfile/parse.h"
-#include "planfile/plantypes.h"
+#include "planning/run.h"
 
-inline planfile::planscript typicalscript(int model = 16)
+inline planning::planscript typicalscript(int model = 16)
 {
-    planfile::planscript script = planfile::parse("level a 150 20\nlevel a 100 10\ndeco f i\ntable\n").script;
+    planning::planscript script = planfile::parse("level a 150 20\nlevel a 100 10\ndeco f i\ntable\n").script;
     script.set.model = model;
     return script;
 }

@@ -16,10 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "planfile/contingency.h"
 #include "planfile/parse.h"
-#include "planfile/safety.h"
-#include "planfile/writers.h"
+#include "planning/contingency.h"
+#include "planning/run.h"
+#include "planning/safety.h"
+#include "writers/csv.h"
+#include "writers/json.h"
+#include "writers/printjob.h"
+#include "writers/text.h"
 
 namespace {
 
@@ -51,13 +55,13 @@ int linesof(std::string_view text)
 
 bool inside(int line, int lines) { return line >= 1 && line <= lines; }
 
-bool sametable(const planfile::plantable& a, const planfile::plantable& b)
+bool sametable(const planning::plantable& a, const planning::plantable& b)
 {
     if (a.text != b.text || a.rows.size() != b.rows.size() || a.gases.size() != b.gases.size() || a.cns != b.cns ||
         a.line != b.line)
         return false;
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
-        const planfile::planrow &x = a.rows[i], &y = b.rows[i];
+        const planning::planrow &x = a.rows[i], &y = b.rows[i];
         if (x.depth != y.depth || x.runtime != y.runtime || x.minutes != y.minutes || x.slot != y.slot ||
             x.gas != y.gas || x.stop != y.stop || x.line != y.line)
             return false;
@@ -71,12 +75,12 @@ bool sametable(const planfile::plantable& a, const planfile::plantable& b)
 // Run times add up: without travel the minutes of every line; with it a
 // stop's travel too (a level's is within its minutes), the sum rounded up
 // where a line prints it.
-void checkrows(const planfile::plantable& t)
+void checkrows(const planning::plantable& t)
 {
     int runtime = 0;
     double clock = 0.0;
     const bool travel = t.given.descent > 0 || t.given.ascent > 0;
-    for (const planfile::planrow& r : t.rows) {
+    for (const planning::planrow& r : t.rows) {
         check(!r.stop || r.depth % 10 == 0, "a stop off the 10 ft grid");
         check(r.minutes >= 0, "a line of fewer than no minutes");
         if (!travel) {
@@ -210,9 +214,9 @@ void comparecsv(const std::vector<std::vector<std::string>>& csv, const json& ta
     check(at == csv.size(), "CSV: records the JSON does not have");
 }
 
-void checkwriters(const std::vector<planfile::tableout>& tables)
+void checkwriters(const std::vector<planning::tableout>& tables)
 {
-    const std::string jsontext = planfile::writejson(tables);
+    const std::string jsontext = writers::writejson(tables);
     json document;
     try {
         document = json::parse(jsontext);
@@ -232,27 +236,27 @@ void checkwriters(const std::vector<planfile::tableout>& tables)
             for (const json& l : list[i]["text"])
                 text += l.get<std::string>() + "\n";
     }
-    check(planfile::writetext(tables) == text, "the text is not the JSON's text");
+    check(writers::writetext(tables) == text, "the text is not the JSON's text");
 
     std::string printed;
-    for (const std::string& chunk : planfile::printjob(tables))
+    for (const std::string& chunk : writers::printjob(tables))
         printed += chunk == "\f" ? "\n" : chunk;
     check(printed == text + (tables.empty() ? "" : "\n"), "the printer's job is not the text");
 
-    comparecsv(readcsv(planfile::writecsv(tables)), list);
+    comparecsv(readcsv(writers::writecsv(tables)), list);
 }
 
-void addsafety(planfile::tableout* t, int lines)
+void addsafety(planning::tableout* t, int lines)
 {
     constexpr std::string_view first = "Contingency: ";
     std::string_view name = t->heading;
     if (name.substr(0, first.size()) == first)
         name.remove_prefix(first.size());
-    for (const planfile::safetynote& n : planfile::safetynotes(t->table, name)) {
+    for (const planning::safetynote& n : planning::safetynotes(t->table, name)) {
         check(inside(n.line, lines) && !n.text.empty(), "a safety note outside the file");
         t->warnings.push_back(n.text);
     }
-    t->otu = planfile::otu(t->table);
+    t->otu = planning::otu(t->table);
 }
 
 }  // namespace
@@ -272,46 +276,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(p.script.lastline == lines, "another count of lines");
-    const planfile::runresult whole = planfile::run(p.script);
-    if (whole.failed != planfile::runresult::failure::none)
+    const planning::runresult whole = planning::run(p.script);
+    if (whole.failed != planning::runresult::failure::none)
         check(inside(whole.line, lines), "a run error outside the file");
 
     // The plans one at a time, as the command line runs them.
-    const planfile::contingencysteps steps{size % 2 == 0 ? 10 : 40, size % 3 == 0 ? 5 : 20};
-    std::vector<planfile::tableout> tables;
+    const planning::contingencysteps steps{size % 2 == 0 ? 10 : 40, size % 3 == 0 ? 5 : 20};
+    std::vector<planning::tableout> tables;
     std::size_t made = 0;
-    planfile::runresult firstfailure;
-    planfile::eachpiece(p.script, [&](const planfile::planscript& piece, bool plan) {
-        const planfile::runresult result = planfile::run(piece);
-        if (result.failed != planfile::runresult::failure::none) {
+    planning::runresult firstfailure;
+    planning::eachpiece(p.script, [&](const planning::planscript& piece, bool plan) {
+        const planning::runresult result = planning::run(piece);
+        if (result.failed != planning::runresult::failure::none) {
             firstfailure = result;
             return false;
         }
         check(result.tables.size() == (plan ? 1u : 0u), "a piece gives another number of tables");
-        for (const planfile::plantable& table : result.tables) {
+        for (const planning::plantable& table : result.tables) {
             check(made < whole.tables.size() && sametable(table, whole.tables[made]),
                   "a plan alone gives another table");
             ++made;
             checkrows(table);
-            planfile::tableout& main = tables.emplace_back();
+            planning::tableout& main = tables.emplace_back();
             main.table = table;
             addsafety(&main, lines);
-            const planfile::derived d = planfile::contingencies(piece, steps);
+            const planning::derived d = planning::contingencies(piece, steps);
             if (!d.ok()) {
                 check(inside(d.errorline, lines), "a contingency error outside the file");
                 continue;
             }
-            for (const planfile::alternative& a : d.alternatives) {
-                planfile::tableout t;
+            for (const planning::alternative& a : d.alternatives) {
+                planning::tableout t;
                 t.kind = a.kind;
-                t.feet = a.kind == planfile::variant::deeper || a.kind == planfile::variant::both ? steps.deeper : 0;
-                t.minutes = a.kind == planfile::variant::longer || a.kind == planfile::variant::both ? steps.longer : 0;
+                t.feet = a.kind == planning::variant::deeper || a.kind == planning::variant::both ? steps.deeper : 0;
+                t.minutes = a.kind == planning::variant::longer || a.kind == planning::variant::both ? steps.longer : 0;
                 t.lostslot = a.lostslot;
-                t.heading = planfile::heading(a, steps, table);
-                const planfile::runresult changed = planfile::run(a.script);
-                if (changed.failed != planfile::runresult::failure::none || changed.tables.empty()) {
+                t.heading = planning::heading(a, steps, table);
+                const planning::runresult changed = planning::run(a.script);
+                if (changed.failed != planning::runresult::failure::none || changed.tables.empty()) {
                     t.failed = true;
-                    t.heading = planfile::failedheading(t.heading, changed);
+                    t.heading = planning::failedheading(t.heading, changed);
                 } else {
                     t.table = changed.tables.front();
                     checkrows(t.table);
@@ -325,7 +329,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(firstfailure.failed == whole.failed && firstfailure.line == whole.line &&
               firstfailure.message == whole.message,
           "the plans alone fail otherwise than the whole file");
-    if (whole.failed == planfile::runresult::failure::none)
+    if (whole.failed == planning::runresult::failure::none)
         check(made == whole.tables.size(), "the plans alone give fewer tables");
     checkwriters(tables);
     return 0;

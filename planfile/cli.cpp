@@ -21,20 +21,28 @@
 
 #include "console/printer.h"
 #include "models/stoplimit.h"
-#include "planfile/contingency.h"
-#include "planfile/divelog.h"
-#include "planfile/document.h"
-#include "planfile/gasplan.h"
-#include "planfile/html.h"
-#include "planfile/logbook.h"
 #include "planfile/parse.h"
-#include "planfile/safety.h"
-#include "planfile/slate.h"
-#include "planfile/svg.h"
-#include "planfile/uddf.h"
-#include "planfile/writers.h"
+#include "planning/contingency.h"
+#include "planning/gasplan.h"
+#include "planning/run.h"
+#include "planning/safety.h"
+#include "planning/tableout.h"
+#include "writers/csv.h"
+#include "writers/divelog.h"
+#include "writers/document.h"
+#include "writers/html.h"
+#include "writers/json.h"
+#include "writers/logbook.h"
+#include "writers/printjob.h"
+#include "writers/slate.h"
+#include "writers/svg.h"
+#include "writers/text.h"
+#include "writers/uddf.h"
 
 namespace planfile {
+
+using namespace planning;
+using namespace writers;
 
 namespace {
 

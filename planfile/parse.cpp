@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "engine/settings.h"
-#include "planfile/logbook.h"
+#include "planfile/gasdirectives.h"
+#include "writers/logbook.h"
 
 namespace planfile {
+
+using namespace planning;
 
 namespace {
 
@@ -170,7 +173,7 @@ private:
             return fail("date is given twice");
         if (!fields(1, "date YYYY-MM-DDTHH:MM"))
             return;
-        if (!readdate(f[1], &result.script.set.date))
+        if (!writers::readdate(f[1], &result.script.set.date))
             return fail("date must be a day and time YYYY-MM-DDTHH:MM from 1900 on, not " + quoted(f[1]));
         dateset = true;
         begun = true;

@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "planfile/plantypes.h"
+#include "planning/script.h"
 
 namespace planfile {
 
 struct parsed {
-    planscript script;
+    planning::planscript script;
     int errorline = 0;   // the line that is wrong, when `error` is not empty
     std::string error;   // what is wrong, without the file and line
 

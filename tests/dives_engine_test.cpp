@@ -13,7 +13,7 @@
 #include "engine/mixsetup.h"
 #include "engine/settings.h"
 #include "planfile/parse.h"
-#include "planfile/plantypes.h"
+#include "planning/run.h"
 #include "tests/dives.h"
 
 namespace {
@@ -23,9 +23,9 @@ using tablelines = std::vector<std::string>;
 // The tables the engine prints for a parsed plan, as the dialogue's
 // answers would give them: a summary and a new plan at every `table` and at
 // the end of a plan that holds a segment. Empty when a step fails.
-std::vector<tablelines> enginetables(const planfile::planscript& script)
+std::vector<tablelines> enginetables(const planning::planscript& script)
 {
-    const planfile::settings& set = script.set;
+    const planning::settings& set = script.set;
     const biaschoice chosen = biases[set.biasindex];
     divesession dive(startchoice{sacrate_for(set.rateindex), set.model, chosen.bias,
                                  set.po2set ? set.po2 : chosen.maxo2,
@@ -42,26 +42,26 @@ std::vector<tablelines> enginetables(const planfile::planscript& script)
         segments = false;
         return true;
     };
-    for (const planfile::step& s : script.steps) {
+    for (const planning::step& s : script.steps) {
         gaspercent p{};
         switch (s.kind) {
-        case planfile::stepkind::gas:
+        case planning::stepkind::gas:
             if (!manualmix(s.o2, s.he, &p))
                 return {};
             dive.redefinegas(s.slot, p);
             break;
-        case planfile::stepkind::optimise:
+        case planning::stepkind::optimise:
             if (!optimisedmix(s.depth, s.end, s.maxpo2, &p))
                 return {};
             dive.redefinegas(s.slot, p);
             break;
-        case planfile::stepkind::level:
+        case planning::stepkind::level:
             if (!dive.segment(s.slot, static_cast<std::int16_t>(s.leveldepth), static_cast<std::int16_t>(s.time),
                               nothing))
                 return {};
             segments = true;
             break;
-        case planfile::stepkind::deco: {
+        case planning::stepkind::deco: {
             std::int16_t marks[9];
             dive.decomarks(marks);
             for (int i = 0; i < 9; ++i)
@@ -71,15 +71,15 @@ std::vector<tablelines> enginetables(const planfile::planscript& script)
                 return {};
             break;
         }
-        case planfile::stepkind::reset:
+        case planning::stepkind::reset:
             dive.reset();
             segments = false;
             break;
-        case planfile::stepkind::table:
+        case planning::stepkind::table:
             if (!finish())
                 return {};
             break;
-        case planfile::stepkind::gasplan:
+        case planning::stepkind::gasplan:
             break;
         }
     }
@@ -159,8 +159,8 @@ TEST_P(FullFactorsDive, GiveTheSameTablesAsNone)
     const planfile::parsed full = planfile::parse(withfullfactors(d.plan, &inserted));
     ASSERT_TRUE(full.ok()) << full.error;
     ASSERT_EQ(full.script.set.gflow, 100);
-    const planfile::runresult a = planfile::run(plain.script);
-    const planfile::runresult b = planfile::run(full.script);
+    const planning::runresult a = planning::run(plain.script);
+    const planning::runresult b = planning::run(full.script);
     ASSERT_EQ(a.failed, b.failed);
     EXPECT_EQ(a.line + (a.line >= inserted ? 1 : 0), b.line);
     EXPECT_EQ(a.message, b.message);

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "planfile/parse.h"
-#include "planfile/plantypes.h"
-#include "planfile/safety.h"
+#include "planning/run.h"
+#include "planning/safety.h"
 #include "tests/binary.h"
 #include "tests/dives.h"
 #include "tests/printedsession.h"
 
 namespace {
 
-using failure = planfile::runresult::failure;
+using failure = planning::runresult::failure;
 
 const char* const stoplimit = "16HR Decompression stop time limit exceeded";
 
@@ -64,13 +64,13 @@ TEST(DiveFiles, KeysAndLinesAreReadAsWritten)
     EXPECT_EQ(parsedive("odd", "keys: a\nmodel: 12\n== plan\n").unknown, std::vector<std::string>{"model: 12"});
 }
 
-// planfile::parse and planfile::run: the tables' lines, and a failure named
+// planfile::parse and planning::run: the tables' lines, and a failure named
 // with the line that caused it; the tables before it are kept.
 void expectrunnertables(const dive& d)
 {
     const planfile::parsed p = planfile::parse(d.plan);
     ASSERT_TRUE(p.ok()) << p.errorline << ": " << p.error;
-    const planfile::runresult result = planfile::run(p.script);
+    const planning::runresult result = planning::run(p.script);
     EXPECT_EQ(runtables(result), d.tables);
     if (d.status == 1) {
         EXPECT_EQ(result.failed, failure::stoplimit);
@@ -81,7 +81,7 @@ void expectrunnertables(const dive& d)
     }
     if (d.hasotu) {
         ASSERT_EQ(result.tables.size(), 1u);
-        EXPECT_NEAR(planfile::otu(result.tables[0]), d.otu, 0.0005);
+        EXPECT_NEAR(planning::otu(result.tables[0]), d.otu, 0.0005);
     }
 }
 

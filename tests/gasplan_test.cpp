@@ -32,12 +32,18 @@
 #include <sstream>
 #include <string>
 
-#include "planfile/gasplan.h"
+#include "gas/realgas.h"
+#include "gas/units.h"
 #include "planfile/parse.h"
+#include "planning/gasplan.h"
+#include "planning/run.h"
+#include "writers/gasplantext.h"
 
 namespace {
 
 using namespace planfile;
+using namespace planning;
+using namespace writers;
 
 struct zcase {
     const char* name;
@@ -70,7 +76,7 @@ TEST(CylinderContents, RealGasHoldsLessThanIdeal)
     // 2x12 l at 232 bar: 24 * 232 / 1.056785 = 5268.81 l, 186.07 cu ft, not the
     // ideal 5568 l; trimix 18/45: 24 * 232 / 1.072883 = 5189.76 l.
     EXPECT_NEAR(gaslitres(24.0, 232.0, 0.21, 0.0), 5268.81, 0.01);
-    EXPECT_NEAR(gaslitres(24.0, 232.0, 0.21, 0.0) / litres_per_cuft, 186.07, 0.01);
+    EXPECT_NEAR(gaslitres(24.0, 232.0, 0.21, 0.0) / units::litres_per_cuft, 186.07, 0.01);
     EXPECT_NEAR(gaslitres(24.0, 232.0, 0.18, 0.45), 5189.76, 0.01);
     // Back to the pressure that holds them.
     EXPECT_NEAR(pressurefor(24.0, 5268.81, 0.21, 0.0), 232.0, 0.001);

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "planfile/contingency.h"
 #include "planfile/parse.h"
+#include "planning/contingency.h"
+#include "planning/run.h"
 #include "tests/plantext.h"
 
 namespace {
 
-using planfile::variant;
+using planning::variant;
 
-planfile::planscript script(const char* text)
+planning::planscript script(const char* text)
 {
     const planfile::parsed p = planfile::parse(text);
     EXPECT_TRUE(p.ok()) << p.errorline << ": " << p.error;
@@ -21,10 +22,10 @@ planfile::planscript script(const char* text)
 }
 
 // The steps as the lines of a plan file, each after the line it came from.
-std::string steps(const planfile::planscript& s)
+std::string steps(const planning::planscript& s)
 {
     std::string out;
-    for (const planfile::step& st : s.steps)
+    for (const planning::step& st : s.steps)
         out += std::to_string(st.line) + ":" + steptext(st) + "; ";
     return out;
 }
@@ -35,7 +36,7 @@ struct expectedalternative {
     const char* steps;
 };
 
-void expectalternatives(const planfile::derived& d, const std::vector<expectedalternative>& expected)
+void expectalternatives(const planning::derived& d, const std::vector<expectedalternative>& expected)
 {
     ASSERT_TRUE(d.ok()) << d.errorline << ": " << d.error;
     ASSERT_EQ(d.alternatives.size(), expected.size());
@@ -51,18 +52,18 @@ void expectalternatives(const planfile::derived& d, const std::vector<expectedal
 
 TEST(PlanFileContingency, OfOneDiveWithTwoDecoGases)
 {
-    const planfile::planscript s = script("rate 0.7\nmodel 12\nlevel a 130 25\ndeco f i\n");
-    const std::vector<planfile::planscript> plans = planfile::plansof(s);
+    const planning::planscript s = script("rate 0.7\nmodel 12\nlevel a 130 25\ndeco f i\n");
+    const std::vector<planning::planscript> plans = planning::plansof(s);
     ASSERT_EQ(plans.size(), 1u);
     EXPECT_EQ(steps(plans[0]), "3:level a 130 25; 4:deco f i; ");
-    const planfile::derived d = planfile::contingencies(plans[0], {});
+    const planning::derived d = planning::contingencies(plans[0], {});
     expectalternatives(d, {{variant::deeper, 0, "3:level a 140 25; 4:deco f i; "},
                            {variant::longer, 0, "3:level a 130 30; 4:deco f i; "},
                            {variant::both, 0, "3:level a 140 30; 4:deco f i; "},
                            {variant::lostgas, 5, "3:level a 130 25; 4:deco i; "},
                            {variant::lostgas, 8, "3:level a 130 25; 4:deco f; "}});
     // The settings come along unchanged.
-    for (const planfile::alternative& a : d.alternatives) {
+    for (const planning::alternative& a : d.alternatives) {
         EXPECT_EQ(a.script.set.rateindex, 5);
         EXPECT_EQ(a.script.set.model, 12);
     }
@@ -70,14 +71,14 @@ TEST(PlanFileContingency, OfOneDiveWithTwoDecoGases)
 
 TEST(PlanFileContingency, DeepensEverySegmentAtTheGreatestDepthAndLengthensTheLastOfThem)
 {
-    const planfile::planscript s =
+    const planning::planscript s =
         script("level a 130 20\nlevel a 100 10\nlevel b 130 5\nlevel a 60 5\ndeco\nlevel a 0 60\nlevel a 90 20\ndeco\n");
-    const std::vector<planfile::planscript> plans = planfile::plansof(s);
+    const std::vector<planning::planscript> plans = planning::plansof(s);
     ASSERT_EQ(plans.size(), 1u);
-    planfile::contingencysteps changes;
+    planning::contingencysteps changes;
     changes.deeper = 20;
     changes.longer = 3;
-    const planfile::derived d = planfile::contingencies(plans[0], changes);
+    const planning::derived d = planning::contingencies(plans[0], changes);
     expectalternatives(
         d, {{variant::deeper, 0,
              "1:level a 150 20; 2:level a 100 10; 3:level b 150 5; 4:level a 60 5; 5:deco; 6:level a 0 60; "
@@ -94,8 +95,8 @@ TEST(PlanFileContingency, DeepensEverySegmentAtTheGreatestDepthAndLengthensTheLa
 
 TEST(PlanFileContingency, LosesOnlyDecoGasesThatNoSegmentBreathes)
 {
-    const planfile::planscript s = script("level h 200 20\nlevel b 100 10\ndeco b f i h\nlevel b 100 5\ndeco g f\n");
-    const planfile::derived d = planfile::contingencies(planfile::plansof(s)[0], {});
+    const planning::planscript s = script("level h 200 20\nlevel b 100 10\ndeco b f i h\nlevel b 100 5\ndeco g f\n");
+    const planning::derived d = planning::contingencies(planning::plansof(s)[0], {});
     ASSERT_EQ(d.alternatives.size(), 6u);
     expectalternatives(
         d, {{variant::deeper, 0, "1:level h 210 20; 2:level b 100 10; 3:deco b f h i; 4:level b 100 5; 5:deco f g; "},
@@ -109,16 +110,16 @@ TEST(PlanFileContingency, LosesOnlyDecoGasesThatNoSegmentBreathes)
 
 TEST(PlanFileContingency, TakesEachPlanOfAFileAloneWithTheGasesBeforeIt)
 {
-    const planfile::planscript s = script(
+    const planning::planscript s = script(
         "po2 1.4\ngas f 50 0\nlevel a 100 20\nreset\ngas i 80 0\nlevel a 60 10\ndeco f\ntable\n"
         "gas b 32 0\nlevel b 80 30\ndeco i\n\n# done\n");
-    const std::vector<planfile::planscript> plans = planfile::plansof(s);
+    const std::vector<planning::planscript> plans = planning::plansof(s);
     ASSERT_EQ(plans.size(), 2u);
     EXPECT_EQ(steps(plans[0]),
               "2:gas f 50.000000 0.000000; 5:gas i 80.000000 0.000000; 6:level a 60 10; 7:deco f; 8:table; ");
     EXPECT_EQ(steps(plans[1]), "2:gas f 50.000000 0.000000; 5:gas i 80.000000 0.000000; 9:gas b 32.000000 0.000000; "
                                "10:level b 80 30; 11:deco i; ");
-    for (const planfile::planscript& p : plans) {
+    for (const planning::planscript& p : plans) {
         EXPECT_TRUE(p.set.po2set);
         EXPECT_EQ(p.set.po2, 1.4f);
         EXPECT_EQ(p.lastline, 13);
@@ -144,42 +145,42 @@ TEST(PlanFileContingency, CountsAPlanForEveryTableAndForTheEndOfAFileWithASegmen
     };
     for (const countcase& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(planfile::plansof(script(c.text)).size(), c.plans);
+        EXPECT_EQ(planning::plansof(script(c.text)).size(), c.plans);
     }
 }
 
 TEST(PlanFileContingency, APlanWithoutASegmentHasNone)
 {
-    const planfile::derived d = planfile::contingencies(planfile::plansof(script("deco f\ntable\n"))[0], {});
+    const planning::derived d = planning::contingencies(planning::plansof(script("deco f\ntable\n"))[0], {});
     EXPECT_TRUE(d.ok());
     EXPECT_TRUE(d.alternatives.empty());
 }
 
 TEST(PlanFileContingency, RefusesAChangePastTheLargestDepthOrTime)
 {
-    planfile::contingencysteps changes;
-    const planfile::derived deep = planfile::contingencies(script("level a 9000 10\nlevel a 9990 10\n"), changes);
+    planning::contingencysteps changes;
+    const planning::derived deep = planning::contingencies(script("level a 9000 10\nlevel a 9990 10\n"), changes);
     EXPECT_EQ(deep.errorline, 2);
     EXPECT_EQ(deep.error, "10 ft deeper is past 9999 ft");
     EXPECT_TRUE(deep.alternatives.empty());
-    const planfile::derived longer = planfile::contingencies(script("level a 100 9000\nlevel a 100 9995\n"), changes);
+    const planning::derived longer = planning::contingencies(script("level a 100 9000\nlevel a 100 9995\n"), changes);
     EXPECT_EQ(longer.errorline, 2);
     EXPECT_EQ(longer.error, "5 min longer is past 9999 min");
     // Exactly the largest is still taken.
     changes.deeper = 9;
     changes.longer = 4;
-    const planfile::derived edge = planfile::contingencies(script("level a 9990 9995\n"), changes);
+    const planning::derived edge = planning::contingencies(script("level a 9990 9995\n"), changes);
     ASSERT_TRUE(edge.ok()) << edge.error;
     EXPECT_EQ(steps(edge.alternatives[2].script), "1:level a 9999 9999; ");
 }
 
 TEST(PlanFileContingency, HeadingsNameTheChangeAndTheLostGas)
 {
-    const planfile::planscript s = script("level a 130 25\nlevel a 100 5\ndeco f i\n");
-    planfile::contingencysteps changes;
-    const planfile::derived d = planfile::contingencies(s, changes);
+    const planning::planscript s = script("level a 130 25\nlevel a 100 5\ndeco f i\n");
+    planning::contingencysteps changes;
+    const planning::derived d = planning::contingencies(s, changes);
     ASSERT_EQ(d.alternatives.size(), 5u);
-    planfile::plantable plan;
+    planning::plantable plan;
     plan.rows = {{130, 25, 25, 0, "Air", 0.21f, 0.0f, false, 1}, {100, 30, 5, 0, "Air", 0.21f, 0.0f, false, 2},
                  {20, 33, 3, 5, "Nitrox 50", 0.5f, 0.0f, true, 3}};
     const char* headings[] = {"Contingency: 10 ft deeper, 140 ft", "Contingency: 5 min longer, 30 min at 130 ft",
@@ -187,16 +188,16 @@ TEST(PlanFileContingency, HeadingsNameTheChangeAndTheLostGas)
                               "Contingency: Nitrox 50 (gas f) lost",
                               "Contingency: gas i lost (not breathed on this plan)"};
     for (std::size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(planfile::heading(d.alternatives[i], changes, plan), headings[i]);
+        EXPECT_EQ(planning::heading(d.alternatives[i], changes, plan), headings[i]);
 
-    planfile::runresult limit;
-    limit.failed = planfile::runresult::failure::stoplimit;
-    EXPECT_EQ(planfile::failedheading(headings[0], limit),
+    planning::runresult limit;
+    limit.failed = planning::runresult::failure::stoplimit;
+    EXPECT_EQ(planning::failedheading(headings[0], limit),
               "Contingency: 10 ft deeper, 140 ft: stop time limit exceeded, no table");
-    planfile::runresult owed;
-    owed.failed = planfile::runresult::failure::error;
+    planning::runresult owed;
+    owed.failed = planning::runresult::failure::error;
     owed.message = "a stop is still owed";
-    EXPECT_EQ(planfile::failedheading(headings[1], owed),
+    EXPECT_EQ(planning::failedheading(headings[1], owed),
               "Contingency: 5 min longer, 30 min at 130 ft - no table: a stop is still owed");
 }
 

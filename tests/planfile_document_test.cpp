@@ -11,23 +11,23 @@
 #include <string_view>
 #include <vector>
 
-#include "planfile/divelog.h"
-#include "planfile/document.h"
-#include "planfile/logbook.h"
 #include "planfile/parse.h"
-#include "planfile/plantypes.h"
-#include "planfile/svg.h"
-#include "planfile/uddf.h"
+#include "planning/run.h"
+#include "writers/divelog.h"
+#include "writers/document.h"
+#include "writers/logbook.h"
+#include "writers/svg.h"
+#include "writers/uddf.h"
 
 namespace {
 
 // A sink that keeps every piece it is given, apart.
-class pieces final : public planfile::heldtext {
+class pieces final : public writers::heldtext {
 public:
     std::vector<std::string> got;
 
     void write(std::string_view text) override { got.emplace_back(text); }
-    void copyto(planfile::textsink& out) override
+    void copyto(writers::textsink& out) override
     {
         for (const std::string& piece : got)
             out.write(piece);
@@ -43,15 +43,15 @@ public:
 };
 
 // The tables of `plan`; `sampled` as the pictures need them.
-std::vector<planfile::tableout> tablesof(const std::string& plan, bool sampled)
+std::vector<planning::tableout> tablesof(const std::string& plan, bool sampled)
 {
     const planfile::parsed p = planfile::parse(plan);
     EXPECT_TRUE(p.ok()) << p.error;
-    const planfile::runresult r = planfile::run(p.script, sampled);
-    EXPECT_EQ(r.failed, planfile::runresult::failure::none) << r.message;
-    std::vector<planfile::tableout> tables;
-    for (const planfile::plantable& t : r.tables) {
-        planfile::tableout out;
+    const planning::runresult r = planning::run(p.script, sampled);
+    EXPECT_EQ(r.failed, planning::runresult::failure::none) << r.message;
+    std::vector<planning::tableout> tables;
+    for (const planning::plantable& t : r.tables) {
+        planning::tableout out;
         out.table = t;
         tables.push_back(out);
     }
@@ -75,7 +75,7 @@ TEST_P(TextOut, GoesOnOnceItHolds64KiB)
     pieces sink;
     std::string appended;
     {
-        planfile::textout out(sink);
+        writers::textout out(sink);
         for (std::size_t i = 0; i < c.count; ++i) {
             const std::string piece(c.size, static_cast<char>('a' + i % 26));
             out += piece;
@@ -114,11 +114,11 @@ INSTANTIATE_TEST_SUITE_P(Document, TextOut, ::testing::ValuesIn(chunkcases),
 // that passes it) while the plan is written, not all at the end.
 TEST(Document, LongPlansDivelogGoesOnWhileItIsWritten)
 {
-    const std::vector<planfile::tableout> tables = tablesof("level a 50 5000\nlevel a 40 4000\ndeco\n", false);
+    const std::vector<planning::tableout> tables = tablesof("level a 50 5000\nlevel a 40 4000\ndeco\n", false);
     ASSERT_EQ(tables.size(), 1u);
     pieces sink;
-    planfile::divelogwriter writer(sink, [](const planfile::tableout&, std::size_t) {
-        return std::vector<planfile::logcylinder>();
+    writers::divelogwriter writer(sink, [](const planning::tableout&, std::size_t) {
+        return std::vector<writers::logcylinder>();
     });
     writer.add(tables);
     EXPECT_GE(sink.got.size(), 5u);
@@ -143,10 +143,10 @@ TEST(Document, PanelsWaitForThePicturesHead)
     std::string plans;
     for (int i = 0; i < 4; ++i)
         plans += "gas h 18 45\nlevel h 200 20\nlevel b 100 10\ndeco f i\ntable\n";
-    const std::vector<planfile::tableout> tables = tablesof(plans, true);
+    const std::vector<planning::tableout> tables = tablesof(plans, true);
     ASSERT_EQ(tables.size(), 4u);
     pieces document, panels;
-    planfile::svgwriter writer(document, panels);
+    writers::svgwriter writer(document, panels);
     for (std::size_t i = 0; i < tables.size(); ++i)
         writer.add(std::span(tables).subspan(i, 1));
     EXPECT_TRUE(document.got.empty());
@@ -167,12 +167,12 @@ TEST(Document, PanelsWaitForThePicturesHead)
 // plan breathes is defined before the first dive.
 TEST(Document, UddfMixesOfTheLaterPlansComeBeforeTheDives)
 {
-    const std::vector<planfile::tableout> tables =
+    const std::vector<planning::tableout> tables =
         tablesof("level a 100 20\ndeco\ntable\ngas h 18 45\nlevel h 200 20\ndeco\n", false);
     ASSERT_EQ(tables.size(), 2u);
     pieces document, dives;
-    planfile::logbookinput input{"9.9", {}};
-    planfile::uddfwriter writer(document, dives, "9.9", planfile::cylindersofinput(input));
+    writers::logbookinput input{"9.9", {}};
+    writers::uddfwriter writer(document, dives, "9.9", writers::cylindersofinput(input));
     writer.add(std::span(tables).subspan(0, 1));
     writer.add(std::span(tables).subspan(1, 1));
     writer.finish();
@@ -192,18 +192,18 @@ TEST(Document, UddfMixesOfTheLaterPlansComeBeforeTheDives)
 // without a date starts at 09:00 on 2000-01-01.
 TEST(Document, DiveStartsChainAcrossADayAndAYear)
 {
-    planfile::divestarts starts;
-    const planfile::plandate first = starts.next({2026, 12, 31, 23, 30}, 3601);
-    const planfile::plandate second = starts.next({1999, 1, 1, 0, 0}, 59);
-    const planfile::plandate third = starts.next({}, 0);
-    const auto shown = [](const planfile::plandate& d) {
+    writers::divestarts starts;
+    const planning::plandate first = starts.next({2026, 12, 31, 23, 30}, 3601);
+    const planning::plandate second = starts.next({1999, 1, 1, 0, 0}, 59);
+    const planning::plandate third = starts.next({}, 0);
+    const auto shown = [](const planning::plandate& d) {
         return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day) + " " +
                std::to_string(d.hour) + ":" + std::to_string(d.minute);
     };
     EXPECT_EQ(shown(first), "2026-12-31 23:30");
     EXPECT_EQ(shown(second), "2027-1-1 1:31");
     EXPECT_EQ(shown(third), "2027-1-1 2:32");
-    planfile::divestarts undated;
+    writers::divestarts undated;
     EXPECT_EQ(shown(undated.next({}, 600)), "2000-1-1 9:0");
     EXPECT_EQ(shown(undated.next({}, 600)), "2000-1-1 10:10");
 }

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "planfile/contingency.h"
 #include "planfile/parse.h"
+#include "planning/contingency.h"
 #include "tests/binary.h"
 
 namespace {
@@ -229,11 +229,11 @@ TEST(HostileContingency, CarriesOnlyTheGasSetupInForce)
         "gas b 32 0\ngas c 50 0\nlevel a 100 20\ndeco\ntable\ngas b 36 0\noptimise c 60 60 1.4\ngas b 40 0\n"
         "level b 90 20\ndeco c\ntable\nreset\ngas d 80 0\nlevel a 50 10\ndeco d\n");
     ASSERT_TRUE(p.ok()) << p.error;
-    const std::vector<planfile::planscript> plans = planfile::plansof(p.script);
+    const std::vector<planning::planscript> plans = planning::plansof(p.script);
     ASSERT_EQ(plans.size(), 3u);
-    auto lines = [](const planfile::planscript& s) {
+    auto lines = [](const planning::planscript& s) {
         std::vector<int> found;
-        for (const planfile::step& step : s.steps)
+        for (const planning::step& step : s.steps)
             found.push_back(step.line);
         return found;
     };
@@ -253,11 +253,11 @@ TEST(HostileContingency, ManyGasLinesBeforeManyPlans)
         text += "level a 60 10\ndeco b\ntable\n";
     const planfile::parsed p = planfile::parse(text);
     ASSERT_TRUE(p.ok()) << p.error;
-    const std::vector<planfile::planscript> plans = planfile::plansof(p.script);
+    const std::vector<planning::planscript> plans = planning::plansof(p.script);
     ASSERT_EQ(plans.size(), 200u);
     EXPECT_EQ(plans[0].steps.size(), 203u);
     for (std::size_t i = 1; i < plans.size(); ++i) {
-        const planfile::planscript& s = plans[i];
+        const planning::planscript& s = plans[i];
         ASSERT_EQ(s.steps.size(), 4u);
         EXPECT_EQ(s.steps[0].line, 200);
         EXPECT_EQ(s.steps[0].o2, 39.0f);

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "planfile/jsontext.h"
+#include "writers/jsontext.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using json = nlohmann::ordered_json;
 std::string escaped(std::string_view text)
 {
     std::string out;
-    planfile::appendjsonstring(&out, text);
+    writers::appendjsonstring(&out, text);
     return out;
 }
 
@@ -89,7 +89,7 @@ TEST(JsonString, AgreesWithNlohmannOnArbitraryBytes)
 std::string number(double value)
 {
     std::string out;
-    planfile::appendjsonnumber(&out, value);
+    writers::appendjsonnumber(&out, value);
     return out;
 }
 
@@ -119,7 +119,7 @@ TEST(JsonWriter, LaysOutNestedContainersAsTheDump)
                         {"list", {1.5, "x", nullptr, true}},
                         {"inner", {{"deep", {{"b", false}}}, {"raw", {1, 2}}}}};
     std::string out;
-    planfile::jsonwriter w(&out, 0);
+    writers::jsonwriter w(&out, 0);
     w.open('{');
     w.key("a");
     w.number(1);
@@ -157,7 +157,7 @@ TEST(JsonWriter, LaysOutNestedContainersAsTheDump)
 TEST(JsonWriter, IndentsByTheDepthItStartsAt)
 {
     std::string out;
-    planfile::jsonwriter w(&out, 2);
+    writers::jsonwriter w(&out, 2);
     w.open('{');
     w.key("k");
     w.open('[');

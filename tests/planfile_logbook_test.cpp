@@ -20,9 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "planfile/divelog.h"
 #include "planfile/parse.h"
-#include "planfile/uddf.h"
+#include "planning/run.h"
+#include "writers/divelog.h"
+#include "writers/uddf.h"
 #include "tests/binary.h"
 
 namespace {
@@ -370,13 +371,13 @@ TEST(Logbook, PlanTravelKeepsTheTablesRunTimes)
                 SCOPED_TRACE(plan);
                 const planfile::parsed p = planfile::parse(plan);
                 ASSERT_TRUE(p.ok());
-                const planfile::runresult r = planfile::run(p.script);
+                const planning::runresult r = planning::run(p.script);
                 ASSERT_EQ(r.tables.size(), 1u);
                 const outcome o = runplan(plan, {"--format", "uddf"});
                 const std::vector<readdive> dives = readuddf(o.out);
                 ASSERT_EQ(dives.size(), 1u);
                 const std::vector<std::pair<int, long long>> held = holds(dives.front());
-                const std::vector<planfile::planrow>& rows = r.tables.front().rows;
+                const std::vector<planning::planrow>& rows = r.tables.front().rows;
                 ASSERT_EQ(held.size(), rows.size());
                 for (std::size_t i = 0; i < rows.size(); ++i) {
                     EXPECT_EQ(held[i].first, rows[i].depth);
@@ -388,8 +389,8 @@ TEST(Logbook, PlanTravelKeepsTheTablesRunTimes)
 // A table of the plan file with cylinders for two of its gases, as the gas
 // plan gives them.
 struct withcylinders {
-    std::vector<planfile::tableout> tables;
-    planfile::logbookinput input;
+    std::vector<planning::tableout> tables;
+    writers::logbookinput input;
 };
 
 withcylinders cylinderplan()
@@ -397,10 +398,10 @@ withcylinders cylinderplan()
     withcylinders w;
     const planfile::parsed p = planfile::parse("gas h 21 35\nlevel h 170 20\ndeco f\n");
     EXPECT_TRUE(p.ok());
-    const planfile::runresult r = planfile::run(p.script);
+    const planning::runresult r = planning::run(p.script);
     EXPECT_EQ(r.tables.size(), 1u);
-    for (const planfile::plantable& t : r.tables) {
-        planfile::tableout out;
+    for (const planning::plantable& t : r.tables) {
+        planning::tableout out;
         out.table = t;
         w.tables.push_back(out);
     }
@@ -414,7 +415,7 @@ withcylinders cylinderplan()
 TEST(Logbook, UddfCarriesTheCylindersSizesAndPressures)
 {
     const withcylinders w = cylinderplan();
-    const std::string out = planfile::writeuddf(w.tables, w.input);
+    const std::string out = writers::writeuddf(w.tables, w.input);
     EXPECT_EQ(schemaerrors(out), "");
     const xmldoc x(out);
     ASSERT_TRUE(x.ok());
@@ -443,7 +444,7 @@ TEST(Logbook, UddfCarriesTheCylindersSizesAndPressures)
 TEST(Logbook, DivelogCarriesTheCylindersSizesAndPressures)
 {
     const withcylinders w = cylinderplan();
-    const xmldoc x(planfile::writedivelog(w.tables, w.input));
+    const xmldoc x(writers::writedivelog(w.tables, w.input));
     ASSERT_TRUE(x.ok());
     const std::vector<xmlNodePtr> cylinders = x.nodes("/divelog/dives/dive/cylinder");
     ASSERT_EQ(cylinders.size(), 2u);
@@ -489,10 +490,10 @@ TEST(Logbook, GasesWithoutCylindersHaveNoSizesOrPressures)
 {
     withcylinders w = cylinderplan();
     w.input.cylinders.clear();
-    const xmldoc uddf(planfile::writeuddf(w.tables, w.input));
+    const xmldoc uddf(writers::writeuddf(w.tables, w.input));
     EXPECT_TRUE(uddf.nodes("//u:tankdata").empty());
     EXPECT_EQ(uddf.nodes("//u:mix").size(), 2u);
-    const xmldoc log(planfile::writedivelog(w.tables, w.input));
+    const xmldoc log(writers::writedivelog(w.tables, w.input));
     const std::vector<xmlNodePtr> cylinders = log.nodes("//cylinder");
     ASSERT_EQ(cylinders.size(), 2u);
     for (xmlNodePtr c : cylinders) {
@@ -507,10 +508,10 @@ TEST(Logbook, NamesAreEscaped)
     withcylinders w = cylinderplan();
     const std::string heading = "Contingency: <deeper> & \"longer\" 'both'";
     w.tables.front().heading = heading;
-    const std::string uddf = planfile::writeuddf(w.tables, w.input);
+    const std::string uddf = writers::writeuddf(w.tables, w.input);
     EXPECT_EQ(schemaerrors(uddf), "");
     EXPECT_EQ(xmldoc(uddf).text("//u:notes/u:para[1]"), heading);
-    const std::string notes = xmldoc(planfile::writedivelog(w.tables, w.input)).text("//dive/notes");
+    const std::string notes = xmldoc(writers::writedivelog(w.tables, w.input)).text("//dive/notes");
     EXPECT_EQ(notes.substr(0, notes.find('\n')), heading);
 }
 

@@ -12,12 +12,12 @@ namespace {
 using planfile::parse;
 
 // A script written out plainly: the settings, then each step with its line.
-std::string describe(const planfile::planscript& s)
+std::string describe(const planning::planscript& s)
 {
     std::string out = "rate " + std::to_string(s.set.rateindex) + " model " + std::to_string(s.set.model) +
                       " bias " + std::to_string(s.set.biasindex) +
                       (s.set.po2set ? " po2 " + std::to_string(s.set.po2) : std::string(" po2 -"));
-    for (const planfile::step& st : s.steps)
+    for (const planning::step& st : s.steps)
         out += " | " + std::to_string(st.line) + ":" + steptext(st);
     return out + " end " + std::to_string(s.lastline);
 }

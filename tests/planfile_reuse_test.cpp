@@ -11,16 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "planfile/contingency.h"
 #include "planfile/parse.h"
-#include "planfile/plantypes.h"
-#include "planfile/writers.h"
+#include "planning/contingency.h"
+#include "planning/run.h"
+#include "writers/csv.h"
+#include "writers/json.h"
+#include "writers/printjob.h"
+#include "writers/text.h"
 #include "tests/binary.h"
 
 namespace {
 
-using planfile::planscript;
-using planfile::plantable;
+using planning::planscript;
+using planning::plantable;
 
 planscript script(const std::string& text)
 {
@@ -34,7 +37,7 @@ void expectsame(const plantable& a, const plantable& b)
     EXPECT_EQ(a.text, b.text);
     ASSERT_EQ(a.rows.size(), b.rows.size());
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
-        const planfile::planrow &x = a.rows[i], &y = b.rows[i];
+        const planning::planrow &x = a.rows[i], &y = b.rows[i];
         EXPECT_EQ(x.depth, y.depth);
         EXPECT_EQ(x.runtime, y.runtime);
         EXPECT_EQ(x.minutes, y.minutes);
@@ -74,12 +77,12 @@ TEST(PlanFileReuse, ARunnerGivesWhatAFreshRunGives)
         script("level a 100 20\nlevel a 120 9999\ndeco\n"),  // a stop past the limit
         script("gas h 18 45\nlevel h 200 25\ndeco f i\n"),
     };
-    planfile::runner reused;
+    planning::runner reused;
     plantable outside;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const bool sampled = i % 2 == 1;
-        const planfile::runresult fresh = planfile::run(plans[i], sampled);
-        planfile::runresult& again = reused.run(plans[i], sampled);
+        const planning::runresult fresh = planning::run(plans[i], sampled);
+        planning::runresult& again = reused.run(plans[i], sampled);
         SCOPED_TRACE(i);
         EXPECT_EQ(again.failed, fresh.failed);
         EXPECT_EQ(again.line, fresh.line);
@@ -103,17 +106,17 @@ TEST(PlanFileReuse, ContingenciesMadeOverOthersAreTheSame)
         script("level a 9995 10\ndeco\n"),  // 10 ft deeper is past 9999 ft
         script("gas h 18 45\nlevel h 150 20\ndeco b f i\n"),
     };
-    const planfile::contingencysteps steps{20, 10};
-    planfile::derived into;
+    const planning::contingencysteps steps{20, 10};
+    planning::derived into;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         SCOPED_TRACE(i);
-        const planfile::derived fresh = planfile::contingencies(plans[i], steps);
-        planfile::contingencies(plans[i], steps, &into);
+        const planning::derived fresh = planning::contingencies(plans[i], steps);
+        planning::contingencies(plans[i], steps, &into);
         EXPECT_EQ(into.error, fresh.error);
         EXPECT_EQ(into.errorline, fresh.errorline);
         ASSERT_EQ(into.alternatives.size(), fresh.alternatives.size());
         for (std::size_t a = 0; a < fresh.alternatives.size(); ++a) {
-            const planfile::alternative &x = into.alternatives[a], &y = fresh.alternatives[a];
+            const planning::alternative &x = into.alternatives[a], &y = fresh.alternatives[a];
             EXPECT_EQ(x.kind, y.kind);
             EXPECT_EQ(x.lostslot, y.lostslot);
             EXPECT_EQ(x.depth, y.depth);
@@ -125,8 +128,8 @@ TEST(PlanFileReuse, ContingenciesMadeOverOthersAreTheSame)
                 EXPECT_EQ(x.script.steps[s].marked, y.script.steps[s].marked);
             }
             std::string heading = "left over from another";
-            planfile::heading(x, steps, plantable{}, &heading);
-            EXPECT_EQ(heading, planfile::heading(y, steps, plantable{}));
+            planning::heading(x, steps, plantable{}, &heading);
+            EXPECT_EQ(heading, planning::heading(y, steps, plantable{}));
         }
     }
 }
@@ -136,7 +139,7 @@ TEST(PlanFileReuse, ContingenciesMadeOverOthersAreTheSame)
 // lays out what it reads back.
 TEST(PlanFileReuse, JsonLinesOfEveryGasNameAreLaidOutAlike)
 {
-    planfile::tableout t;
+    planning::tableout t;
     plantable& p = t.table;
     p.text = {"Dive plan", "a \"quoted\" line\twith a tab"};
     const std::string longname(80, 'x');
@@ -150,9 +153,9 @@ TEST(PlanFileReuse, JsonLinesOfEveryGasNameAreLaidOutAlike)
     p.line = 5;
     for (const bool rules : {false, true}) {
         SCOPED_TRACE(rules);
-        std::vector<planfile::tableout> tables = {t, t};
+        std::vector<planning::tableout> tables = {t, t};
         tables[1].table.given.descent = rules ? 60 : 0;
-        const std::string document = planfile::writejson(tables);
+        const std::string document = writers::writejson(tables);
         const nlohmann::ordered_json read = nlohmann::ordered_json::parse(document);
         EXPECT_EQ(read.dump(2) + "\n", document);
         const auto& lines = read["tables"][0]["lines"];

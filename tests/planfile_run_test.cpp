@@ -8,28 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "planfile/plantypes.h"
+#include "planning/run.h"
 #include "tests/dives.h"
 #include "tests/printedsession.h"
 
 namespace {
 
-using failure = planfile::runresult::failure;
+using failure = planning::runresult::failure;
 
 // Rate c, 16 compartments, normal bias: 150 ft for 25 min on air, the ascent
 // on Nitrox 50 and oxygen: the worked dive sixteen_default_po2, whose table
 // the real-terminal session checks for the same keys.
-planfile::planscript knowndive()
+planning::planscript knowndive()
 {
     return planwriter(chosen(2, 16, 0), 3).level('a', 150, 25).deco("fi").table().done();
 }
 
 TEST(Runner, KnownDiveGivesItsTableAndData)
 {
-    const planfile::runresult result = planfile::run(knowndive());
+    const planning::runresult result = planning::run(knowndive());
     ASSERT_EQ(result.failed, failure::none) << result.message;
     ASSERT_EQ(result.tables.size(), 1u);
-    const planfile::plantable& t = result.tables[0];
+    const planning::plantable& t = result.tables[0];
     EXPECT_EQ(t.text, divenamed("sixteen_default_po2").tables.at(0));
     struct row {
         int depth, runtime, minutes, slot;
@@ -87,10 +87,10 @@ TEST(Runner, KnownDiveGivesItsTableAndData)
 // oxygen at 30 ft (0.344) none.
 TEST(Runner, RowsKeepTheGasAsItWasWhenTheLineWasAdded)
 {
-    const planfile::runresult result = planfile::run(
+    const planning::runresult result = planning::run(
         planwriter(chosen(2, 16, 0)).level('b', 60, 20).gas('b', 18, 45).level('b', 30, 10).deco().table().done());
     ASSERT_EQ(result.failed, failure::none) << result.message;
-    const planfile::plantable& t = result.tables.at(0);
+    const planning::plantable& t = result.tables.at(0);
     EXPECT_EQ(t.text, (tablelines{"This dive table is experimental", "and potentially unsafe", "", "Dive plan",
                                   "--------------------", " 60ft / 20min Nitrox 27", " 30ft / 30min TMX 18%O2/45%He",
                                   "", "         Sac Rate = 0.4", "  TMX 18%O2/45%He -  30cuft",
@@ -122,14 +122,14 @@ TEST(Runner, RowsKeepTheGasAsItWasWhenTheLineWasAdded)
 // x 10: 0.2425, 24 %.
 TEST(Runner, RowsAgreeWithTheirPrintedLines)
 {
-    const planfile::runresult result = planfile::run(planwriter(chosen(5, 12, 2))
+    const planning::runresult result = planning::run(planwriter(chosen(5, 12, 2))
                                                          .level('h', 200, 15)
                                                          .level('c', 120, 10)
                                                          .deco("cefi")
                                                          .table()
                                                          .done());
     ASSERT_EQ(result.failed, failure::none) << result.message;
-    const planfile::plantable& t = result.tables.at(0);
+    const planning::plantable& t = result.tables.at(0);
     EXPECT_EQ(t.text, (tablelines{"This dive table is experimental", "and potentially unsafe", "", "Dive plan",
                                   "--------------------", "200ft / 15min TMX 17%O2/17%He", "120ft / 25min Nitrox 32",
                                   " 40ft / 27min Nitrox 50", " 30ft / 31min Nitrox 50", " 20ft / 39min Nitrox 50",
@@ -159,7 +159,7 @@ TEST(Runner, RowsAgreeWithTheirPrintedLines)
 
 struct failedscript {
     const char* name;
-    planfile::planscript script;
+    planning::planscript script;
     failure kind;
     int line;
     const char* says;  // the whole message
@@ -172,7 +172,7 @@ class Failing : public ::testing::TestWithParam<failedscript> {};
 TEST_P(Failing, NamesTheDirective)
 {
     const failedscript& c = GetParam();
-    const planfile::runresult result = planfile::run(c.script);
+    const planning::runresult result = planning::run(c.script);
     EXPECT_EQ(result.failed, c.kind);
     EXPECT_EQ(result.line, c.line);
     EXPECT_EQ(result.message, c.says);
@@ -204,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The lines of the plans finished before a failure are kept in the result.
 TEST(Runner, TablesBeforeAFailureAreKept)
 {
-    const planfile::runresult result =
-        planfile::run(planwriter(chosen(2, 12, 1)).level('a', 30, 10).table().level('a', 100, 60).deco().done());
+    const planning::runresult result =
+        planning::run(planwriter(chosen(2, 12, 1)).level('a', 30, 10).table().level('a', 100, 60).deco().done());
     EXPECT_EQ(result.failed, failure::stoplimit);
     EXPECT_EQ(result.line, 4);
     ASSERT_EQ(result.tables.size(), 1u);
@@ -216,11 +216,11 @@ TEST(Runner, TablesBeforeAFailureAreKept)
 // A script with no segment after its last table ends with that table.
 TEST(Runner, EndWithoutASegmentAddsNoTable)
 {
-    const planfile::runresult result =
-        planfile::run(planwriter(chosen(2, 16, 0)).level('a', 30, 10).table().gas('b', 30, 0).deco().done());
+    const planning::runresult result =
+        planning::run(planwriter(chosen(2, 16, 0)).level('a', 30, 10).table().gas('b', 30, 0).deco().done());
     ASSERT_EQ(result.failed, failure::none) << result.message;
     EXPECT_EQ(result.tables.size(), 1u);
-    EXPECT_TRUE(planfile::run(planwriter().done()).tables.empty());
+    EXPECT_TRUE(planning::run(planwriter().done()).tables.empty());
 }
 
 }  // namespace

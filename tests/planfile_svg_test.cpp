@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "planfile/html.h"
-#include "planfile/svg.h"
+#include "writers/html.h"
+#include "writers/svg.h"
 #include "tests/binary.h"
 #include "tests/svgdoc.h"
 
@@ -252,18 +252,18 @@ TEST(Profile, APanelPerTableTitledByItsHeading)
 TEST(Profile, MarkupInNamesIsEscaped)
 {
     const std::string name = "Mix <b>&\"'";
-    planfile::tableout plan;
+    planning::tableout plan;
     plan.table.model = 16;
-    plan.table.rows.push_back(planfile::planrow{100, 20, 20, 0, name, 0.21f, 0.0f, false, 1, 0.0});
-    plan.table.rows.push_back(planfile::planrow{10, 25, 5, 0, name, 0.21f, 0.0f, true, 2, 0.0});
+    plan.table.rows.push_back(planning::planrow{100, 20, 20, 0, name, 0.21f, 0.0f, false, 1, 0.0});
+    plan.table.rows.push_back(planning::planrow{10, 25, 5, 0, name, 0.21f, 0.0f, true, 2, 0.0});
     plan.table.text = {"Dive plan", "100ft / 20min " + name};
     plan.warnings = {"gas " + name + " too rich"};
-    planfile::tableout other = plan;
-    other.kind = planfile::variant::deeper;
+    planning::tableout other = plan;
+    other.kind = planning::variant::deeper;
     other.heading = "Contingency: <" + name + ">";
-    const std::vector<planfile::tableout> tables = {plan, other};
+    const std::vector<planning::tableout> tables = {plan, other};
 
-    const svgdoc d(planfile::writesvg(tables));
+    const svgdoc d(writers::writesvg(tables));
     ASSERT_TRUE(d.ok()) << "the document stays well-formed";
     const std::vector<xmlNodePtr> names = d.find("//s:text[@class='gasname']");
     ASSERT_EQ(names.size(), 2u);
@@ -272,7 +272,7 @@ TEST(Profile, MarkupInNamesIsEscaped)
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(svgdoc::content(titles[1]), other.heading);
 
-    const std::string html = planfile::writehtml(tables);
+    const std::string html = writers::writehtml(tables);
     EXPECT_EQ(html.find(name), std::string::npos);
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     EXPECT_NE(html.find("Mix &lt;b&gt;&amp;&quot;&#39;"), std::string::npos);

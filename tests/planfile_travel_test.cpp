@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "planfile/parse.h"
-#include "planfile/plantypes.h"
+#include "planning/run.h"
 #include "tests/binary.h"
 
 namespace {
 
-using planfile::plantable;
-using planfile::runresult;
+using planning::plantable;
+using planning::runresult;
 
 // The tables of a plan file, or none when it failed.
 std::vector<plantable> tablesof(const std::string& text)
@@ -24,7 +24,7 @@ std::vector<plantable> tablesof(const std::string& text)
     const planfile::parsed p = planfile::parse(text);
     if (!p.ok())
         return {};
-    const runresult r = planfile::run(p.script);
+    const runresult r = planning::run(p.script);
     if (r.failed != runresult::failure::none)
         return {};
     return r.tables;
@@ -62,14 +62,14 @@ std::string describe(const dive& d)
 int stopminutes(const plantable& t)
 {
     int minutes = 0;
-    for (const planfile::planrow& r : t.rows)
+    for (const planning::planrow& r : t.rows)
         minutes += r.stop ? r.minutes : 0;
     return minutes;
 }
 
 int firststop(const plantable& t)
 {
-    for (const planfile::planrow& r : t.rows)
+    for (const planning::planrow& r : t.rows)
         if (r.stop)
             return r.depth;
     return 0;

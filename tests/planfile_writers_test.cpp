@@ -8,18 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "planfile/writers.h"
+#include "writers/csv.h"
+#include "writers/json.h"
+#include "writers/printjob.h"
+#include "writers/text.h"
 
 namespace {
 
-using planfile::tableout;
-using planfile::variant;
+using planning::tableout;
+using planning::variant;
 
 // A plan to 130 ft for 25 min on air with one stop on Nitrox 50.
 tableout mainplan()
 {
     tableout t;
-    planfile::plantable& p = t.table;
+    planning::plantable& p = t.table;
     p.text = {"This dive table is experimental", "and potentially unsafe", "", "Dive plan", "--------------------",
               "130ft / 25min Air", " 20ft / 27min Nitrox 50", "", "         Sac Rate = 0.5",
               "              Air -  62cuft", "        Nitrox 50 -   3cuft", "  CNS Oxygen Dose = 12%"};
@@ -47,7 +50,7 @@ std::vector<tableout> run()
     lost.kind = variant::lostgas;
     lost.lostslot = 5;
     lost.heading = "Contingency: Nitrox 50 (gas f) lost";
-    planfile::plantable& p = lost.table;
+    planning::plantable& p = lost.table;
     p.text = {"This dive table is experimental", "and potentially unsafe", "", "Dive plan", "--------------------",
               "130ft / 25min Air", " 20ft / 29min Air", "", "         Sac Rate = 0.5", "              Air -  70cuft",
               "  CNS Oxygen Dose = 9%"};
@@ -67,11 +70,11 @@ std::vector<tableout> run()
 
 TEST(PlanFileWriters, TextIsThePrintersLinesWithAnEmptyLineBetweenTables)
 {
-    EXPECT_EQ(planfile::writetext({mainplan()}),
+    EXPECT_EQ(writers::writetext({mainplan()}),
               "This dive table is experimental\nand potentially unsafe\n\nDive plan\n--------------------\n"
               "130ft / 25min Air\n 20ft / 27min Nitrox 50\n\n         Sac Rate = 0.5\n"
               "              Air -  62cuft\n        Nitrox 50 -   3cuft\n  CNS Oxygen Dose = 12%\n");
-    EXPECT_EQ(planfile::writetext(run()),
+    EXPECT_EQ(writers::writetext(run()),
               "This dive table is experimental\nand potentially unsafe\n\nDive plan\n--------------------\n"
               "130ft / 25min Air\n 20ft / 27min Nitrox 50\n\n         Sac Rate = 0.5\n"
               "              Air -  62cuft\n        Nitrox 50 -   3cuft\n  CNS Oxygen Dose = 12%\n"
@@ -82,13 +85,13 @@ TEST(PlanFileWriters, TextIsThePrintersLinesWithAnEmptyLineBetweenTables)
               "This dive table is experimental\nand potentially unsafe\n\nDive plan\n--------------------\n"
               "130ft / 25min Air\n 20ft / 29min Air\n\n         Sac Rate = 0.5\n              Air -  70cuft\n"
               "  CNS Oxygen Dose = 9%\n");
-    EXPECT_EQ(planfile::writetext({}), "");
+    EXPECT_EQ(writers::writetext({}), "");
 }
 
 TEST(PlanFileWriters, PrintJobEjectsAPageAfterEveryTable)
 {
     std::string job;
-    for (const std::string& chunk : planfile::printjob(run()))
+    for (const std::string& chunk : writers::printjob(run()))
         job += chunk;
     EXPECT_EQ(job,
               "This dive table is experimental\nand potentially unsafe\n\nDive plan\n--------------------\n"
@@ -120,7 +123,7 @@ TEST(PlanFileWriters, CsvHasAHeaderAndOneRowPerLineGasWarningAndTotal)
         "3,lost gas,Contingency: Nitrox 50 (gas f) lost,12,-20%,0.5,1.4,warning,,,,,,,,,,,,"
         "\"PO2 1.65 atm on \"\"Nitrox 50\"\" at 40 ft\"\n"
         "3,lost gas,Contingency: Nitrox 50 (gas f) lost,12,-20%,0.5,1.4,total,5,,,,,,,,,0.09,17.5,\n";
-    EXPECT_EQ(planfile::writecsv(run()), expected);
+    EXPECT_EQ(writers::writecsv(run()), expected);
 }
 
 TEST(PlanFileWriters, CsvQuotesLineEndsAndQuotes)
@@ -128,7 +131,7 @@ TEST(PlanFileWriters, CsvQuotesLineEndsAndQuotes)
     tableout t = mainplan();
     t.table.rows.clear();
     t.table.gases = {{1, "a,b", 1.0f}, {2, "say \"x\"", 2.0f}, {3, "two\nlines", 3.0f}, {4, "cr\rhere", 4.0f}};
-    const std::string csv = planfile::writecsv({t});
+    const std::string csv = writers::writecsv({t});
     EXPECT_NE(csv.find(",gas,,,,,b,\"a,b\",,,1,,,\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",gas,,,,,c,\"say \"\"x\"\"\",,,2,,,\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",gas,,,,,d,\"two\nlines\",,,3,,,\n"), std::string::npos) << csv;
@@ -167,7 +170,7 @@ TEST(PlanFileWriters, JsonHasTheDocumentedShape)
        "text": ["This dive table is experimental", "and potentially unsafe", "", "Dive plan",
                 "--------------------", "130ft / 25min Air", " 20ft / 29min Air", "",
                 "         Sac Rate = 0.5", "              Air -  70cuft", "  CNS Oxygen Dose = 9%"]}]})");
-    const std::string written = planfile::writejson(run());
+    const std::string written = writers::writejson(run());
     EXPECT_EQ(json::parse(written), expected) << written;
     // Fractions as the shortest decimals, not as the doubles the floats hold.
     EXPECT_NE(written.find("\"o2\": 0.21,"), std::string::npos) << written;
@@ -177,12 +180,12 @@ TEST(PlanFileWriters, JsonHasTheDocumentedShape)
 
 TEST(PlanFileWriters, JsonOfNoTablesIsAnEmptyList)
 {
-    EXPECT_EQ(nlohmann::json::parse(planfile::writejson({})), nlohmann::json::parse(R"({"tables": []})"));
+    EXPECT_EQ(nlohmann::json::parse(writers::writejson({})), nlohmann::json::parse(R"({"tables": []})"));
 }
 
 TEST(PlanFileWriters, CsvOfNoTablesIsTheHeaderAlone)
 {
-    EXPECT_EQ(planfile::writecsv({}),
+    EXPECT_EQ(writers::writecsv({}),
               "table,contingency,heading,model,bias,rate,po2,record,line,depth,runtime,minutes,slot,gas,o2,he,cuft,"
               "cns,otu,note\n");
 }

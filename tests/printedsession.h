@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "planfile/plantypes.h"
+#include "planning/run.h"
 #include "tests/session.h"
 
 // A printed table's lines, without line ends or form feed.
@@ -152,18 +152,18 @@ inline printedsession runprinted(std::string_view keys)
 }
 
 // The start-up's answers as a script's settings.
-inline planfile::settings chosen(int rateindex, int model, int biasindex)
+inline planning::settings chosen(int rateindex, int model, int biasindex)
 {
-    planfile::settings set;
+    planning::settings set;
     set.rateindex = rateindex;
     set.model = model;
     set.biasindex = biasindex;
     return set;
 }
 
-inline planfile::settings chosen(int rateindex, int model, int biasindex, float po2)
+inline planning::settings chosen(int rateindex, int model, int biasindex, float po2)
 {
-    planfile::settings set = chosen(rateindex, model, biasindex);
+    planning::settings set = chosen(rateindex, model, biasindex);
     set.po2set = true;
     set.po2 = po2;
     return set;
@@ -173,17 +173,17 @@ inline planfile::settings chosen(int rateindex, int model, int biasindex, float 
 // one line per setting; slots are the letters a to i.
 class planwriter {
 public:
-    planfile::planscript script;
+    planning::planscript script;
     int line = 0;
 
-    explicit planwriter(planfile::settings set = {}, int settinglines = 0)
+    explicit planwriter(planning::settings set = {}, int settinglines = 0)
     {
         script.set = set;
         line = settinglines;
     }
     planwriter& gas(char slot, float o2, float he)
     {
-        planfile::step s = next(planfile::stepkind::gas);
+        planning::step s = next(planning::stepkind::gas);
         s.slot = slot - 'a';
         s.o2 = o2;
         s.he = he;
@@ -191,7 +191,7 @@ public:
     }
     planwriter& optimise(char slot, float depth, float end, float maxpo2)
     {
-        planfile::step s = next(planfile::stepkind::optimise);
+        planning::step s = next(planning::stepkind::optimise);
         s.slot = slot - 'a';
         s.depth = depth;
         s.end = end;
@@ -200,7 +200,7 @@ public:
     }
     planwriter& level(char slot, int depth, int time)
     {
-        planfile::step s = next(planfile::stepkind::level);
+        planning::step s = next(planning::stepkind::level);
         s.slot = slot - 'a';
         s.leveldepth = depth;
         s.time = time;
@@ -208,40 +208,40 @@ public:
     }
     planwriter& deco(std::string_view slots = "")
     {
-        planfile::step s = next(planfile::stepkind::deco);
+        planning::step s = next(planning::stepkind::deco);
         for (const char slot : slots)
             s.marked[static_cast<std::size_t>(slot - 'a')] = true;
         return add(s);
     }
-    planwriter& reset() { return add(next(planfile::stepkind::reset)); }
-    planwriter& table() { return add(next(planfile::stepkind::table)); }
+    planwriter& reset() { return add(next(planning::stepkind::reset)); }
+    planwriter& table() { return add(next(planning::stepkind::table)); }
     // The script, its last line being the last directive's.
-    planfile::planscript done() const
+    planning::planscript done() const
     {
-        planfile::planscript finished = script;
+        planning::planscript finished = script;
         finished.lastline = line;
         return finished;
     }
 
 private:
-    planfile::step next(planfile::stepkind kind)
+    planning::step next(planning::stepkind kind)
     {
-        planfile::step s;
+        planning::step s;
         s.kind = kind;
         s.line = ++line;
         return s;
     }
-    planwriter& add(const planfile::step& s)
+    planwriter& add(const planning::step& s)
     {
         script.steps.push_back(s);
         return *this;
     }
 };
 
-inline std::vector<tablelines> runtables(const planfile::runresult& result)
+inline std::vector<tablelines> runtables(const planning::runresult& result)
 {
     std::vector<tablelines> tables;
-    for (const planfile::plantable& t : result.tables)
+    for (const planning::plantable& t : result.tables)
         tables.push_back(t.text);
     return tables;
 }

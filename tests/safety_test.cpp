@@ -9,13 +9,13 @@
 
 #include "engine/stopgas.h"
 #include "gas/mixzhl.h"
-#include "planfile/plantypes.h"
-#include "planfile/safety.h"
+#include "planning/run.h"
+#include "planning/safety.h"
 
 namespace {
 
-using planfile::planrow;
-using planfile::plantable;
+using planning::planrow;
+using planning::plantable;
 
 planrow bottom(int depth, int minutes, const char* gas, float o2, float he, int line)
 {
@@ -49,8 +49,8 @@ plantable plan(std::vector<planrow> rows, float cns, int line)
 std::vector<std::string> lines(const plantable& t, std::string_view contingency = {})
 {
     std::vector<std::string> out;
-    for (const planfile::safetynote& n : planfile::safetynotes(t, contingency))
-        out.push_back(planfile::warningline("dive.plan", n));
+    for (const planning::safetynote& n : planning::safetynotes(t, contingency))
+        out.push_back(planning::warningline("dive.plan", n));
     return out;
 }
 
@@ -168,7 +168,7 @@ TEST(Safety, NotesAgreeWithTheStopsGasChoice)
         for (std::int16_t depth = 10; depth <= 400; depth = static_cast<std::int16_t>(depth + 10)) {
             const bool permitted = stopgas_for(list, 0, marks, depth, 1.6f) == 1;
             const plantable t = plan({stop(depth, 1, "gas b", gases[1].o2, 0.0f, 2)}, 0.0f, 3);
-            EXPECT_EQ(planfile::safetynotes(t).empty(), permitted) << percent << " % at " << depth << " ft";
+            EXPECT_EQ(planning::safetynotes(t).empty(), permitted) << percent << " % at " << depth << " ft";
         }
     }
 }
@@ -194,16 +194,16 @@ TEST(Safety, OxygenToxicityUnitsOfAKnownDive)
               stop(30, 3, "Nitrox 50", 0.5f, 0.0f, 3), stop(20, 5, "100% O2", 1.0f, 0.0f, 3),
               stop(10, 10, "100% O2", 1.0f, 0.0f, 3), bottom(0, 10, "Air", 0.21f, 0.0f, 4)},
              0.2f, 5);
-    EXPECT_NEAR(planfile::otu(t), 55.5153, 0.0005);
+    EXPECT_NEAR(planning::otu(t), 55.5153, 0.0005);
 }
 
 // At the surface oxygen is 1 atm exactly: one unit a minute. At 0.5 atm and
 // under, none.
 TEST(Safety, OxygenToxicityUnitsAtTheirThreshold)
 {
-    EXPECT_FLOAT_EQ(planfile::otu(plan({bottom(0, 30, "100% O2", 1.0f, 0.0f, 2)}, 0.0f, 3)), 30.0f);
-    EXPECT_FLOAT_EQ(planfile::otu(plan({bottom(0, 30, "Nitrox 50", 0.5f, 0.0f, 2)}, 0.0f, 3)), 0.0f);
-    EXPECT_FLOAT_EQ(planfile::otu(plan({}, 0.0f, 3)), 0.0f);
+    EXPECT_FLOAT_EQ(planning::otu(plan({bottom(0, 30, "100% O2", 1.0f, 0.0f, 2)}, 0.0f, 3)), 30.0f);
+    EXPECT_FLOAT_EQ(planning::otu(plan({bottom(0, 30, "Nitrox 50", 0.5f, 0.0f, 2)}, 0.0f, 3)), 0.0f);
+    EXPECT_FLOAT_EQ(planning::otu(plan({}, 0.0f, 3)), 0.0f);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "engine/divesession.h"
 #include "engine/settings.h"
-#include "planfile/contingency.h"
 #include "planfile/parse.h"
-#include "planfile/plantypes.h"
+#include "planning/contingency.h"
+#include "planning/run.h"
 #include "tabletext/tablelines.h"
 
 namespace {
@@ -23,12 +23,12 @@ constexpr const char* plan_file = "rate 0.7\nmodel 12\ndescent 60\nascent 30\nle
 
 struct table {
     std::vector<std::string> text;
-    std::vector<planfile::planrow> rows;
+    std::vector<planning::planrow> rows;
 };
 
-planfile::planrow rowof(const planevent& e)
+planning::planrow rowof(const planevent& e)
 {
-    planfile::planrow r;
+    planning::planrow r;
     r.depth = e.depth;
     r.runtime = e.runtime;
     r.minutes = e.minutes;
@@ -41,13 +41,13 @@ planfile::planrow rowof(const planevent& e)
     return r;
 }
 
-void expectsame(const table& engine, const planfile::plantable& runner)
+void expectsame(const table& engine, const planning::plantable& runner)
 {
     EXPECT_EQ(engine.text, runner.text);
     ASSERT_EQ(engine.rows.size(), runner.rows.size());
     for (std::size_t i = 0; i < engine.rows.size(); ++i) {
         SCOPED_TRACE(i);
-        const planfile::planrow &a = engine.rows[i], &b = runner.rows[i];
+        const planning::planrow &a = engine.rows[i], &b = runner.rows[i];
         EXPECT_EQ(a.depth, b.depth);
         EXPECT_EQ(a.runtime, b.runtime);
         EXPECT_EQ(a.minutes, b.minutes);
@@ -61,24 +61,24 @@ void expectsame(const table& engine, const planfile::plantable& runner)
 }
 
 // The plan's table as the runner makes it for `script`.
-planfile::plantable runnertable(const planfile::planscript& script)
+planning::plantable runnertable(const planning::planscript& script)
 {
-    const planfile::runresult r = planfile::run(script);
-    EXPECT_EQ(r.failed, planfile::runresult::failure::none) << r.message;
+    const planning::runresult r = planning::run(script);
+    EXPECT_EQ(r.failed, planning::runresult::failure::none) << r.message;
     EXPECT_EQ(r.tables.size(), 1u);
-    return r.tables.empty() ? planfile::plantable{} : r.tables[0];
+    return r.tables.empty() ? planning::plantable{} : r.tables[0];
 }
 
 TEST(Snapshot, AscentsFromTheEndOfTheBottomTimeAreThePlanAndItsLostGasContingencies)
 {
     const planfile::parsed parsed = planfile::parse(plan_file);
     ASSERT_TRUE(parsed.ok()) << parsed.error;
-    const std::vector<planfile::planscript> plans = planfile::plansof(parsed.script);
+    const std::vector<planning::planscript> plans = planning::plansof(parsed.script);
     ASSERT_EQ(plans.size(), 1u);
-    const planfile::derived derived = planfile::contingencies(plans[0], {});
+    const planning::derived derived = planning::contingencies(plans[0], {});
     ASSERT_TRUE(derived.ok()) << derived.error;
 
-    const planfile::settings& set = parsed.script.set;
+    const planning::settings& set = parsed.script.set;
     divesession dive(startchoice{sacrate_for(set.rateindex), 12, biases[0].bias, biases[0].maxo2,
                                  planrules{60, 30, 0, 0}});
     table bottom;
@@ -101,8 +101,8 @@ TEST(Snapshot, AscentsFromTheEndOfTheBottomTimeAreThePlanAndItsLostGasContingenc
     };
 
     int lost = 0;
-    for (const planfile::alternative& a : derived.alternatives) {
-        if (a.kind != planfile::variant::lostgas)
+    for (const planning::alternative& a : derived.alternatives) {
+        if (a.kind != planning::variant::lostgas)
             continue;
         SCOPED_TRACE(a.lostslot);
         ++lost;

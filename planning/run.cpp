@@ -1,0 +1,300 @@
+#include "planning/run.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/divesession.h"
+#include "engine/mixsetup.h"
+#include "engine/settings.h"
+#include "models/stoplimit.h"
+#include "tabletext/tablelines.h"
+
+namespace planning {
+
+namespace {
+
+bool validslot(int slot) { return slot >= 0 && slot < 9; }
+
+// The printer's line `at` of a table whose lines are being replaced: the
+// string already there, or one of `spare`, keeps its room.
+void setline(std::vector<std::string>* text, std::size_t at, const char* line, std::vector<std::string>* spare)
+{
+    if (at < text->size()) {
+        (*text)[at].assign(line);
+        return;
+    }
+    if (spare->empty()) {
+        text->emplace_back(line);
+        return;
+    }
+    text->push_back(std::move(spare->back()));
+    spare->pop_back();
+    text->back().assign(line);
+}
+
+// A table's lines cut to `count`, those beyond kept in `spare`.
+void cutlines(std::vector<std::string>* text, std::size_t count, std::vector<std::string>* spare)
+{
+    while (text->size() > count) {
+        spare->push_back(std::move(text->back()));
+        text->pop_back();
+    }
+}
+
+// One session on the engine, and what the finished plans gave, in the
+// runner's storage.
+class session {
+public:
+    const settings& set;
+    divesession dive;
+    runresult& result;
+    std::vector<planrow>& rows;  // the plan's lines so far, with the gases as they were then
+    std::vector<modelsample>& samples;
+    std::vector<divesegment>& timeline;  // the plan's segments so far
+    std::vector<std::string>& spare;
+    std::size_t made = 0;       // tables finished
+    bool segments = false;      // the plan holds a bottom segment
+    int directive = 0;          // the line of the step being run
+    gassetup carried;           // the gas plan's directives so far
+    bool toolong = false;       // the plan passed most_plan_lines
+    bool toomany = false;       // the plan passed most_plan_samples
+
+    session(const settings& chosen, const startchoice& start, runresult& into, std::vector<planrow>& lines,
+            std::vector<modelsample>& kept, std::vector<divesegment>& segments, std::vector<std::string>& room)
+        : set(chosen), dive(start), result(into), rows(lines), samples(kept), timeline(segments), spare(room)
+    {
+        rows.clear();
+        samples.clear();
+        timeline.clear();
+    }
+
+    // Called by the engine for every segment of the plan and, when the run
+    // samples, for the model through it.
+    void operator()(const divesegment& s)
+    {
+        if (timeline.size() == most_plan_segments)
+            toolong = true;
+        else
+            timeline.push_back(s);
+    }
+    void operator()(const modelsample& s)
+    {
+        if (samples.size() == most_plan_samples)
+            toomany = true;
+        else
+            samples.push_back(s);
+    }
+
+    // Called by the engine for every plan line, as the screen shows it.
+    void addrow(const planevent& line)
+    {
+        if (rows.size() == most_plan_lines) {
+            toolong = true;
+            return;
+        }
+        rows.push_back(planrow{line.depth, line.runtime, line.minutes, line.slot, line.gas, line.o2, line.he,
+                               line.kind == linekind::stop, directive, line.travel});
+    }
+
+    // The summary, the table as the printer gets it, then a new plan on the
+    // same settings, as leaving the Print menu starts it. False while a stop
+    // is still owed.
+    bool finish(int line)
+    {
+        if (!dive.summary())
+            return false;
+        if (made == result.tables.size())
+            result.tables.emplace_back();
+        plantable& table = result.tables[made++];
+        std::size_t lines = 0;
+        printedtable(dive.plan(), [&](const char* text) { setline(&table.text, lines++, text, &spare); });
+        cutlines(&table.text, lines, &spare);
+        std::swap(table.rows, rows);
+        rows.clear();
+        std::swap(table.samples, samples);
+        samples.clear();
+        std::swap(table.timeline, timeline);
+        timeline.clear();
+        gasvolume volumes[9];
+        const int used = dive.gasvolumes(volumes);
+        table.gases.resize(static_cast<std::size_t>(used));
+        for (std::size_t i = 0; i < table.gases.size(); ++i) {
+            gasuse& g = table.gases[i];
+            g.slot = volumes[i].slot;
+            g.name.assign(volumes[i].name);
+            g.cuft = volumes[i].cuft;
+        }
+        table.cns = dive.cnsdose();
+        table.rate = dive.settings().sacrate;
+        table.model = set.model;
+        table.biasindex = set.biasindex;
+        table.po2 = dive.settings().maxo2;
+        table.given = set;
+        table.line = line;
+        table.carried = carried;
+        for (std::optional<cylinder>& c : table.carried.cylinders)
+            if (c) {
+                const mix& g = dive.gas(c->slot);
+                c->gas = g.mixname;
+                c->o2 = static_cast<double>(g.o2);
+                c->he = static_cast<double>(g.he);
+            }
+        dive.reset();
+        segments = false;
+        return true;
+    }
+
+    // Why a level is refused whose minutes do not cover its travel.
+    std::string shortlevel(const step& s) const
+    {
+        const int from = dive.depthnow();
+        const bool deeper = s.leveldepth > from;
+        char text[160];
+        std::snprintf(text, sizeof text, "the level's %d min are shorter than its travel from %d ft at %d ft/min, %.2f min",
+                      s.time, from, deeper ? set.descent : set.ascent, dive.traveltime(from, s.leveldepth));
+        return text;
+    }
+
+    // The run stops at `line`, the tables finished before it kept.
+    void failed(runresult::failure kind, int line, std::string message)
+    {
+        result.tables.resize(made);
+        result.failed = kind;
+        result.line = line;
+        result.message = std::move(message);
+    }
+
+    // A plan that passed what one plan holds, refused at `line`.
+    void overflow(int line)
+    {
+        if (toolong)
+            return failed(runresult::failure::error, line,
+                          "a plan of more than " + std::to_string(most_plan_lines) +
+                              " lines: end it with table sooner");
+        return failed(runresult::failure::error, line,
+                      "a plan too long to picture: more than " + std::to_string(most_plan_samples) +
+                          " samples of the model, about one a minute");
+    }
+
+    void run(const std::vector<step>& steps, int lastline, bool sampled)
+    {
+        const auto sink = [this](const planevent& line) { addrow(line); };
+        dive.follow(*this, sampled);
+        for (const step& s : steps) {
+            directive = s.line;
+            switch (s.kind) {
+            case stepkind::gas: {
+                gaspercent p{};
+                if (!validslot(s.slot))
+                    return failed(runresult::failure::error, s.line, "no such gas slot");
+                if (!manualmix(s.o2, s.he, &p))
+                    return failed(runresult::failure::error, s.line,
+                                  "O2 and He must each lie within 0 to 100 and together at most 100");
+                dive.redefinegas(s.slot, p);
+                break;
+            }
+            case stepkind::optimise: {
+                gaspercent p{};
+                if (!validslot(s.slot))
+                    return failed(runresult::failure::error, s.line, "no such gas slot");
+                if (!optimisedmix(s.depth, s.end, s.maxpo2, &p))
+                    return failed(runresult::failure::error, s.line,
+                                  "these values give no mix: a part would lie outside 0 to 100 %");
+                dive.redefinegas(s.slot, p);
+                break;
+            }
+            case stepkind::level:
+                if (!validslot(s.slot))
+                    return failed(runresult::failure::error, s.line, "no such gas slot");
+                if (s.leveldepth < 0 || s.leveldepth > most_feet_or_minutes || s.time < 0 ||
+                    s.time > most_feet_or_minutes)
+                    return failed(runresult::failure::error, s.line,
+                                  "depth and time are whole numbers from 0 to 9999");
+                if (!dive.segment(s.slot, static_cast<std::int16_t>(s.leveldepth), static_cast<std::int16_t>(s.time),
+                                  sink))
+                    return failed(runresult::failure::error, s.line, shortlevel(s));
+                segments = true;
+                break;
+            case stepkind::deco: {
+                // The gases marked as the dialogue starts, and those the file
+                // names; marking the bottom gas again changes no choice, as
+                // it is the fall-back.
+                std::int16_t marks[9];
+                dive.decomarks(marks);
+                for (int i = 0; i < 9; ++i)
+                    if (s.marked[static_cast<std::size_t>(i)])
+                        marks[i] = 1;
+                if (!dive.ascent(marks, sink))
+                    return failed(runresult::failure::stoplimit, s.line, stoplimit_message);
+                break;
+            }
+            case stepkind::reset:
+                dive.reset();
+                rows.clear();
+                samples.clear();
+                timeline.clear();
+                segments = false;
+                break;
+            case stepkind::gasplan:
+                if (s.gasplan->what == gasdirective::kind::cylinder && !validslot(s.gasplan->set.slot))
+                    return failed(runresult::failure::error, s.line, "no such gas slot");
+                carried.apply(*s.gasplan);
+                break;
+            case stepkind::table:
+                if (!finish(s.line))
+                    return failed(runresult::failure::error, s.line,
+                                  "a stop is still owed: add deco before table");
+                break;
+            }
+            if (toolong || toomany)
+                return overflow(s.line);
+        }
+        if (segments && !finish(lastline))
+            return failed(runresult::failure::error, lastline,
+                          "a stop is still owed at the end of the file: add deco");
+        if (toomany)
+            return overflow(lastline);
+        result.tables.resize(made);
+    }
+};
+
+}  // namespace
+
+runresult& runner::run(const planscript& script, bool sampled)
+{
+    result.failed = runresult::failure::none;
+    result.line = 0;
+    result.message.clear();
+    const auto refuse = [this](const char* message) -> runresult& {
+        result.tables.clear();
+        result.failed = runresult::failure::error;
+        result.message = message;
+        return result;
+    };
+    const settings& set = script.set;
+    if (set.rateindex < 0 || set.rateindex >= sacrate_entries || set.biasindex < 0 || set.biasindex > 3 ||
+        (set.model != 12 && set.model != 16))
+        return refuse("no such rate, model or bias");
+    if (set.po2set && !decompo2_allowed(set.po2))
+        return refuse("the highest PO2 lies within 0.4 to 3.0");
+    const biaschoice chosen = biases[set.biasindex];
+    if (set.gflow > 0 && set.biasindex != 0)
+        return refuse("gradient factors take the normal bias only");
+    const startchoice start{sacrate_for(set.rateindex), set.model, chosen.bias, set.po2set ? set.po2 : chosen.maxo2,
+                            planrules{set.descent, set.ascent, set.gflow, set.gfhigh}};
+    session one(set, start, result, rows, samples, timeline, spare);
+    one.run(script.steps, script.lastline, sampled);
+    return result;
+}
+
+runresult run(const planscript& script, bool sampled)
+{
+    runner one;
+    return std::move(one.run(script, sampled));
+}
+
+}  // namespace planning

@@ -1,0 +1,75 @@
+// A plan file as its reader gives it to the runner: the settings of one
+// session and its steps, the directives after them in order.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "planning/cylinders.h"
+
+namespace planning {
+
+// When a plan's dive begins in the logbook formats; year 0: not given.
+struct plandate {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
+// The settings of the start-up dialogue, fixed before the first other directive.
+struct settings {
+    int rateindex = 3;   // rate menu a..i as 0..8: 0.2 to 1.0 cu ft/min; 0.5 by default
+    int model = 16;      // 12 or 16 compartments
+    int biasindex = 0;   // bias menu a..d: normal, -5%, -10%, -20%
+    bool po2set = false; // po2 given; otherwise the bias's default
+    float po2 = 0.0f;    // highest PO2 on decompression, atm, when po2set
+    // Travel and gradient factors, fixed before the first level; 0 when not given.
+    int descent = 0;     // ft/min
+    int ascent = 0;      // ft/min
+    int gflow = 0;       // percent
+    int gfhigh = 0;      // percent
+    plandate date;       // the `date` directive, for the logbook formats
+
+    // Whether the file asks for travel or gradient factors, which the
+    // tables' data then carry.
+    bool rulesgiven() const { return descent > 0 || ascent > 0 || gflow > 0; }
+};
+
+enum class stepkind { gas, optimise, level, deco, reset, table, gasplan };
+
+// The largest depth (ft) or time (min) a plan file takes, and so the
+// largest a contingency may reach.
+constexpr int most_feet_or_minutes = 9999;
+
+// The most that one plan holds, so that memory stays bounded whatever a file
+// asks: its lines (bottom segments and stops), and, for the pictures, the
+// model's samples, one a minute and one at the end of each line and travel.
+// A plan that passes either is refused at the directive that passes it.
+constexpr std::size_t most_plan_lines = 10000;
+constexpr std::size_t most_plan_samples = 10000;
+// Each line's travel, gas switch and the line itself, and the travel to the
+// surface and the surface.
+constexpr std::size_t most_plan_segments = 3 * most_plan_lines + 2;
+
+// One directive after the settings, with the line of the file it came from.
+struct step {
+    stepkind kind = stepkind::table;
+    int line = 0;
+    int slot = 0;                 // gas, optimise, level: 0..8 for a..i
+    float o2 = 0.0f, he = 0.0f;   // gas: percentages
+    float depth = 0.0f, end = 0.0f, maxpo2 = 0.0f;  // optimise: target depth, narcotic depth (ft), PO2
+    int leveldepth = 0, time = 0; // level: feet and minutes, 0..9999
+    std::array<bool, 9> marked{}; // deco: the gases named besides the bottom gas
+    // gasplan: a `cylinder`, `reserve` or `mingas`. Shared, as it is large and
+    // rare, so that a step stays small however many a file has and a plan
+    // run alone copies its directives cheaply.
+    std::shared_ptr<const gasdirective> gasplan;
+};
+
+struct planscript {
+    settings set;
+    std::vector<step> steps;
+    int lastline = 0;  // the file's last line, for a plan that the end of the file finishes
+};
+
+}  // namespace planning

@@ -1,0 +1,41 @@
+// Numbers as the plan-file outputs write them, in the C locale whatever the
+// user's.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tabletext {
+
+// The shortest decimal that reads back as the same double or float: 77.4,
+// 0.16, 3000; for a float 0.21 rather than the 0.20999999344348907 of the
+// double it holds.
+std::string shortest(double value);
+std::string shortest(float value);
+
+// The same written into `room`, for a writer that reuses its buffers; the
+// text lives as long as `room`.
+struct numberroom {
+    char text[32];
+};
+std::string_view shortest(double value, numberroom* room);
+std::string_view shortest(float value, numberroom* room);
+
+// A float as the double of its shortest decimal: 0.21, not 0.2099999934.
+double decimalof(float value);
+
+// `value` in fixed notation with `decimals` decimals.
+std::string fixed(double value, int decimals);
+
+// The same written into `room`. Any double with 17 decimals fits: 309
+// integer digits at most, the sign and the point.
+struct fixedroom {
+    char text[352];
+};
+std::string_view fixed(double value, int decimals, fixedroom* room);
+
+// Fixed notation, halves rounded away from zero and without a minus sign for
+// a value that rounds to zero.
+std::string roundedfixed(double value, int decimals);
+
+}  // namespace tabletext

@@ -1,0 +1,192 @@
+#include "writers/html.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+#include "planning/gasplan.h"
+#include "tabletext/numbertext.h"
+#include "writers/gasplantext.h"
+#include "writers/svg.h"
+
+namespace writers {
+
+using namespace planning;
+using namespace tabletext;
+
+namespace {
+
+// Each plan begins a page, its contingencies the page after; no table, card
+// or picture is split across pages, on A4 as on Letter.
+constexpr const char* page_head =
+    "<!DOCTYPE html>\n"
+    "<html lang=\"en\">\n"
+    "<head>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<title>Dive brief</title>\n"
+    "<style>\n"
+    "@page { margin: 12mm; }\n"
+    "body { font-family: sans-serif; font-size: 10pt; color: #000000; background: #ffffff; margin: 0 auto; max-width: 186mm; }\n"
+    "section.plan { break-before: page; }\n"
+    "section.plan:first-of-type { break-before: auto; }\n"
+    "section.plan + section.plan { margin-top: 10mm; }\n"
+    "h1 { font-size: 15pt; margin: 0 0 3mm; }\n"
+    "h2 { font-size: 11pt; margin: 3mm 0 2mm; }\n"
+    "h3 { font-size: 8pt; margin: 0 0 1mm; }\n"
+    "pre { font-size: 9pt; margin: 0; break-inside: avoid; }\n"
+    ".top { display: flex; gap: 8mm; align-items: flex-start; break-inside: avoid; }\n"
+    "table.settings { border-collapse: collapse; break-inside: avoid; }\n"
+    "table.settings th { text-align: left; padding: 0 3mm 0 0; font-weight: normal; color: #444444; }\n"
+    "ul.notes { margin: 2mm 0; padding-left: 5mm; color: #a00000; break-inside: avoid; }\n"
+    ".profile { break-inside: avoid; margin-top: 3mm; }\n"
+    ".profile svg { width: 100%; height: auto; display: block; }\n"
+    ".contingencies { break-before: page; display: grid; grid-template-columns: repeat(3, 1fr); gap: 4mm; }\n"
+    ".contingency { break-inside: avoid; border: 0.3mm solid #999999; padding: 2mm; }\n"
+    ".contingency pre { font-size: 7.5pt; }\n"
+    ".gases { break-inside: avoid; margin-top: 3mm; }\n"
+    ".gases pre { font-size: 7.5pt; }\n"
+    "</style>\n"
+    "</head>\n"
+    "<body>\n";
+
+const char* biasname(int index)
+{
+    static constexpr const char* names[4] = {"normal", "-5%", "-10%", "-20%"};
+    return index >= 0 && index < 4 ? names[index] : "";
+}
+
+
+void row(textout& out, std::string_view name, const std::string& value)
+{
+    out += "<tr><th>";
+    out += name;
+    out += "</th><td>";
+    out += markupescape(value);
+    out += "</td></tr>\n";
+}
+
+void settingsof(textout& out, const tableout& t)
+{
+    const plantable& p = t.table;
+    out += "<table class=\"settings\">\n";
+    row(out, "model", std::to_string(p.model) + " compartments");
+    row(out, "bias", biasname(p.biasindex));
+    row(out, "rate", shortest(p.rate) + " cu ft/min");
+    row(out, "PO2 on decompression", shortest(p.po2) + " atm");
+    if (p.given.descent > 0)
+        row(out, "descent", std::to_string(p.given.descent) + " ft/min");
+    if (p.given.ascent > 0)
+        row(out, "ascent", std::to_string(p.given.ascent) + " ft/min");
+    if (p.given.gflow > 0)
+        row(out, "gradient factors", std::to_string(p.given.gflow) + "/" + std::to_string(p.given.gfhigh));
+    if (t.otu)
+        row(out, "OTU", std::to_string(std::lround(static_cast<double>(*t.otu))));
+    out += "</table>\n";
+}
+
+void printed(textout& out, const plantable& p)
+{
+    out += "<pre>";
+    for (const std::string& line : p.text) {
+        out += markupescape(line);
+        out += '\n';
+    }
+    out += "</pre>\n";
+}
+
+// The gas plan of a table that has cylinders, as the text tables print it.
+void gasblock(textout& out, const tableout& t)
+{
+    if (t.carried.empty())
+        return;
+    out += "<pre class=\"gasplan\">";
+    out += markupescape(gasplantext(t.carried));
+    out += "</pre>\n";
+}
+
+void notes(textout& out, const tableout& t)
+{
+    if (t.warnings.empty()) {
+        out += "<p class=\"notes\">No safety notes.</p>\n";
+        return;
+    }
+    out += "<ul class=\"notes\">\n";
+    for (const std::string& w : t.warnings) {
+        out += "<li>warning: ";
+        out += markupescape(w);
+        out += "</li>\n";
+    }
+    out += "</ul>\n";
+}
+
+}  // namespace
+
+htmlwriter::htmlwriter(textsink& document) : out(document) { out += page_head; }
+
+void htmlwriter::add(std::span<const tableout> group)
+{
+    const tableout& plan = group.front();
+    if (plan.kind == variant::plan)
+        ++plans;
+    const std::string title = tabletitle(plan, plans);
+    out += "<section class=\"plan\">\n<h1>";
+    out += markupescape(title);
+    out += "</h1>\n";
+    if (!plan.failed) {
+        out += "<div class=\"top\">\n";
+        settingsof(out, plan);
+        printed(out, plan.table);
+        out += "</div>\n";
+        notes(out, plan);
+        out += "<div class=\"profile\">\n";
+        svgpanel(out, plan, title);
+        out += "</div>\n";
+    }
+    if (group.size() > 1) {
+        out += "<div class=\"contingencies\">\n";
+        for (const tableout& c : group.subspan(1)) {
+            out += "<div class=\"contingency\">\n<h3>";
+            out += markupescape(c.heading);
+            out += "</h3>\n";
+            if (!c.failed) {
+                printed(out, c.table);
+                if (!c.warnings.empty())
+                    notes(out, c);
+            }
+            out += "</div>\n";
+        }
+        out += "</div>\n";
+    }
+    // The gas plans are as wide as the text tables print them: after the
+    // contingencies' grid, the plan's (which names its worst contingency)
+    // first.
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        const tableout& c = group[k];
+        if (c.failed || c.carried.empty())
+            continue;
+        out += "<div class=\"gases\">\n<h3>";
+        out += markupescape(k == 0 ? title : c.heading);
+        out += "</h3>\n";
+        gasblock(out, c);
+        out += "</div>\n";
+    }
+    out += "</section>\n";
+}
+
+void htmlwriter::finish()
+{
+    out += "</body>\n</html>\n";
+    out.flush();
+}
+
+std::string writehtml(const std::vector<tableout>& tables)
+{
+    std::string out;
+    stringsink document(out);
+    htmlwriter writer(document);
+    writeall(writer, tables);
+    return out;
+}
+
+}  // namespace writers

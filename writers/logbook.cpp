@@ -1,0 +1,207 @@
+#include "writers/logbook.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+namespace writers {
+
+using namespace planning;
+using namespace tabletext;
+
+namespace {
+
+// Digits only, all of `text`.
+bool digits(std::string_view text, int* value)
+{
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    std::from_chars(text.data(), text.data() + text.size(), *value);
+    return true;
+}
+
+// A change of depth that the plan's rates leave out, in seconds at the
+// logbook's rates; 0 when the plan travels it.
+double addedtravel(const settings& set, int from, int to)
+{
+    if (to > from && set.descent == 0)
+        return (to - from) * 60.0 / logbook_descent;
+    if (to < from && set.ascent == 0)
+        return (from - to) * 60.0 / logbook_ascent;
+    return 0.0;
+}
+
+}  // namespace
+
+bool readdate(std::string_view text, plandate* date)
+{
+    plandate d;
+    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        !digits(text.substr(0, 4), &d.year) || !digits(text.substr(5, 2), &d.month) ||
+        !digits(text.substr(8, 2), &d.day) || !digits(text.substr(11, 2), &d.hour) ||
+        !digits(text.substr(14, 2), &d.minute))
+        return false;
+    const std::chrono::year_month_day day{std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
+                                          std::chrono::day{static_cast<unsigned>(d.day)}};
+    if (d.year < 1900 || !day.ok() || d.hour > 23 || d.minute > 59)
+        return false;
+    *date = d;
+    return true;
+}
+
+diveprofile profileof(const plantable& table)
+{
+    struct exact {
+        double seconds;
+        int feet;
+        std::size_t row;
+        bool switched;
+    };
+    const settings& set = table.given;
+    std::size_t gas = 0;
+    std::vector<exact> timed{{0.0, 0, gas, true}};
+    double now = 0.0;
+    int depth = 0;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const planrow& r = table.rows[i];
+        const planrow& breathed = table.rows[gas];
+        const bool switched = r.slot != breathed.slot || r.gas != breathed.gas || r.o2 != breathed.o2 ||
+                              r.he != breathed.he;
+        // A level's minutes hold the travel to it; a stop's are the time held
+        // after it.
+        const double added = addedtravel(set, depth, r.depth);
+        const double arrival = now + added + r.travel * 60.0;
+        const double end = r.stop ? arrival + r.minutes * 60.0 : now + added + r.minutes * 60.0;
+        if (switched)
+            gas = i;
+        timed.push_back({arrival, r.depth, gas, switched});
+        timed.push_back({end, r.depth, gas, false});
+        now = end;
+        depth = r.depth;
+    }
+    const int up = set.ascent > 0 ? set.ascent : logbook_ascent;
+    timed.push_back({now + depth * 60.0 / up, 0, gas, false});
+
+    diveprofile p;
+    for (const exact& e : timed) {
+        long long seconds = std::llround(e.seconds);
+        if (!p.points.empty()) {
+            profilepoint& before = p.points.back();
+            seconds = std::max(seconds, before.seconds);
+            if (e.feet == before.feet && seconds == before.seconds) {
+                if (e.switched) {
+                    before.row = e.row;
+                    before.switched = true;
+                }
+                continue;
+            }
+            if (seconds == before.seconds)
+                ++seconds;
+        }
+        p.points.push_back({seconds, e.feet, e.row, e.switched});
+        p.deepest = std::max(p.deepest, e.feet);
+    }
+    p.seconds = p.points.back().seconds;
+    return p;
+}
+
+plandate divestarts::next(const plandate& date, long long seconds)
+{
+    using namespace std::chrono;
+    if (!started) {
+        const plandate& given = date.year > 0 ? date : default_date;
+        const sys_days day{year_month_day{year{given.year}, month{static_cast<unsigned>(given.month)},
+                                          std::chrono::day{static_cast<unsigned>(given.day)}}};
+        minute = (day + hours{given.hour} + minutes{given.minute}).time_since_epoch().count();
+        started = true;
+    }
+    const sys_time<minutes> start{minutes{minute}};
+    const sys_days today = floor<days>(start);
+    const year_month_day ymd{today};
+    const auto clock = duration_cast<minutes>(start - today).count();
+    minute += (seconds + 59) / 60 + 60;
+    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(clock / 60), static_cast<int>(clock % 60)};
+}
+
+cylindersource cylindersofinput(const logbookinput& input)
+{
+    return [&input](const tableout&, std::size_t index) {
+        return index < input.cylinders.size() ? input.cylinders[index] : std::vector<logcylinder>();
+    };
+}
+
+const logcylinder* cylinderof(const std::vector<logcylinder>& cylinders, int slot)
+{
+    for (const logcylinder& c : cylinders)
+        if (c.slot == slot)
+            return &c;
+    return nullptr;
+}
+
+std::string xmlescaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default:
+            out += (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7f ? '?' : c;
+        }
+    }
+    return out;
+}
+
+std::string padded(long long value, int width)
+{
+    std::string text = std::to_string(value);
+    if (text.size() < static_cast<std::size_t>(width))
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    return text;
+}
+
+std::string metresof(int feet)
+{
+    const long long tenthousandths = static_cast<long long>(feet) * 3048;
+    std::string text = std::to_string(tenthousandths / 10000);
+    std::string fraction = padded(tenthousandths % 10000, 4);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    return fraction.empty() ? text : text + "." + fraction;
+}
+
+std::string settingsnote(const plantable& table)
+{
+    static constexpr const char* biases[4] = {"normal", "-5%", "-10%", "-20%"};
+    const settings& set = table.given;
+    std::string note = std::to_string(table.model) + " compartments, bias " +
+                       (table.biasindex >= 0 && table.biasindex < 4 ? biases[table.biasindex] : "") + ", rate " +
+                       shortest(table.rate) + " cu ft/min, PO2 " + shortest(table.po2) + " atm";
+    note += set.descent > 0 ? ", descent " + std::to_string(set.descent) + " ft/min"
+                            : ", descent " + std::to_string(logbook_descent) + " ft/min added to the plan's times";
+    note += set.ascent > 0 ? ", ascent " + std::to_string(set.ascent) + " ft/min"
+                           : ", ascent " + std::to_string(logbook_ascent) + " ft/min added to the plan's times";
+    if (set.gflow > 0)
+        note += ", GF " + std::to_string(set.gflow) + "/" + std::to_string(set.gfhigh);
+    return note;
+}
+
+std::vector<logcylinder> logcylindersof(const gasplan& plan)
+{
+    std::vector<logcylinder> out;
+    for (const cylinderplan& c : plan.cylinders) {
+        const double tobar = c.set.unit == pressureunit::psi ? 1.0 / psi_per_bar : 1.0;
+        // A rated cylinder works at its rated pressure; one given in litres at its fill.
+        const double working = c.set.unit == pressureunit::psi ? c.set.rated : c.set.fill;
+        out.push_back(logcylinder{c.set.slot, c.water * static_cast<double>(c.set.count), working * tobar,
+                                  c.start * tobar, c.end * tobar});
+    }
+    return out;
+}
+
+}  // namespace writers

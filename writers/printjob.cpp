@@ -1,0 +1,31 @@
+#include "writers/printjob.h"
+
+#include <cstddef>
+
+#include "writers/gasplantext.h"
+
+namespace writers {
+
+using namespace planning;
+
+std::vector<std::string> printjob(const std::vector<tableout>& tables)
+{
+    std::vector<std::string> job;
+    for (const tableout& t : tables) {
+        if (!t.heading.empty())
+            job.push_back(t.heading + "\n");
+        if (!t.failed)
+            for (const std::string& line : t.table.text)
+                job.push_back(line + "\n");
+        const std::string gas = gasplantext(t.carried);
+        for (std::size_t at = 0; at < gas.size();) {
+            const std::size_t end = gas.find('\n', at) + 1;
+            job.push_back(gas.substr(at, end - at));
+            at = end;
+        }
+        job.emplace_back("\f");
+    }
+    return job;
+}
+
+}  // namespace writers

@@ -1,0 +1,46 @@
+// The tables of a run as pictures: each table's profile, depth against run
+// time with its stops, gas switches and the model's ceiling, above a heat
+// map of the compartments' loads, all in one SVG document.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "planning/tableout.h"
+#include "writers/document.h"
+
+namespace writers {
+
+// One panel per table, stacked; needs the tables' samples (run sampled).
+// The document's size is the sum of the panels', so its head is written at
+// finish(), the panels held in `panels` until then.
+class svgwriter final : public documentwriter {
+public:
+    svgwriter(textsink& document, heldtext& panels);
+    void add(std::span<const planning::tableout> group) override;
+    void finish() override;
+
+private:
+    textsink& out;
+    heldtext& held;
+    textout body;
+    double height = 0.0;  // of the panels so far
+    int plans = 0;        // so far
+};
+
+// The whole document of `tables` at once.
+std::string writesvg(const std::vector<planning::tableout>& tables);
+
+// The panel of one table as an <svg> element of its own, for the brief.
+void svgpanel(textout& out, const planning::tableout& table, std::string_view title);
+
+// The title of a table: a plan's "Plan N", N counting the plans of the file
+// up to it, a contingency's heading.
+std::string tabletitle(const planning::tableout& t, int plans);
+
+// Text made safe for XML and HTML, in character data and quoted attributes.
+std::string markupescape(std::string_view text);
+
+}  // namespace writers

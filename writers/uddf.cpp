@@ -1,0 +1,147 @@
+#include "writers/uddf.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace writers {
+
+using namespace planning;
+using namespace tabletext;
+
+namespace {
+
+// m³ in a cubic foot: 0.3048³.
+constexpr double cubicfoot = 0.028316846592;
+
+std::string mixid(std::size_t index) { return "mix" + std::to_string(index + 1); }
+
+// The nitrogen as the remainder of the decimals held, to a millionth.
+std::string nitrogen(float o2, float he)
+{
+    const double rest = 1.0 - decimalof(o2) - decimalof(he);
+    return shortest(std::round(rest * 1e6) / 1e6 + 0.0);
+}
+
+std::string element(const char* name, const std::string& value)
+{
+    return std::string("<") + name + ">" + value + "</" + name + ">";
+}
+
+}  // namespace
+
+uddfwriter::uddfwriter(textsink& document, heldtext& dives, std::string version, cylindersource cylinders)
+    : out(document), held(dives), body(dives), generator(std::move(version)), cylindersof(std::move(cylinders))
+{
+}
+
+std::size_t uddfwriter::mixof(const planrow& r)
+{
+    std::size_t i = 0;
+    while (i < mixes.size() && !(mixes[i] == gaskey{r.gas, r.o2, r.he}))
+        ++i;
+    if (i == mixes.size())
+        mixes.push_back({r.gas, r.o2, r.he});
+    return i;
+}
+
+void uddfwriter::add(std::span<const tableout> group)
+{
+    for (const tableout& t : group) {
+        const std::size_t index = tables++;
+        if (t.failed)
+            continue;
+        const plantable& p = t.table;
+        // The mixes in the order the tables first breathe them.
+        for (const planrow& r : p.rows)
+            mixof(r);
+        const diveprofile profile = profileof(p);
+        const plandate s = starts.next(p.given.date, profile.seconds);
+        const std::vector<logcylinder> cylinders = cylindersof(t, index);
+        const std::string number = std::to_string(++dives);
+        body += "      <dive id=\"dive" + number + "\">\n"
+                "        <informationbeforedive>" + element("divenumber", number) +
+                element("datetime", padded(s.year, 4) + "-" + padded(s.month, 2) + "-" + padded(s.day, 2) + "T" +
+                                        padded(s.hour, 2) + ":" + padded(s.minute, 2) + ":00") +
+                element("apparatus", "open-scuba") + "</informationbeforedive>\n";
+        std::vector<std::size_t> breathed;  // the mixes of this dive, in the order first breathed
+        std::vector<int> slots;
+        for (const planrow& r : p.rows) {
+            const std::size_t m = mixof(r);
+            bool seen = false;
+            for (std::size_t b = 0; b < breathed.size(); ++b)
+                seen = seen || (breathed[b] == m && slots[b] == r.slot);
+            if (!seen) {
+                breathed.push_back(m);
+                slots.push_back(r.slot);
+            }
+        }
+        for (std::size_t b = 0; b < breathed.size(); ++b) {
+            const logcylinder* c = cylinderof(cylinders, slots[b]);
+            if (c == nullptr)
+                continue;
+            body += "        <tankdata><link ref=\"" + mixid(breathed[b]) + "\"/>" +
+                    element("tankvolume", shortest(c->litres / 1000.0)) +
+                    element("tankpressurebegin", shortest(c->startbar * 1e5)) +
+                    element("tankpressureend", shortest(c->endbar * 1e5)) +
+                    element("breathingconsumptionvolume", shortest(decimalof(p.rate) * cubicfoot / 60.0)) +
+                    "</tankdata>\n";
+        }
+        body += "        <samples>\n";
+        for (const profilepoint& point : profile.points) {
+            body += "          <waypoint>" + element("depth", metresof(point.feet)) +
+                    element("divetime", std::to_string(point.seconds));
+            if (point.switched && !p.rows.empty())
+                body += "<switchmix ref=\"" + mixid(mixof(p.rows[point.row])) + "\"/>";
+            body += "</waypoint>\n";
+        }
+        body += "        </samples>\n"
+                "        <informationafterdive>" + element("greatestdepth", metresof(profile.deepest)) +
+                element("diveduration", std::to_string(profile.seconds)) + "<notes>";
+        if (!t.heading.empty())
+            body += element("para", xmlescaped(t.heading));
+        body += element("para", xmlescaped(settingsnote(p))) + "</notes></informationafterdive>\n"
+                "      </dive>\n";
+    }
+}
+
+void uddfwriter::finish()
+{
+    body.flush();
+    {
+        textout head(out);
+        head += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<uddf xmlns=\"http://www.streit.cc/uddf/3.2/\" version=\"3.2.2\">\n"
+                "  <generator>\n"
+                "    <name>teskplan</name>\n"
+                "    <version>" + xmlescaped(generator) + "</version>\n"
+                "  </generator>\n";
+        if (!mixes.empty()) {
+            head += "  <gasdefinitions>\n";
+            for (std::size_t i = 0; i < mixes.size(); ++i) {
+                const gaskey& m = mixes[i];
+                head += "    <mix id=\"" + mixid(i) + "\">" + element("name", xmlescaped(m.name)) +
+                        element("o2", shortest(m.o2)) + element("n2", nitrogen(m.o2, m.he)) +
+                        element("he", shortest(m.he)) + "</mix>\n";
+            }
+            head += "  </gasdefinitions>\n";
+        }
+        if (dives > 0)
+            head += "  <profiledata>\n"
+                    "    <repetitiongroup id=\"plans\">\n";
+        head.flush();
+    }
+    held.copyto(out);
+    out.write(dives > 0 ? "    </repetitiongroup>\n  </profiledata>\n</uddf>\n" : "</uddf>\n");
+}
+
+std::string writeuddf(const std::vector<tableout>& tables, const logbookinput& input)
+{
+    std::string out, dives;
+    stringsink document(out), held(dives);
+    uddfwriter writer(document, held, input.version, cylindersofinput(input));
+    writeall(writer, tables);
+    return out;
+}
+
+}  // namespace writers
