@@ -27,6 +27,7 @@ void divesession::emptyplan()
     now.here = 0;
     now.breathing = now.lastmixpick;
     now.firststop = 0;
+    now.clock = units::duration{};
     now.store.clear(lineslots());
 }
 
@@ -92,18 +93,9 @@ double divesession::exactruntime() const
     return minutes;
 }
 
-units::duration divesession::exactat(std::int64_t minutes, std::int64_t up, std::int64_t down) const
+units::duration divesession::later(units::duration start, double minutes)
 {
-    // Whole seconds times the rate are whole numbers: each part is divided
-    // once, so a time that is a whole number of seconds is that exactly.
-    const std::int64_t perminute = static_cast<std::int64_t>(units::seconds_per_minute);
-    double seconds = static_cast<double>((now.wholeminutes + minutes) * perminute);
-    if (chosen.rules.ascent > 0)
-        seconds += static_cast<double>((now.feetup + up) * perminute) / static_cast<double>(chosen.rules.ascent);
-    if (chosen.rules.descent > 0)
-        seconds +=
-            static_cast<double>((now.feetdown + down) * perminute) / static_cast<double>(chosen.rules.descent);
-    return units::duration{seconds};
+    return units::duration{start.seconds + units::duration::minutes(minutes).seconds};
 }
 
 void divesession::follow(segmentkind kind, units::duration start, units::duration end, int from, int to, int slot,
@@ -201,11 +193,9 @@ bool divesession::segment(int slot, std::int16_t depth, std::int16_t time, lines
     // surface, on the segment's own.
     if (from == 0)
         now.breathing = slot;
-    // The segment's minutes, travel and all, count once its line is added:
-    // its travel is timed here from the run time before it.
-    const units::duration start = exactat(0, 0, 0);
-    const std::int64_t feet = std::abs(depth - from);
-    const units::duration arrival = exactat(0, depth < from ? feet : 0, depth > from ? feet : 0);
+    // The segment's minutes, travel and all, count once its line is added.
+    const units::duration start = now.clock;
+    const units::duration arrival = later(start, travel);
     sampled(0.0, from, depth, now.gases[now.breathing], [&] { return travelto(depth, false); });
     if (follower) {
         followtravel(start, arrival, from, depth);
@@ -223,8 +213,9 @@ bool divesession::segment(int slot, std::int16_t depth, std::int16_t time, lines
     // A time below 0 loads nothing and so is breathed for no time either.
     if (time >= 0)
         g.use(depth, held);
+    now.clock = later(start, static_cast<double>(time));
     if (follower)
-        follow(segmentkind::level, arrival, exactat(time, 0, 0), depth, depth, slot, runtimeafter(time));
+        follow(segmentkind::level, arrival, now.clock, depth, depth, slot, runtimeafter(time));
     addline(linekind::segment, depth, time, slot, travel, sink);
     return true;
 }
@@ -264,10 +255,10 @@ bool divesession::ascent(const std::int16_t marks[9], linesink sink)
         const int slot = stopgas_for(choice, now.lastmixpick, marks, depth, chosen.maxo2);
         // The gas changes on arrival at the stop.
         const int from = now.here;
-        const units::duration start = exactat(0, 0, 0);
         const double travel =
             sampled(0.0, from, depth, now.gases[now.breathing], [&] { return travelto(depth, true); });
-        const units::duration arrival = exactat(0, 0, 0);
+        const units::duration start = now.clock;
+        const units::duration arrival = later(start, travel);
         if (follower) {
             followtravel(start, arrival, from, depth);
             if (slot != now.breathing)
@@ -286,9 +277,10 @@ bool divesession::ascent(const std::int16_t marks[9], linesink sink)
         if (held == 0)
             return false;
         const int minutes = now.model.stagetime();
+        now.clock = later(arrival, static_cast<double>(minutes));
         if (follower)
-            follow(segmentkind::stop, arrival, exactat(minutes, 0, 0), now.model.stagedepth(), now.model.stagedepth(),
-                   slot, runtimeafter(minutes));
+            follow(segmentkind::stop, arrival, now.clock, now.model.stagedepth(), now.model.stagedepth(), slot,
+                   runtimeafter(minutes));
         addline(linekind::stop, now.model.stagedepth(), minutes, slot, travel, sink);
     }
     return true;
@@ -317,15 +309,19 @@ bool divesession::summary()
         return false;
     plansummary s{};
     const int from = now.here;
-    const units::duration start = exactat(0, 0, 0);
+    const units::duration start = now.clock;
     s.travelled = chosen.rules.ascent > 0;
-    if (s.travelled)
+    if (s.travelled) {
         sampled(0.0, from, 0, now.gases[now.breathing], [&] { return travelto(0, true); });
+        // The last travel, with no line of its own, in seconds from its feet.
+        now.clock = units::duration{start.seconds + static_cast<double>(from) * units::seconds_per_minute /
+                                                        static_cast<double>(chosen.rules.ascent)};
+    }
     s.surface = s.travelled ? runtimeup() : now.runminutes;
     if (follower) {
         // Without an ascent rate the surface is reached at once; the plan
         // itself stays where it is.
-        const units::duration surfaced = exactat(0, 0, 0);
+        const units::duration surfaced = now.clock;
         followtravel(start, surfaced, from, 0);
         follow(segmentkind::surface, surfaced, surfaced, 0, 0, now.breathing, s.surface);
     }

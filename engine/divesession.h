@@ -145,9 +145,9 @@ private:
 
     // The run time exactly, minutes.
     double exactruntime() const;
-    // The exact run time with `minutes` more and `up` and `down` feet more
-    // travelled at the ascent and descent rates.
-    units::duration exactat(std::int64_t minutes, std::int64_t up, std::int64_t down) const;
+    // `minutes` after `start`: the minutes of a line or of its travel, as the
+    // plan line has them, in seconds added once.
+    static units::duration later(units::duration start, double minutes);
     // Gives the follower a segment from `start` to `end`, `from` and `to` ft,
     // on gas `slot`, printed `printed`.
     void follow(segmentkind kind, units::duration start, units::duration end, int from, int to, int slot,

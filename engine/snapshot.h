@@ -10,6 +10,7 @@
 
 #include "engine/planstore.h"
 #include "gas/mixzhl.h"
+#include "gas/units.h"
 #include "models/tissuemodel.h"
 
 class snapshot {
@@ -28,6 +29,9 @@ private:
     std::int64_t wholeminutes;
     std::int64_t feetup;
     std::int64_t feetdown;
+    // The timeline's time now: each line's minutes and each travel's, in
+    // seconds, added as the plan goes.
+    units::duration clock;
     int here;                  // ft
     int breathing;             // the gas breathed now
     std::int16_t lastmixpick;  // the bottom gas

@@ -22,7 +22,9 @@ enum class segmentkind : std::uint8_t {
 
 struct divesegment {
     segmentkind kind;
-    units::duration start;  // from the start of the plan, exactly
+    // From the start of the plan: the minutes of each line and of each
+    // travel, as the plan lines have them, added in seconds in turn.
+    units::duration start;
     units::duration end;
     units::depth from;
     units::depth to;
