@@ -20,24 +20,9 @@
 #include <vector>
 
 #include "console/printer.h"
-#include "models/stoplimit.h"
 #include "planfile/parse.h"
-#include "planning/contingency.h"
-#include "planning/gasplan.h"
-#include "planning/run.h"
-#include "planning/safety.h"
-#include "planning/tableout.h"
-#include "writers/csv.h"
-#include "writers/divelog.h"
-#include "writers/document.h"
-#include "writers/html.h"
-#include "writers/json.h"
-#include "writers/logbook.h"
-#include "writers/printjob.h"
-#include "writers/slate.h"
-#include "writers/svg.h"
-#include "writers/text.h"
-#include "writers/uddf.h"
+#include "planning/plangroups.h"
+#include "writers/formats.h"
 
 namespace planfile {
 
@@ -77,11 +62,9 @@ constexpr const char* usage =
 // as /dev/zero from being read for ever.
 constexpr std::size_t longest_file = 1 << 20;
 
-enum class format { text, csv, json, svg, html, slate, uddf, ssrf };
-
 struct options {
     const char* plan = nullptr;  // "-" for standard input
-    format form = format::text;
+    const format* form = &formats().front();
     bool formatgiven = false;
     bool contingency = false;
     bool stepgiven = false;  // --deeper or --longer
@@ -124,6 +107,23 @@ int usageerror(const std::string& what)
     return wrong;
 }
 
+// The names of the formats that `chosen` takes, in order: "a, b or c".
+template <class Choose>
+std::string namelist(Choose chosen)
+{
+    std::vector<std::string_view> names;
+    for (const format& f : formats())
+        if (chosen(f))
+            names.push_back(f.name);
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == names.size() ? " or " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
 // A positive whole number up to the largest depth or time a file takes.
 bool stepvalue(const char* text, int* value)
 {
@@ -163,19 +163,13 @@ int readoptions(int argc, char** argv, options* o)
                 return usageerror("--plan is given twice");
             o->plan = optarg;
             break;
-        case form: {
-            static constexpr std::pair<std::string_view, format> names[] = {
-                {"text", format::text}, {"csv", format::csv},   {"json", format::json},
-                {"svg", format::svg},   {"html", format::html}, {"slate", format::slate},
-                {"uddf", format::uddf}, {"ssrf", format::ssrf}};
-            const std::string_view name(optarg);
-            const auto known = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == name; });
-            if (known == std::end(names))
-                return usageerror("--format must be text, csv, json, svg, html, slate, uddf or ssrf, not \"" + std::string(name) + "\"");
-            o->form = known->second;
+        case form:
+            o->form = formatnamed(optarg);
+            if (o->form == nullptr)
+                return usageerror("--format must be " + namelist([](const format&) { return true; }) + ", not \"" +
+                                  optarg + "\"");
             o->formatgiven = true;
             break;
-        }
         case contingency: o->contingency = true; break;
         case deeper:
         case longer:
@@ -205,8 +199,9 @@ int readoptions(int argc, char** argv, options* o)
         return usageerror("--plan FILE is needed");
     if (o->stepgiven && !o->contingency)
         return usageerror("--deeper and --longer need --contingency");
-    if (o->print && o->formatgiven && o->form != format::text && o->form != format::slate)
-        return usageerror("--print prints text or slate; it takes no --format csv, json, svg, html, uddf or ssrf");
+    if (o->print && o->formatgiven && !o->form->printable)
+        return usageerror("--print prints " + namelist([](const format& f) { return f.printable; }) +
+                          "; it takes no --format " + namelist([](const format& f) { return !f.printable; }));
     return done;
 }
 
@@ -419,246 +414,52 @@ void fileerror(const std::string& shown, int line, const std::string& message)
     std::fprintf(stderr, "%s:%d: %s\n", shown.c_str(), line, message.c_str());
 }
 
-// A contingency as its notes name it: its heading less the first word.
-std::string_view contingencyname(std::string_view heading)
-{
-    constexpr std::string_view first = "Contingency: ";
-    if (heading.substr(0, first.size()) == first)
-        heading.remove_prefix(first.size());
-    return heading;
-}
-
-
-// Where each table goes as soon as it is worked out: its text, CSV, JSON or
-// printer's job to `out`, the lines of its safety notes to `notes`. The
-// documents made of every table (the profiles, the brief, the slate and the
-// logbooks) are written a plan at a time, each plan with its contingencies
-// once they are worked out, what must follow a document's head in a
+// Where each group of tables goes as soon as it is worked out: to the
+// format's writer, whose text goes to `out`, and each safety note's line for
+// standard error to `notes`. What must follow a document's head waits in a
 // temporary file of its own until the end.
-class tablesink {
+class tablesink final : public groupsink {
 public:
-    tablesink(format chosen, bool printing, const csvshape& columns, spool* output, spool* noted)
-        : form(chosen), print(printing), shape(columns), out(output), notes(noted)
+    tablesink(const format& chosen, bool printing, const csvshape& columns, spool* output, spool* noted,
+              const std::string& file)
+        : form(chosen), print(printing), out(output), notes(noted), shown(file),
+          document(form.make(writerplace{*out, aside, version, columns, print}))
     {
-        const auto cylinders = [](const tableout& t, std::size_t) { return logcylindersof(t.carried); };
-        if (print) {
-            if (form == format::slate)
-                document = std::make_unique<slatewriter>(*out, true);
-            return;
-        }
-        switch (form) {
-        case format::csv: out->add(csvheader(shape)); break;
-        case format::json: out->add(jsonopening()); break;
-        case format::svg: document = std::make_unique<svgwriter>(*out, aside); break;
-        case format::html: document = std::make_unique<htmlwriter>(*out); break;
-        case format::slate: document = std::make_unique<slatewriter>(*out, false); break;
-        case format::uddf: document = std::make_unique<uddfwriter>(*out, aside, version, cylinders); break;
-        case format::ssrf: document = std::make_unique<divelogwriter>(*out, cylinders); break;
-        case format::text: break;
-        }
     }
 
     // False with the reason on standard error when what follows the
     // document's head has no temporary file to wait in.
     bool ready() { return !waits() || aside.open("tables"); }
 
-    // A safety note of the file `shown`, its line for standard error.
-    void note(const std::string& shown, const noteview& n)
+    void note(const noteview& n) override
     {
-        piece.clear();
-        appendwarningline(&piece, shown, n);
-        notes->add(piece);
+        line.clear();
+        appendwarningline(&line, shown, n);
+        notes->add(line);
     }
 
-    // Whether the output holds the notes' texts with each table.
-    bool haswarnings() const
-    {
-        return !print && (form == format::csv || form == format::json || form == format::html);
-    }
-
-    // Whether the output pictures the model through each plan.
-    bool sampled() const { return !print && (form == format::svg || form == format::html); }
-
-    // A table, written at once into one buffer that serves every table, or
-    // kept with its plan for a document made of every table.
-    void add(const tableout& t)
-    {
-        if (document) {
-            group.push_back(t);
-        } else if (print) {
-            for (const std::string& chunk : printjob({t}))
-                out->add(chunk);
-        } else {
-            piece.clear();
-            if (form == format::csv)
-                appendcsv(&piece, t, count, shape);
-            else if (form == format::json)
-                appendjson(&piece, t, count, shape.rules, &json);
-            else
-                appendtext(&piece, t, count);
-            out->add(piece);
-        }
-        ++count;
-    }
-
-    // The end of a plan and its contingencies, which a document writes now.
-    void planend()
-    {
-        if (document && !group.empty())
-            writegroup();
-    }
+    void group(std::span<const tableout> tables) override { document->add(tables); }
 
     // The end of the output; false with the reason on standard error when
     // what waited for the head cannot be read back.
     bool finish()
     {
-        if (document) {
-            if (!group.empty())
-                writegroup();
-            document->finish();
-            return !waits() || aside.complete("tables");
-        }
-        if (!print && form == format::json)
-            out->add(jsonclosing(count));
-        return true;
+        document->finish();
+        return !waits() || aside.complete("tables");
     }
 
 private:
-    format form;
+    const format& form;
     bool print;
-    csvshape shape;
     spool* out;
     spool* notes;
-    std::size_t count = 0;
-    spool aside;                                // what follows the document's head
-    std::unique_ptr<documentwriter> document;  // of the formats made of every table
-    std::vector<tableout> group;                // the plan being written and its contingencies so far
-    std::string piece;                          // a table's text, or a note's line, as it is written
-    jsonwriter json{&piece, 2};                 // the JSON's layout, which keeps the digits of decimals
+    const std::string& shown;  // the file, as its notes name it
+    spool aside;               // what follows the document's head
+    std::unique_ptr<documentwriter> document;
+    std::string line;          // a note's line as it is written
 
-    bool waits() const { return document && !print && (form == format::svg || form == format::uddf); }
-
-    void writegroup()
-    {
-        document->add(group);
-        group.clear();
-    }
+    bool waits() const { return !print && form.holds; }
 };
-
-// A table to be filled anew, its storage kept.
-void fresh(tableout* t)
-{
-    t->kind = variant::plan;
-    t->feet = 0;
-    t->minutes = 0;
-    t->lostslot = 0;
-    t->heading.clear();
-    t->failed = false;
-    t->warnings.clear();
-    t->otu.reset();
-}
-
-// The safety notes, gas plan and oxygen toxicity units of a table that was
-// worked out: the notes' texts go with the table's data when the output shows
-// them, their lines for standard error to `sink`. A contingency's notes name
-// it as its heading does, less the heading's first word. `room` holds each
-// note's text while it is written.
-void checksafety(tableout* t, const std::string& shown, tablesink* sink, std::string* room)
-{
-    const std::string_view name = contingencyname(t->heading);
-    t->carried = plangas(t->table);
-    const auto take = [&](const noteview& n) {
-        if (sink->haswarnings())
-            t->warnings.emplace_back(n.text);
-        sink->note(shown, n);
-    };
-    eachsafetynote(t->table, name, room, take);
-    for (const safetynote& n : gasnotes(t->carried, name))
-        take(noteview{n.line, n.text});
-    t->otu = otu(t->table);
-}
-
-// Every table of the file, each followed by its contingencies when asked
-// for, into `sink` one plan at a time; or the exit status of a failure,
-// reported on standard error. The plans run one at a time, each alone (see
-// eachpiece), so that no more than one plan's tables are ever held: a plan's
-// gas plan names its worst contingency, so it waits for them. A plan whose
-// contingency cannot be made is reported only once no later directive fails
-// to run, as the failures of running come first. The runners and tables are
-// reused from plan to plan, a finished table swapped out of its runner.
-int tablesof(const planscript& script, const options& o, const std::string& shown, tablesink* sink)
-{
-    const bool sampled = sink->sampled();
-    int status = done;
-    int badline = 0;        // the first plan whose contingencies cannot be made
-    std::string badchange;  // and why
-    runner plans, changed;
-    tableout main;
-    std::vector<tableout> changes;  // the contingencies of one plan, the first `count` of them
-    derived d;
-    std::string room;
-    eachpiece(script, [&](const planscript& piece, bool plan) {
-        runresult& result = plans.run(piece, sampled);
-        if (result.failed != runresult::failure::none) {
-            fileerror(shown, result.line, result.failed == runresult::failure::stoplimit ? stoplimit_message
-                                                                                          : result.message);
-            status = result.failed == runresult::failure::stoplimit ? stoplimit : wrong;
-            return false;
-        }
-        if (!badchange.empty())
-            return true;
-        for (plantable& table : result.tables) {
-            fresh(&main);
-            std::swap(main.table, table);
-            checksafety(&main, shown, sink, &room);
-            std::size_t count = 0;
-            if (o.contingency && plan) {
-                contingencies(piece, o.steps, &d);
-                if (!d.ok()) {
-                    badline = d.errorline;
-                    badchange = d.error;
-                    sink->add(main);
-                    return true;
-                }
-                for (const alternative& a : d.alternatives) {
-                    if (count == changes.size())
-                        changes.emplace_back();
-                    tableout& t = changes[count++];
-                    fresh(&t);
-                    t.kind = a.kind;
-                    t.feet = a.kind == variant::deeper || a.kind == variant::both ? o.steps.deeper : 0;
-                    t.minutes = a.kind == variant::longer || a.kind == variant::both ? o.steps.longer : 0;
-                    t.lostslot = a.lostslot;
-                    heading(a, o.steps, main.table, &t.heading);
-                    runresult& alone = changed.run(a.script, sampled);
-                    if (alone.failed != runresult::failure::none || alone.tables.empty()) {
-                        t.failed = true;
-                        t.heading = failedheading(t.heading, alone);
-                        t.table = plantable();
-                        t.carried = gasplan();
-                    } else {
-                        std::swap(t.table, alone.tables.front());
-                        // A contingency carries the cylinders of its plan.
-                        t.table.carried = main.table.carried;
-                        checksafety(&t, shown, sink, &room);
-                        if (!main.carried.empty())
-                            takeworst(&main.carried, t.table, std::string(contingencyname(t.heading)));
-                    }
-                }
-            }
-            sink->add(main);
-            for (std::size_t i = 0; i < count; ++i)
-                sink->add(changes[i]);
-            sink->planend();
-        }
-        return true;
-    });
-    if (status == done && !badchange.empty()) {
-        fileerror(shown, badline, badchange);
-        status = wrong;
-    }
-    return status;
-}
 
 // Everything on standard output, or status 2 with the reason on standard error.
 int writeout(const std::string& text, const char* what)
@@ -724,14 +525,18 @@ int climain(int argc, char** argv)
     const bool cylinders = std::any_of(p.script.steps.begin(), p.script.steps.end(), [](const step& s) {
         return s.kind == stepkind::gasplan && s.gasplan->what == gasdirective::kind::cylinder;
     });
-    tablesink sink(o.form, o.print, csvshape{p.script.set.rulesgiven(), cylinders}, &out, &notes);
+    tablesink sink(*o.form, o.print, csvshape{p.script.set.rulesgiven(), cylinders}, &out, &notes, shown);
     if (!sink.ready())
         return wrong;
+    const planrequest request{o.contingency, o.steps, !o.print && o.form->samples, !o.print && o.form->notes};
     // One plan is held whole while it is worked out, and a plan of very many
     // segments may not fit in memory.
     try {
-        if (const int status = tablesof(p.script, o, shown, &sink); status != done)
-            return status;
+        const planoutcome planned = plangroups(p.script, request, sink);
+        if (!planned.ok()) {
+            fileerror(shown, planned.line, planned.message);
+            return planned.failed == planoutcome::failure::stoplimit ? stoplimit : wrong;
+        }
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: a plan too large for the memory; nothing written\n", shown.c_str());
         return wrong;

@@ -263,9 +263,8 @@ private:
             set.model = value == "12" ? 12 : 16;
             break;
         case 2: {
-            static constexpr std::string_view biases[] = {"normal", "-5%", "-10%", "-20%"};
             int index = 0;
-            while (index < 4 && biases[index] != value)
+            while (index < 4 && biasnames[static_cast<std::size_t>(index)] != value)
                 ++index;
             if (index == 4)
                 return fail("bias must be normal, -5%, -10% or -20%, not " + quoted(value));

@@ -11,13 +11,12 @@
 #include "engine/mixsetup.h"
 #include "engine/settings.h"
 #include "models/stoplimit.h"
+#include "planning/scriptcheck.h"
 #include "tabletext/tablelines.h"
 
 namespace planning {
 
 namespace {
-
-bool validslot(int slot) { return slot >= 0 && slot < 9; }
 
 // The printer's line `at` of a table whose lines are being replaced: the
 // string already there, or one of `spare`, keeps its room.
@@ -189,8 +188,6 @@ public:
             switch (s.kind) {
             case stepkind::gas: {
                 gaspercent p{};
-                if (!validslot(s.slot))
-                    return failed(runresult::failure::error, s.line, "no such gas slot");
                 if (!manualmix(s.o2, s.he, &p))
                     return failed(runresult::failure::error, s.line,
                                   "O2 and He must each lie within 0 to 100 and together at most 100");
@@ -199,8 +196,6 @@ public:
             }
             case stepkind::optimise: {
                 gaspercent p{};
-                if (!validslot(s.slot))
-                    return failed(runresult::failure::error, s.line, "no such gas slot");
                 if (!optimisedmix(s.depth, s.end, s.maxpo2, &p))
                     return failed(runresult::failure::error, s.line,
                                   "these values give no mix: a part would lie outside 0 to 100 %");
@@ -208,12 +203,6 @@ public:
                 break;
             }
             case stepkind::level:
-                if (!validslot(s.slot))
-                    return failed(runresult::failure::error, s.line, "no such gas slot");
-                if (s.leveldepth < 0 || s.leveldepth > most_feet_or_minutes || s.time < 0 ||
-                    s.time > most_feet_or_minutes)
-                    return failed(runresult::failure::error, s.line,
-                                  "depth and time are whole numbers from 0 to 9999");
                 if (!dive.segment(s.slot, static_cast<std::int16_t>(s.leveldepth), static_cast<std::int16_t>(s.time),
                                   sink))
                     return failed(runresult::failure::error, s.line, shortlevel(s));
@@ -240,8 +229,6 @@ public:
                 segments = false;
                 break;
             case stepkind::gasplan:
-                if (s.gasplan->what == gasdirective::kind::cylinder && !validslot(s.gasplan->set.slot))
-                    return failed(runresult::failure::error, s.line, "no such gas slot");
                 carried.apply(*s.gasplan);
                 break;
             case stepkind::table:
@@ -269,21 +256,17 @@ runresult& runner::run(const planscript& script, bool sampled)
     result.failed = runresult::failure::none;
     result.line = 0;
     result.message.clear();
-    const auto refuse = [this](const char* message) -> runresult& {
+    // A script the reader could not have given runs no step.
+    scriptfault fault;
+    if (!wellmade(script, &fault)) {
         result.tables.clear();
         result.failed = runresult::failure::error;
-        result.message = message;
+        result.line = fault.line;
+        result.message = std::move(fault.message);
         return result;
-    };
+    }
     const settings& set = script.set;
-    if (set.rateindex < 0 || set.rateindex >= sacrate_entries || set.biasindex < 0 || set.biasindex > 3 ||
-        (set.model != 12 && set.model != 16))
-        return refuse("no such rate, model or bias");
-    if (set.po2set && !decompo2_allowed(set.po2))
-        return refuse("the highest PO2 lies within 0.4 to 3.0");
     const biaschoice chosen = biases[set.biasindex];
-    if (set.gflow > 0 && set.biasindex != 0)
-        return refuse("gradient factors take the normal bias only");
     const startchoice start{sacrate_for(set.rateindex), set.model, chosen.bias, set.po2set ? set.po2 : chosen.maxo2,
                             planrules{set.descent, set.ascent, set.gflow, set.gfhigh}};
     session one(set, start, result, rows, samples, timeline, spare);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "planning/cylinders.h"
@@ -34,6 +35,16 @@ struct settings {
     // tables' data then carry.
     bool rulesgiven() const { return descent > 0 || ascent > 0 || gflow > 0; }
 };
+
+// The bias menu's entries by name, as a file gives them and the outputs
+// write them.
+inline constexpr std::array<std::string_view, 4> biasnames = {"normal", "-5%", "-10%", "-20%"};
+
+// The name of bias `index`, empty for none.
+constexpr std::string_view biasname(int index)
+{
+    return index >= 0 && index < 4 ? biasnames[static_cast<std::size_t>(index)] : std::string_view();
+}
 
 enum class stepkind { gas, optimise, level, deco, reset, table, gasplan };
 

@@ -233,4 +233,18 @@ std::string writecsv(const std::vector<tableout>& tables)
     return out;
 }
 
+csvwriter::csvwriter(textsink& document, const csvshape& columns) : out(document), shape(columns)
+{
+    out.write(csvheader(shape));
+}
+
+void csvwriter::add(std::span<const tableout> group)
+{
+    for (const tableout& t : group) {
+        piece.clear();
+        appendcsv(&piece, t, count++, shape);
+        out.write(piece);
+    }
+}
+
 }  // namespace writers

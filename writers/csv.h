@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "planning/tableout.h"
+#include "writers/document.h"
 
 namespace writers {
 
@@ -29,5 +30,20 @@ std::string csvtable(const planning::tableout& t, std::size_t index, const csvsh
 // A table's piece appended to `out`, which a caller may reuse from table to
 // table so that writing allocates nothing once it is large enough.
 void appendcsv(std::string* out, const planning::tableout& t, std::size_t index, const csvshape& shape);
+
+// The CSV written a table at a time, the header first, each table into one
+// buffer that serves every table.
+class csvwriter final : public documentwriter {
+public:
+    csvwriter(textsink& document, const csvshape& columns);
+    void add(std::span<const planning::tableout> group) override;
+    void finish() override {}
+
+private:
+    textsink& out;
+    csvshape shape;
+    std::size_t count = 0;  // tables so far
+    std::string piece;      // a table's rows as they are written
+};
 
 }  // namespace writers

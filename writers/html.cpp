@@ -50,13 +50,6 @@ constexpr const char* page_head =
     "</head>\n"
     "<body>\n";
 
-const char* biasname(int index)
-{
-    static constexpr const char* names[4] = {"normal", "-5%", "-10%", "-20%"};
-    return index >= 0 && index < 4 ? names[index] : "";
-}
-
-
 void row(textout& out, std::string_view name, const std::string& value)
 {
     out += "<tr><th>";
@@ -71,7 +64,7 @@ void settingsof(textout& out, const tableout& t)
     const plantable& p = t.table;
     out += "<table class=\"settings\">\n";
     row(out, "model", std::to_string(p.model) + " compartments");
-    row(out, "bias", biasname(p.biasindex));
+    row(out, "bias", std::string(biasname(p.biasindex)));
     row(out, "rate", shortest(p.rate) + " cu ft/min");
     row(out, "PO2 on decompression", shortest(p.po2) + " atm");
     if (p.given.descent > 0)

@@ -313,4 +313,23 @@ std::string writejson(const std::vector<tableout>& tables)
     return out + jsonclosing(tables.size());
 }
 
+jsondocument::jsondocument(textsink& document, bool rules) : out(document), keys(rules)
+{
+    out.write(jsonopening());
+}
+
+void jsondocument::add(std::span<const tableout> group)
+{
+    for (const tableout& t : group) {
+        piece.clear();
+        appendjson(&piece, t, count++, keys, &layout);
+        out.write(piece);
+    }
+}
+
+void jsondocument::finish()
+{
+    out.write(jsonclosing(count));
+}
+
 }  // namespace writers

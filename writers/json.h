@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "planning/tableout.h"
+#include "writers/document.h"
 #include "writers/jsontext.h"
 
 namespace writers {
@@ -29,5 +30,22 @@ void appendjson(std::string* out, const planning::tableout& t, std::size_t index
 // The same laid out by `layout`, which keeps the digits of decimals from
 // table to table.
 void appendjson(std::string* out, const planning::tableout& t, std::size_t index, bool rules, jsonwriter* layout);
+
+// The JSON written a table at a time, the opening first and the closing at
+// finish(), each table into one buffer that serves every table, laid out by
+// one writer that keeps the digits of decimals.
+class jsondocument final : public documentwriter {
+public:
+    jsondocument(textsink& document, bool rules);
+    void add(std::span<const planning::tableout> group) override;
+    void finish() override;
+
+private:
+    textsink& out;
+    bool keys;              // the travel and gradient factor keys
+    std::size_t count = 0;  // tables so far
+    std::string piece;      // a table's text as it is written
+    jsonwriter layout{&piece, 2};
+};
 
 }  // namespace writers

@@ -188,10 +188,9 @@ std::string metresof(int feet)
 
 std::string settingsnote(const plantable& table)
 {
-    static constexpr const char* biases[4] = {"normal", "-5%", "-10%", "-20%"};
     const settings& set = table.given;
     std::string note = std::to_string(table.model) + " compartments, bias " +
-                       (table.biasindex >= 0 && table.biasindex < 4 ? biases[table.biasindex] : "") + ", rate " +
+                       std::string(biasname(table.biasindex)) + ", rate " +
                        shortest(table.rate) + " cu ft/min, PO2 " + shortest(table.po2) + " atm";
     note += set.descent > 0 ? ", descent " + std::to_string(set.descent) + " ft/min"
                             : ", descent " + std::to_string(logbook_descent) + " ft/min added to the plan's times";

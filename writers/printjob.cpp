@@ -28,4 +28,11 @@ std::vector<std::string> printjob(const std::vector<tableout>& tables)
     return job;
 }
 
+void printwriter::add(std::span<const tableout> group)
+{
+    for (const tableout& t : group)
+        for (const std::string& chunk : printjob({t}))
+            out.write(chunk);
+}
+
 }  // namespace writers

@@ -5,11 +5,23 @@
 #include <vector>
 
 #include "planning/tableout.h"
+#include "writers/document.h"
 
 namespace writers {
 
 // Each table's heading and lines, every table followed by a form feed that
 // ejects its page.
 std::vector<std::string> printjob(const std::vector<planning::tableout>& tables);
+
+// The same job written a table at a time.
+class printwriter final : public documentwriter {
+public:
+    explicit printwriter(textsink& job) : out(job) {}
+    void add(std::span<const planning::tableout> group) override;
+    void finish() override {}
+
+private:
+    textsink& out;
+};
 
 }  // namespace writers

@@ -7,12 +7,6 @@ namespace writers {
 
 using namespace planning;
 
-namespace {
-
-constexpr const char* biasnames[4] = {"normal", "-5%", "-10%", "-20%"};
-
-}  // namespace
-
 std::string_view slotletter(int slot)
 {
     static constexpr std::string_view letters = "abcdefghi";
@@ -29,11 +23,6 @@ const char* kindname(variant kind)
     case variant::plan: break;
     }
     return "";
-}
-
-const char* biasname(int index)
-{
-    return index >= 0 && index < 4 ? biasnames[index] : "";
 }
 
 bool rulesgiven(const std::vector<tableout>& tables)

@@ -1,5 +1,5 @@
 // The fields that the data formats (CSV, JSON) write alike for a table: a
-// gas slot's letter, a contingency's kind and the bias by name, whether the
+// gas slot's letter and a contingency's kind by name, whether the
 // travel and gradient factor columns are there, and water volumes rounded.
 #pragma once
 
@@ -16,9 +16,6 @@ std::string_view slotletter(int slot);
 
 // "deeper", "longer", "deeper and longer", "lost gas"; empty for a plan.
 const char* kindname(planning::variant kind);
-
-// The bias menu's entry by name: "normal", "-5%", "-10%", "-20%".
-const char* biasname(int index);
 
 // Whether the file asks for travel or gradient factors: only then do the
 // data carry them, so that other files give the same columns and keys as

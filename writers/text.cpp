@@ -24,6 +24,15 @@ void appendtext(std::string* out, const tableout& t, std::size_t index)
     }
 }
 
+void textwriter::add(std::span<const tableout> group)
+{
+    for (const tableout& t : group) {
+        piece.clear();
+        appendtext(&piece, t, count++);
+        out.write(piece);
+    }
+}
+
 std::string texttable(const tableout& t, std::size_t index)
 {
     std::string out;

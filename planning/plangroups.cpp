@@ -1,0 +1,132 @@
+#include "planning/plangroups.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "planning/gasplan.h"
+#include "planning/run.h"
+
+namespace planning {
+
+namespace {
+
+// A table to be filled anew, its storage kept.
+void fresh(tableout* t)
+{
+    t->kind = variant::plan;
+    t->feet = 0;
+    t->minutes = 0;
+    t->lostslot = 0;
+    t->heading.clear();
+    t->failed = false;
+    t->warnings.clear();
+    t->otu.reset();
+}
+
+// The safety notes, gas plan and oxygen toxicity units of a table that was
+// worked out: the notes' texts go with the table when asked for, and each
+// note to `sink`. A contingency's notes name it as its heading does, less the
+// heading's first word. `room` holds each note's text while it is written.
+void checksafety(tableout* t, bool warnings, groupsink& sink, std::string* room)
+{
+    const std::string_view name = contingencyname(t->heading);
+    t->carried = plangas(t->table);
+    const auto take = [&](const noteview& n) {
+        if (warnings)
+            t->warnings.emplace_back(n.text);
+        sink.note(n);
+    };
+    eachsafetynote(t->table, name, room, take);
+    for (const safetynote& n : gasnotes(t->carried, name))
+        take(noteview{n.line, n.text});
+    t->otu = otu(t->table);
+}
+
+}  // namespace
+
+std::string_view contingencyname(std::string_view heading)
+{
+    constexpr std::string_view first = "Contingency: ";
+    if (heading.substr(0, first.size()) == first)
+        heading.remove_prefix(first.size());
+    return heading;
+}
+
+// A plan's gas plan names its worst contingency, so the plan waits for them.
+// The runners and tables are reused from plan to plan, a finished table
+// swapped out of its runner.
+planoutcome plangroups(const planscript& script, const planrequest& request, groupsink& sink)
+{
+    planoutcome outcome;
+    int badline = 0;        // the first plan whose contingencies cannot be made
+    std::string badchange;  // and why
+    runner plans, changed;
+    std::vector<tableout> group(1);  // the plan, then its contingencies, the first `count` of them
+    derived d;
+    std::string room;
+    eachpiece(script, [&](const planscript& piece, bool plan) {
+        runresult& result = plans.run(piece, request.sampled);
+        if (result.failed != runresult::failure::none) {
+            outcome.failed = result.failed == runresult::failure::stoplimit ? planoutcome::failure::stoplimit
+                                                                             : planoutcome::failure::error;
+            outcome.line = result.line;
+            outcome.message = result.message;
+            return false;
+        }
+        if (!badchange.empty())
+            return true;
+        for (plantable& table : result.tables) {
+            tableout* main = &group.front();
+            fresh(main);
+            std::swap(main->table, table);
+            checksafety(main, request.warnings, sink, &room);
+            std::size_t count = 1;
+            if (request.contingency && plan) {
+                contingencies(piece, request.steps, &d);
+                if (!d.ok()) {
+                    badline = d.errorline;
+                    badchange = d.error;
+                    return true;
+                }
+                if (group.size() < 1 + d.alternatives.size()) {
+                    group.resize(1 + d.alternatives.size());
+                    main = &group.front();
+                }
+                for (const alternative& a : d.alternatives) {
+                    tableout& t = group[count++];
+                    fresh(&t);
+                    t.kind = a.kind;
+                    t.feet = a.kind == variant::deeper || a.kind == variant::both ? request.steps.deeper : 0;
+                    t.minutes = a.kind == variant::longer || a.kind == variant::both ? request.steps.longer : 0;
+                    t.lostslot = a.lostslot;
+                    heading(a, request.steps, main->table, &t.heading);
+                    runresult& alone = changed.run(a.script, request.sampled);
+                    if (alone.failed != runresult::failure::none || alone.tables.empty()) {
+                        t.failed = true;
+                        t.heading = failedheading(t.heading, alone);
+                        t.table = plantable();
+                        t.carried = gasplan();
+                    } else {
+                        std::swap(t.table, alone.tables.front());
+                        // A contingency carries the cylinders of its plan.
+                        t.table.carried = main->table.carried;
+                        checksafety(&t, request.warnings, sink, &room);
+                        if (!main->carried.empty())
+                            takeworst(&main->carried, t.table, std::string(contingencyname(t.heading)));
+                    }
+                }
+            }
+            sink.group(std::span<const tableout>(group.data(), count));
+        }
+        return true;
+    });
+    if (outcome.ok() && !badchange.empty()) {
+        outcome.failed = planoutcome::failure::error;
+        outcome.line = badline;
+        outcome.message = badchange;
+    }
+    return outcome;
+}
+
+}  // namespace planning
