@@ -13,6 +13,7 @@
 #include "planning/contingency.h"
 #include "planning/run.h"
 #include "tabletext/tablelines.h"
+#include "tests/samerows.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct table {
     std::vector<planning::planrow> rows;
 };
 
-planning::planrow rowof(const planevent& e)
+planning::planrow rowof(const planevent& e, int directive)
 {
     planning::planrow r;
     r.depth = e.depth;
@@ -37,6 +38,7 @@ planning::planrow rowof(const planevent& e)
     r.o2 = e.o2;
     r.he = e.he;
     r.stop = e.kind == linekind::stop;
+    r.line = directive;
     r.travel = e.travel;
     return r;
 }
@@ -44,20 +46,7 @@ planning::planrow rowof(const planevent& e)
 void expectsame(const table& engine, const planning::plantable& runner)
 {
     EXPECT_EQ(engine.text, runner.text);
-    ASSERT_EQ(engine.rows.size(), runner.rows.size());
-    for (std::size_t i = 0; i < engine.rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        const planning::planrow &a = engine.rows[i], &b = runner.rows[i];
-        EXPECT_EQ(a.depth, b.depth);
-        EXPECT_EQ(a.runtime, b.runtime);
-        EXPECT_EQ(a.minutes, b.minutes);
-        EXPECT_EQ(a.slot, b.slot);
-        EXPECT_EQ(a.gas, b.gas);
-        EXPECT_EQ(a.o2, b.o2);
-        EXPECT_EQ(a.he, b.he);
-        EXPECT_EQ(a.stop, b.stop);
-        EXPECT_EQ(a.travel, b.travel);
-    }
+    expectsamerows(engine.rows, runner.rows);
 }
 
 // The plan's table as the runner makes it for `script`.
@@ -82,7 +71,7 @@ TEST(Snapshot, AscentsFromTheEndOfTheBottomTimeAreThePlanAndItsLostGasContingenc
     divesession dive(startchoice{sacrate_for(set.rateindex), 12, biases[0].bias, biases[0].maxo2,
                                  planrules{60, 30, 0, 0}});
     table bottom;
-    const auto keep = [&bottom](const planevent& e) { bottom.rows.push_back(rowof(e)); };
+    const auto keep = [&bottom](const planevent& e) { bottom.rows.push_back(rowof(e, 5)); };
     ASSERT_TRUE(dive.segment(0, 130, 25, keep));
     const snapshot end = dive.save();
 
@@ -94,7 +83,7 @@ TEST(Snapshot, AscentsFromTheEndOfTheBottomTimeAreThePlanAndItsLostGasContingenc
         dive.decomarks(marks);
         for (const int g : gases)
             marks[g] = 1;
-        EXPECT_TRUE(dive.ascent(marks, [&t](const planevent& e) { t.rows.push_back(rowof(e)); }));
+        EXPECT_TRUE(dive.ascent(marks, [&t](const planevent& e) { t.rows.push_back(rowof(e, 6)); }));
         EXPECT_TRUE(dive.summary());
         printedtable(dive.plan(), [&t](const char* line) { t.text.emplace_back(line); });
         return t;

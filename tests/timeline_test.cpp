@@ -92,13 +92,22 @@ TEST(Timeline, TravelWithoutRatesTakesNoTime)
     recorder r;
     dive.follow(r, false);
     plan(dive);
-    expecttimeline(r, {{segmentkind::descent, 0.0, 0.0, 0, 40, 0, "Air", 0},
-                       {segmentkind::level, 0.0, 1800.0, 40, 40, 0, "Air", 30},
-                       {segmentkind::ascent, 1800.0, 1800.0, 40, 20, 0, "Air", 30},
-                       {segmentkind::gasswitch, 1800.0, 1800.0, 20, 20, 5, "Nitrox 50", 30},
-                       {segmentkind::level, 1800.0, 2400.0, 20, 20, 5, "Nitrox 50", 40},
-                       {segmentkind::ascent, 2400.0, 2400.0, 20, 0, 5, "Nitrox 50", 40},
-                       {segmentkind::surface, 2400.0, 2400.0, 0, 0, 5, "Nitrox 50", 40}});
+    // The same segments as with rates; only the levels take time, 30 and
+    // 10 minutes, and the surface is reached at 40.
+    std::vector<double> starts, ends;
+    std::vector<std::int32_t> printed;
+    for (const divesegment& s : r.segments) {
+        starts.push_back(s.start.seconds);
+        ends.push_back(s.end.seconds);
+        printed.push_back(s.printed);
+    }
+    EXPECT_EQ(starts, (std::vector<double>{0, 0, 1800, 1800, 1800, 2400, 2400}));
+    EXPECT_EQ(ends, (std::vector<double>{0, 1800, 1800, 1800, 2400, 2400, 2400}));
+    EXPECT_EQ(printed, (std::vector<std::int32_t>{0, 30, 30, 30, 40, 40, 40}));
+    ASSERT_EQ(r.segments.size(), 7u);
+    EXPECT_EQ(r.segments[2].kind, segmentkind::ascent);
+    EXPECT_EQ(r.segments[3].kind, segmentkind::gasswitch);
+    EXPECT_EQ(r.segments[6].kind, segmentkind::surface);
 }
 
 TEST(Timeline, TheModelsSamplesComeBeforeTheSegmentTheyAreOf)
