@@ -1,12 +1,24 @@
 #include "engine/divesession.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <limits>
 
 #include "engine/gaslist.h"
 #include "engine/stopgas.h"
 #include "models/stopdepth.h"
+
+namespace {
+
+// A gas's name into data handed out, which keeps it as it was then.
+void copyname(char (&to)[17], const char (&from)[17])
+{
+    for (std::size_t i = 0; i < sizeof to; ++i)
+        to[i] = from[i];
+}
+
+}  // namespace
 
 divesession::divesession(const startchoice& choice)
     : chosen(choice), now(choice.compartments, choice.bias, plan_slots)
@@ -77,9 +89,7 @@ void divesession::addline(linekind kind, int depth, int minutes, int slot, doubl
     const mix& g = now.gases[slot];
     now.store.add(depth, now.runminutes, g.mixname);
     planevent line{kind, depth, minutes, now.runminutes, slot, g.o2, g.he, g.n2, {}, travel};
-    static_assert(sizeof line.gas == sizeof g.mixname);
-    for (std::size_t i = 0; i < sizeof line.gas; ++i)
-        line.gas[i] = g.mixname[i];
+    copyname(line.gas, g.mixname);
     sink(line);
 }
 
@@ -103,9 +113,7 @@ void divesession::follow(segmentkind kind, units::duration start, units::duratio
 {
     const mix& g = now.gases[slot];
     divesegment s{kind, start, end, units::depth::feet(from), units::depth::feet(to), slot, g.o2, g.he, g.n2, {}, printed};
-    static_assert(sizeof s.gas == sizeof g.mixname);
-    for (std::size_t i = 0; i < sizeof s.gas; ++i)
-        s.gas[i] = g.mixname[i];
+    copyname(s.gas, g.mixname);
     (*follower)(s);
 }
 
@@ -295,9 +303,7 @@ int divesession::gasvolumes(gasvolume out[9]) const
             continue;
         gasvolume& v = out[count++];
         v.slot = slot;
-        static_assert(sizeof v.name == sizeof g.mixname);
-        for (std::size_t i = 0; i < sizeof v.name; ++i)
-            v.name[i] = g.mixname[i];
+        copyname(v.name, g.mixname);
         v.cuft = g.cuft;
     }
     return count;

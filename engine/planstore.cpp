@@ -25,8 +25,8 @@ void planstore::clear(int slots)
     room = slots - heading_lines;
     kept = 0;
     over = false;
+    // The summary before is left as it was: summary() no longer gives it.
     summarised = false;
-    made = plansummary{};
 }
 
 int planstore::tablelines() const

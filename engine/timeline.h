@@ -1,7 +1,7 @@
 // The plan as one stream of typed segments, as the engine works them out:
-// each with its exact start and end, its depths and the gas breathed, and,
-// when the follower asks, the model through it. Plan lines are emitted from
-// the same place, so the two never disagree.
+// each with its start and end, its depths, the gas breathed and the run time
+// the table prints, and, when the follower asks, the model through it. Plan
+// lines are emitted from the same place, so the two never disagree.
 #pragma once
 
 #include <cstdint>
@@ -31,15 +31,17 @@ struct divesegment {
     int slot;               // the gas breathed, 0..8 for a to i; after a switch, the new one
     float o2, he, n2;       // its fractions, 0..1
     char gas[17];           // its name
-    // The run time the table prints once this segment is over: whole
-    // minutes, rounded up from the exact run time when the plan travels.
+    // The run time the table prints for the line this segment ends, or for
+    // the line before when it ends none (travel, a switch): whole minutes,
+    // rounded up from the exact run time when the plan travels; at the
+    // surface, the summary's.
     std::int32_t printed;
 };
 
 // Where the timeline goes: any object callable with a segment and with a
 // model sample. Without heap or virtual call, like callback; the object
 // must outlive the session's use of it. The samples of a segment's minutes
-// follow the segment.
+// come before the segment.
 class timelinesink {
 public:
     template <class F>

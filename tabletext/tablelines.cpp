@@ -38,19 +38,55 @@ void summaryline(const plansummary& s, int i, char line[plan_width])
     text.word("  CNS Oxygen Dose = ").fixed(static_cast<double>(s.cns) * 100.0, 0, 0).word("%");
 }
 
+
+// Writes `value` in decimal at `out`, a minus sign before it if negative and
+// spaces before that up to `width` characters; returns the end. At most 11
+// characters when `width` is at most 11.
+char* putnumber(char* out, std::int32_t value, int width)
+{
+    // The magnitude in unsigned arithmetic, so the most negative value has one too.
+    std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+    if (value < 0)
+        magnitude = 0u - magnitude;
+    char digits[10];  // 4294967295 at most
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0u);
+    for (int used = count + (value < 0 ? 1 : 0); used < width; ++used)
+        *out++ = ' ';
+    if (value < 0)
+        *out++ = '-';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+// Writes the characters of `word` (a literal) at `out`; returns the end.
+template <std::size_t size>
+char* putword(char* out, const char (&word)[size])
+{
+    std::memcpy(out, word, size - 1);
+    return out + (size - 1);
+}
+
 }  // namespace
 
 int planlinetext(char line[plan_width], int depth, std::int32_t runtime, const char* gas)
 {
-    linetext text(line, plan_width);
-    // Numbers right-aligned as "%3d" and "%2d": at most 11 characters each,
-    // so only the gas name may be cut.
-    char digits[12];
-    linetext(digits, sizeof digits).number(static_cast<long>(depth));
-    text.padded(digits, 3).word("ft / ");
-    linetext(digits, sizeof digits).number(static_cast<long>(runtime));
-    text.padded(digits, 2).word("min ").word(gas);
-    return static_cast<int>(std::strlen(line));
+    // The two numbers (11 characters each at most) and the words always fit;
+    // only the gas name may be cut.
+    static_assert(11 + sizeof "ft / " - 1 + 11 + sizeof "min " - 1 <= plan_width - 1);
+    char* out = putnumber(line, static_cast<std::int32_t>(depth), 3);
+    out = putword(out, "ft / ");
+    out = putnumber(out, runtime, 2);
+    out = putword(out, "min ");
+    char* const last = line + (plan_width - 1);
+    while (out < last && *gas != '\0')
+        *out++ = *gas++;
+    *out = '\0';
+    return static_cast<int>(out - line);
 }
 
 void tableline(const planstore& store, int i, char line[plan_width])
