@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/gaslist.h"
@@ -12,11 +13,7 @@
 namespace {
 
 // A gas's name into data handed out, which keeps it as it was then.
-void copyname(char (&to)[17], const char (&from)[17])
-{
-    for (std::size_t i = 0; i < sizeof to; ++i)
-        to[i] = from[i];
-}
+void copyname(char (&to)[17], const char (&from)[17]) { std::memcpy(to, from, sizeof to); }
 
 }  // namespace
 

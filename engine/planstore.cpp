@@ -1,6 +1,6 @@
 #include "engine/planstore.h"
 
-#include <cstddef>
+#include <cstring>
 
 void planstore::add(int depth, std::int32_t runtime, const char (&gas)[17])
 {
@@ -16,8 +16,7 @@ void planstore::add(int depth, std::int32_t runtime, const char (&gas)[17])
     storedline& r = rows[kept++];
     r.depth = depth;
     r.runtime = runtime;
-    for (std::size_t i = 0; i < sizeof r.gas; ++i)
-        r.gas[i] = gas[i];
+    std::memcpy(r.gas, gas, sizeof r.gas);
 }
 
 void planstore::clear(int slots)

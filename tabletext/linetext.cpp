@@ -1,6 +1,7 @@
 #include "tabletext/linetext.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
@@ -9,6 +10,7 @@ namespace {
 // A finite double has at most 309 digits before the point; its sign, the
 // point and up to nine decimals besides.
 constexpr std::size_t most_chars = 309 + 2 + 9;
+constexpr double two_to_53 = 9007199254740992.0;
 
 }  // namespace
 
@@ -56,8 +58,18 @@ linetext& linetext::number(long value)
 linetext& linetext::fixed(double value, int decimals, int width)
 {
     char digits[most_chars];
-    const std::to_chars_result r =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    std::to_chars_result r;
+    if (decimals == 0 && std::fabs(value) < two_to_53) {
+        // A whole number below 2^53 is held exactly, and rounding to it in
+        // the default mode takes halves to even as printf does; the sign
+        // stays, -0 too.
+        const double whole = std::nearbyint(value);
+        char* const first = std::signbit(whole) ? digits + 1 : digits;
+        digits[0] = '-';
+        r = std::to_chars(first, digits + sizeof digits, static_cast<long long>(std::fabs(whole)));
+    } else {
+        r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    }
     // Only more decimals than the buffer holds leave nothing written.
     const char* const end = r.ec == std::errc() ? r.ptr : digits;
     spaces(width - static_cast<int>(end - digits));
