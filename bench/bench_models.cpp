@@ -4,9 +4,8 @@
 // its time divided by the floor's for the same work, and floor_ns.
 //   StopMinute: every stop of a dive's ascent on its bottom gas alone, per
 //         stop-minute (per_minute), on each width of the models' minute loop
-//         the machine runs (pairs, SSE2; fours, AVX2; eights, AVX-512F, on the
-//         16-compartment model); on the 12-compartment model the trimix
-//         dive's stop at 10 ft is given up at the limit, 1001 minutes. Where the machine has AVX2, also beside a floor of
+//         the machine runs (pairs, SSE2; fours, AVX2); on the
+//         12-compartment model the trimix dive's stop at 10 ft is given up at the limit, 1001 minutes. Where the machine has AVX2, also beside a floor of
 //         the same arithmetic on four lanes: floor4_ratio, floor4_ns.
 //   Stop: every stop of the plan entered one minute before its end, so each
 //         lasts one minute: the cost of a stop besides its minutes.
@@ -33,6 +32,7 @@
 #include "engine/divesession.h"
 #include "engine/gaslist.h"
 #include "engine/stopgas.h"
+#include "models/coefficients16.h"
 #include "models/lanewidth.h"
 #include "models/stopdepth.h"
 #include "models/stoplimit.h"
@@ -72,8 +72,9 @@ double larger_lane(__m128d m) { return _mm_cvtsd_f64(_mm_max_sd(_mm_unpackhi_pd(
 // float values, one-minute shares known, per minute two approaches per
 // compartment each rounded to a float, and the ceiling from the 16-way
 // maximum of the tolerated pressures; per stop the entry ceiling, the stop
-// depth, the inspired pressures and the gas's coefficients. No gas is
-// charged and no float member is written.
+// depth, the inspired pressures and the gas's coefficients, weighed again
+// only for a gas of other fractions than the last. No gas is charged and no
+// float member is written.
 struct floor16 {
     alignas(16) double n2[16];
     alignas(16) double he[16];
@@ -83,9 +84,11 @@ struct floor16 {
     double hehalftimes[16];
     std::int16_t depth = 0;
     std::int16_t minutes = 0;
+    coefficients16::weighted weighed;
 
     explicit floor16(const tiss16& model)
     {
+        weighed.weigh(0.0f, 0.0f);
         for (int i = 0; i < 16; ++i) {
             n2[i] = static_cast<double>(model.n2[i]);
             he[i] = static_cast<double>(model.he[i]);
@@ -103,13 +106,21 @@ struct floor16 {
         return static_cast<float>(m * 33.44 - 33.44);
     }
 
-    float ceiling(const mix& gas) const
+    const coefficients16::weighted& coefficients(const mix& gas)
     {
+        if (!weighed.of(gas.n2, gas.he))
+            weighed.weigh(gas.n2, gas.he);
+        return weighed;
+    }
+
+    float ceiling(const mix& gas)
+    {
+        const coefficients16::weighted& c = coefficients(gas);
         const __m128d b = _mm_set1_pd(static_cast<double>(bias));
         __m128d m = _mm_set1_pd(0.95);
         for (int i = 0; i < 16; i += 2) {
             const __m128d t = _mm_add_pd(_mm_load_pd(n2 + i), _mm_load_pd(he + i));
-            const __m128d tol = _mm_mul_pd(_mm_sub_pd(t, _mm_mul_pd(widen(gas.fa + i), b)), widen(gas.fb + i));
+            const __m128d tol = _mm_mul_pd(_mm_sub_pd(t, _mm_mul_pd(widen(c.a + i), b)), widen(c.b + i));
             m = _mm_max_pd(tol, m);
         }
         return feet(larger_lane(m));
@@ -138,11 +149,12 @@ struct floor16 {
         const __m128d ambn2 = _mm_set1_pd(static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.n2))));
         const __m128d ambhe = _mm_set1_pd(static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.he))));
         const __m128d b = _mm_set1_pd(static_cast<double>(bias));
+        const coefficients16::weighted& c = coefficients(gas);
         alignas(16) double fa[16];
         alignas(16) double fb[16];
         for (int i = 0; i < 16; i += 2) {
-            _mm_store_pd(fa + i, _mm_mul_pd(widen(gas.fa + i), b));
-            _mm_store_pd(fb + i, widen(gas.fb + i));
+            _mm_store_pd(fa + i, _mm_mul_pd(widen(c.a + i), b));
+            _mm_store_pd(fb + i, widen(c.b + i));
         }
         const double grid = depth;
         if (!(grid < static_cast<double>(entry) + 10.0))
@@ -263,11 +275,12 @@ struct floor16x4 : floor16 {
         const __m256d ambn2 = _mm256_set1_pd(static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.n2))));
         const __m256d ambhe = _mm256_set1_pd(static_cast<double>(static_cast<float>(ambient * static_cast<double>(gas.he))));
         const __m256d b = _mm256_set1_pd(static_cast<double>(bias));
+        const coefficients16::weighted& c = coefficients(gas);
         double fa[16];
         double fb[16];
         for (int i = 0; i < 16; i += 4) {
-            _mm256_storeu_pd(fa + i, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(gas.fa + i)), b));
-            _mm256_storeu_pd(fb + i, _mm256_cvtps_pd(_mm_loadu_ps(gas.fb + i)));
+            _mm256_storeu_pd(fa + i, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(c.a + i)), b));
+            _mm256_storeu_pd(fb + i, _mm256_cvtps_pd(_mm_loadu_ps(c.b + i)));
         }
         const double grid = depth;
         if (!(grid < static_cast<double>(entry) + 10.0))
@@ -540,22 +553,21 @@ void bm_stops(benchmark::State& state, const std::vector<stopstate<Model>>& stat
     state.SetLabel(dives[state.range(0)].name);
 }
 
-// The second argument is the width of the model's minute loop: 0 pairs, 1 fours,
-// 2 eights (the 16-compartment model only: 12 compartments take fours).
+// The second argument is the width of the model's minute loop: 0 pairs, 1 fours.
 template <class Model>
 void BM_StopMinute(benchmark::State& state)
 {
-    constexpr lanewidth::path paths[] = {lanewidth::path::pairs, lanewidth::path::fours, lanewidth::path::eights};
+    constexpr lanewidth::path paths[] = {lanewidth::path::pairs, lanewidth::path::fours};
     const lanewidth::path path = paths[state.range(1)];
     if (!lanewidth::runs(path)) {
-        state.SkipWithError(path == lanewidth::path::fours ? "this machine has no AVX2" : "this machine has no AVX-512F");
+        state.SkipWithError("this machine has no AVX2");
         return;
     }
     const lanewidth::path before = lanewidth::current();
     lanewidth::use(path);
     bm_stops<Model>(state, stopstates<Model>(dives[state.range(0)], true, false), true);
     lanewidth::use(before);
-    constexpr const char* names[] = {", pairs", ", fours", ", eights"};
+    constexpr const char* names[] = {", pairs", ", fours"};
     state.SetLabel(std::string(dives[state.range(0)].name) + names[state.range(1)]);
 }
 
@@ -672,7 +684,7 @@ int planwithoutlines(const dive& d, mix* gases)
 
 }  // namespace
 
-BENCHMARK(BM_StopMinute<tiss16>)->Name("BM_StopMinute_tiss16")->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->UseRealTime();
+BENCHMARK(BM_StopMinute<tiss16>)->Name("BM_StopMinute_tiss16")->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->UseRealTime();
 BENCHMARK(BM_Stop<tiss16>)->Name("BM_Stop_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(bm_plan<tiss16, plan<tiss16>>)->Name("BM_Plan_tiss16")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(BM_PlanTravelGF<tiss16>)->Name("BM_Plan_descent60_ascent30_gf30_70_tiss16")->DenseRange(0, 3)->UseRealTime();

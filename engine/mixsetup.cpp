@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "gas/seawater.h"
+#include "gas/units.h"
 
 namespace {
 
@@ -61,12 +61,13 @@ bool storedpercent(double value, float* stored)
 bool optimisedmix(float depth, float narcdepth, float maxppo2, gaspercent* result)
 {
     const double d = depth, narc = narcdepth;
-    if (!storedpercent(static_cast<double>(maxppo2) / (d / model_feet_per_atm + 1.0) * 100.0, &result->ppo2))
+    if (!storedpercent(static_cast<double>(maxppo2) / units::model_water.atm(d) * 100.0, &result->ppo2))
         return false;
     if (result->ppo2 > 40.0f)
         result->ppo2 = 40.0f;
-    // The nitrogen's divisor takes the other figure for the same depth.
-    if (!storedpercent((narc / model_feet_per_atm + 1.0) * 0.79 / (d / gasuse_feet_per_atm + 1.0) * 100.0, &result->ppn2))
+    // The nitrogen's divisor takes gas use's water for the same depth: the
+    // mixes gas setup offers were worked out so.
+    if (!storedpercent(units::model_water.atm(narc) * 0.79 / units::gasuse_water.atm(d) * 100.0, &result->ppn2))
         return false;
     const double o2 = result->ppo2;
     if (static_cast<double>(result->ppn2) + o2 > 100.0) {
@@ -100,8 +101,6 @@ void redefine(mix* gas, const gaspercent& p)
     gas->o2 = static_cast<float>(o2 / 100.0);
     gas->he = static_cast<float>(he / 100.0);
     gas->n2 = static_cast<float>((100.0 - o2 - he) / 100.0);
-    // The 16-compartment model judges the gas by these coefficients.
-    gas->weigh();
     if (p.ppn2 == 79.0f && p.pphe == 0.0f) {
         gas->rename("Air");
         return;

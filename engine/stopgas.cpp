@@ -1,9 +1,10 @@
 #include "engine/stopgas.h"
 
 #include "engine/po2limits.h"
-#include "gas/seawater.h"
+#include "gas/breathing.h"
+#include "gas/units.h"
 
-float choiceambient(int depth) { return static_cast<float>(static_cast<double>(depth) / model_feet_per_atm + 1.0); }
+float choiceambient(int depth) { return static_cast<float>(units::model_water.atm(static_cast<double>(depth))); }
 
 int stopgas_for(mix* const gases[9], int bottom, const std::int16_t marks[9], std::int16_t depth, float maxo2)
 {
@@ -12,7 +13,7 @@ int stopgas_for(mix* const gases[9], int bottom, const std::int16_t marks[9], st
     for (int i = 0; i < 9; ++i) {
         if (marks[i] == 0)
             continue;
-        const double po2 = static_cast<double>(gases[i]->o2) * static_cast<double>(amb);
+        const double po2 = breathing::inspired(gases[i]->o2, static_cast<double>(amb));
         if (!(po2 >= po2_hypoxic && po2 <= static_cast<double>(maxo2)))
             continue;
         // More oxygen wins, then less helium; a full tie keeps the earlier choice.

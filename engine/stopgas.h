@@ -6,8 +6,9 @@
 
 #include "gas/mixzhl.h"
 
-// The ambient pressure at `depth` ft as the gas choice reckons it, at
-// model_feet_per_atm, atm; a gas's PO2 there is its oxygen fraction times this.
+// The ambient pressure at `depth` ft as the gas choice reckons it, atm: in the
+// model's water, rounded to the float the choice has always compared; a gas's
+// PO2 there is what it breathes at this ambient pressure.
 float choiceambient(int depth);
 
 // Index into `gases` (nine) of the gas for a stop at `depth` ft. A marked gas

@@ -1,17 +1,9 @@
 #include "mixzhl.h"
 
-#include <cmath>
+#include <cstddef>
 
-#include "gas/seawater.h"
-
-const float fan2[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
-                        0.455f, 0.455f, 0.455f, 0.38f, 0.255f, 0.255f, 0.255f, 0.255f};
-const float fahe[16] = {2.2f, 1.5f, 1.08f, 0.9f, 0.75f, 0.58f, 0.47f, 0.455f,
-                        0.455f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f, 0.515f};
-const float fbn2[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
-                        0.934f, 0.934f, 0.944f, 0.962f, 0.962f, 0.962f, 0.962f, 0.962f};
-const float fbhe[16] = {0.82f, 0.82f, 0.825f, 0.835f, 0.845f, 0.86f, 0.87f, 0.89f,
-                        0.934f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f, 0.926f};
+#include "gas/breathing.h"
+#include "gas/units.h"
 
 namespace {
 
@@ -28,30 +20,24 @@ constexpr float cnsrates[62] = {
 // Above the table (PO2 of 1.84 atm and more) every minute costs twice the limit.
 constexpr double dose_beyond_table = 2.0;
 
-double pressure_at(int depth) { return 1.0 + static_cast<double>(depth) / gasuse_feet_per_atm; }
+double pressure_at(int depth) { return units::gasuse_water.atm(static_cast<double>(depth)); }
 
 double volume(const mix& gas, double pressure, float time)
 {
-    return pressure * static_cast<double>(time) * static_cast<double>(gas.sac);
+    return breathing::charged(pressure, static_cast<double>(time), static_cast<double>(gas.sac));
 }
 
 // The dose per minute of breathing `gas` at `pressure`; false below 0.6 atm
 // of oxygen (and for a fraction that is no number), where there is none.
 bool doserate(const mix& gas, double pressure, double* rate)
 {
-    const double po2 = pressure * static_cast<double>(gas.o2);
+    const double po2 = breathing::inspired(gas.o2, pressure);
     // Bands above 0.6 atm, counted from 0; the conversion cuts the fraction off.
     const double bands = (po2 - 0.6) * 50.0;
     if (!(bands >= 0.0))
         return false;
     *rate = bands >= 62.0 ? dose_beyond_table : static_cast<double>(gas.cnstable[static_cast<int>(bands)]);
     return true;
-}
-
-// An a or b coefficient weighted for the gas's nitrogen and helium.
-float weighted(float nitrogen, float helium, double n2, double he, double inert)
-{
-    return static_cast<float>((static_cast<double>(nitrogen) * n2 + static_cast<double>(helium) * he) / inert);
 }
 
 }  // namespace
@@ -61,35 +47,12 @@ void mix::setup(float ppn2, float pphe, float ppo2, float sacrate, const char* n
     n2 = ppn2;
     he = pphe;
     o2 = ppo2;
-    weigh();
     for (int k = 0; k < 62; ++k)
         cnstable[k] = cnsrates[k];
     sac = sacrate;
     cuft = 0.0f;
     cnsdose = 0.0f;
     rename(name);
-}
-
-void mix::weigh()
-{
-    const double nitrogen = n2, helium = he;
-    const double inert = nitrogen + helium;
-    // With one inert gas alone the weighting gives that gas's coefficients
-    // exactly: a coefficient times a float fraction is exact in double, and
-    // so is that product divided by the same fraction again.
-    const bool nitrogen_only = helium == 0.0 && std::isfinite(nitrogen) && nitrogen != 0.0;
-    const bool helium_only = nitrogen == 0.0 && std::isfinite(helium) && helium != 0.0;
-    if (inert == 0.0 || nitrogen_only || helium_only) {
-        for (int i = 0; i < 16; ++i) {
-            fa[i] = helium_only ? fahe[i] : fan2[i];
-            fb[i] = helium_only ? fbhe[i] : fbn2[i];
-        }
-        return;
-    }
-    for (int i = 0; i < 16; ++i) {
-        fa[i] = weighted(fan2[i], fahe[i], nitrogen, helium, inert);
-        fb[i] = weighted(fbn2[i], fbhe[i], nitrogen, helium, inert);
-    }
 }
 
 void mix::rename(const char* name)
@@ -114,8 +77,8 @@ float mix::use(int depth, float time)
 
 void mix::usetravel(int from, int to, double minutes)
 {
-    const double pressure = 1.0 + (static_cast<double>(from) + static_cast<double>(to)) / 2.0 / gasuse_feet_per_atm;
-    cuft = add(cuft, pressure * minutes * static_cast<double>(sac));
+    const double pressure = units::gasuse_water.atm((static_cast<double>(from) + static_cast<double>(to)) / 2.0);
+    cuft = add(cuft, breathing::charged(pressure, minutes, static_cast<double>(sac)));
     double rate = 0.0;
     if (doserate(*this, pressure, &rate))
         cnsdose = add(cnsdose, rate * minutes);

@@ -1,14 +1,6 @@
-// One breathing gas: its fractions and name, the 16-compartment model's a and
-// b coefficients weighted for its inert gases, and the gas volume and CNS
+// One breathing gas: its fractions and name, and the gas volume and CNS
 // oxygen dose breathed from it so far.
 #pragma once
-
-// Nitrogen and helium a (atm) and b coefficients by compartment; the
-// 16-compartment model takes its M-values from the nitrogen ones too.
-extern const float fan2[16];
-extern const float fahe[16];
-extern const float fbn2[16];
-extern const float fbhe[16];
 
 class mix {
 public:
@@ -19,8 +11,6 @@ public:
     float n2;             // fractions, 0..1
     float he;
     float o2;
-    float fa[16];         // a coefficients (atm) for this gas's nitrogen : helium
-    float fb[16];         // b coefficients
     char mixname[17];
 
     void setup(float ppn2, float pphe, float ppo2, float sacrate, const char* name);
@@ -44,9 +34,6 @@ public:
     static float add(float total, double amount) { return static_cast<float>(static_cast<double>(total) + amount); }
     float totalcuft();
     void resetcuft();
-    // Weighs fa and fb by the current nitrogen and helium fractions; a gas with
-    // neither gets the nitrogen coefficients.
-    void weigh();
     // Sets mixname, cut to the 16 characters it holds.
     void rename(const char* name);
 };

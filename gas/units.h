@@ -79,14 +79,18 @@ struct water {
     constexpr double atm(depth d) const { return atm(d.infeet()); }
     // Ambient pressure in feet of this water absolute: depth + feet_per_atm.
     constexpr double absolutefeet(double feet) const { return feet + feet_per_atm; }
+    // The depth at which the ambient pressure is `atm`, ft: atm x feet_per_atm
+    // - feet_per_atm, the product first, as the ceilings were worked out.
+    constexpr double feet(double atm) const { return atm * feet_per_atm - feet_per_atm; }
     constexpr pressure ambient(depth d) const { return pressure::atm(atm(d)); }
 };
 
-// The water of the tissue models, the stop's gas choice and gas setup's
+// The water of the tissue models, the stop's gas choice (and so of the plan
+// lines' PO2 in the safety notes and oxygen toxicity units) and gas setup's
 // oxygen: 33.44 ft of sea water to the atmosphere.
 inline constexpr water model_water{33.44};
-// The water of gas use and the CNS dose (and of gas setup's nitrogen at the
-// target depth): 33 ft to the atmosphere.
+// The water of gas use, the gas plan and the CNS dose (and of gas setup's
+// nitrogen at the target depth): 33 ft to the atmosphere.
 inline constexpr water gasuse_water{33.0};
 
 }  // namespace units

@@ -5,7 +5,7 @@
 
 namespace lanewidth {
 
-enum class path { pairs, fours, eights };
+enum class path { pairs, fours };
 
 // Whether this machine can run `p`.
 bool runs(path p);
@@ -18,9 +18,6 @@ path current();
 void use(path p);
 
 extern path taken;
-inline bool eights() { return taken == path::eights; }
-// Whether the stops take four lanes or more: a model whose compartments do not
-// come eight at a time takes fours where eights were chosen.
-inline bool fours() { return taken != path::pairs; }
+inline bool fours() { return taken == path::fours; }
 
 }  // namespace lanewidth

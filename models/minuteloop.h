@@ -1,14 +1,12 @@
 // The stop's minute loop of tissues.h, once for every width of lanes of
 // doubles: pairs (lanes.h, every processor), and where the processor has
-// them fours (AVX2) or eights (AVX-512F). The same arithmetic in the same
-// order for each compartment whatever the width, so the results are the same
-// bit for bit.
+// them fours (AVX2). The same arithmetic in the same order for each
+// compartment whatever the width, so the results are the same bit for bit.
 #pragma once
 
 #include <cstdint>
 
 #include "gas/mixzhl.h"
-#include "models/eights.h"
 #include "models/fours.h"
 #include "models/lanes.h"
 #include "models/stopdepth.h"
@@ -19,8 +17,8 @@ namespace minuteloop {
 
 // Holds the stop of `model` at its stop depth on `gas` as tissues::stop
 // does from its entry ceiling `entry` and the tolerance `t`, calling
-// `minute()` once for every minute held, on `Lanes` (lanes::twos, fours or
-// eights). Each tension stays the float it is stored as, and each minute's
+// `minute()` once for every minute held, on `Lanes` (lanes::twos or fours).
+// Each tension stays the float it is stored as, and each minute's
 // ceiling is the one ceiling() gives on the stored tensions. Returns 0 when
 // the stop outlasted its limit, 1 otherwise. Always inlined, so that on
 // wider lanes it is built for their instructions (below).
@@ -89,13 +87,6 @@ FOURS_TARGET int holdfours(Model& model, const mix* gas, float entry, const tiss
                            Minute& minute)
 {
     return hold<fours, Table>(model, gas, entry, t, minute);
-}
-
-template <class Table, class Model, class Minute>
-EIGHTS_TARGET int holdeights(Model& model, const mix* gas, float entry, const tissuecore::tolerance<Table>& t,
-                             Minute& minute)
-{
-    return hold<eights, Table>(model, gas, entry, t, minute);
 }
 
 #endif

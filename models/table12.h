@@ -3,7 +3,8 @@
 // foot of depth, whatever gas was breathed.
 #pragma once
 
-#include "gas/seawater.h"
+#include "gas/breathing.h"
+#include "gas/units.h"
 
 struct table12 {
     static constexpr int compartments = 12;
@@ -15,8 +16,10 @@ struct table12 {
     // The model's own value of ln 2, not the exact one.
     static constexpr double ln2 = 0.69314718;
     static constexpr float start_n2 = 24.75f;
-    // The tolerance is the compartment's own M-value, the same for every gas.
+    // The tolerance is the compartment's own M-value, the same for every gas:
+    // no coefficients are weighed for it.
     static constexpr bool gas_coefficients = false;
+    struct coefficients {};
     // A compartment below its M-value asks for no stop.
     static constexpr double lowest_tolerated = 0.0;
     // The bias scales each M-value's excess over this pressure; the graph
@@ -24,12 +27,12 @@ struct table12 {
     static constexpr double graph_baseline = 26.42;
 
     // The ambient pressure at the surface, ft absolute.
-    static constexpr double surface_pressure = model_feet_per_atm;
+    static constexpr double surface_pressure = units::model_water.absolutefeet(0.0);
 
     // Inspired pressure of a gas fraction at `depth` ft, ft absolute.
     static double inspired(int depth, float fraction)
     {
-        return (static_cast<double>(depth) + model_feet_per_atm) * static_cast<double>(fraction);
+        return breathing::inspired(fraction, units::model_water.absolutefeet(static_cast<double>(depth)));
     }
 
     // The ceiling from the largest excess over an M-value (at least 0), ft.

@@ -3,10 +3,12 @@
 // coefficients of the gas breathed last allow, a scaled by the bias.
 #pragma once
 
+#include <array>
 #include <numbers>
 
-#include "gas/mixzhl.h"
-#include "gas/seawater.h"
+#include "gas/breathing.h"
+#include "gas/units.h"
+#include "models/coefficients16.h"
 
 struct table16 {
     static constexpr int compartments = 16;
@@ -16,14 +18,20 @@ struct table16 {
     // Helium diffuses faster: its half-time is the nitrogen one divided by
     // this, held as a float.
     static constexpr double helium_speedup = 2.65;
-    static double hehalftime(int i)
-    {
-        return static_cast<double>(static_cast<float>(static_cast<double>(n2halftime[i]) / helium_speedup));
-    }
+    // Divided when the program is built, as IEEE division and rounding give
+    // it at run time too: no division in each load and travel.
+    static constexpr auto hehalftimes = [] {
+        std::array<double, 16> h{};
+        for (int i = 0; i < 16; ++i)
+            h[i] = static_cast<double>(static_cast<float>(static_cast<double>(n2halftime[i]) / helium_speedup));
+        return h;
+    }();
+    static double hehalftime(int i) { return hehalftimes[i]; }
     static constexpr double ln2 = std::numbers::ln2;
     static constexpr float start_n2 = 0.75f;
     // The tolerance comes from the gas breathed: a times the bias, and b.
     static constexpr bool gas_coefficients = true;
+    using coefficients = coefficients16::weighted;
     // The last stop lasts until every compartment tolerates this ambient pressure.
     static constexpr double lowest_tolerated = 0.95;
     // The graph shows tensions and M-values above this pressure.
@@ -32,11 +40,12 @@ struct table16 {
     // The ambient pressure at the surface, atm.
     static constexpr double surface_pressure = 1.0;
 
-    // Inspired pressure of a gas fraction at `depth` ft, atm, as the float it is held in.
+    // Inspired pressure of a gas fraction at `depth` ft, atm, as the float it is
+    // held in; the depth goes through a float as the model has always held it.
     static double inspired(int depth, float fraction)
     {
-        const double ambient = static_cast<double>(static_cast<float>(depth)) / model_feet_per_atm + 1.0;
-        return static_cast<double>(static_cast<float>(ambient * static_cast<double>(fraction)));
+        const double ambient = units::model_water.atm(static_cast<double>(static_cast<float>(depth)));
+        return breathing::inspiredheld(fraction, ambient);
     }
 
     // The ceiling for the largest tolerated pressure, carried in double: 0.95 +
@@ -47,14 +56,20 @@ struct table16 {
         constexpr double surfacing_margin = 0.05;
         if (largest <= 1.0)
             largest += surfacing_margin;
-        return static_cast<float>(largest * model_feet_per_atm - model_feet_per_atm);
+        return static_cast<float>(units::model_water.feet(largest));
     }
 
     // Tension tolerated at 1 atm ambient, the graph's limit: 1 / b + a x bias
-    // with nitrogen's coefficients.
+    // with nitrogen's coefficients, 1 / b divided when the program is built.
+    static constexpr auto inverse_b = [] {
+        std::array<double, 16> r{};
+        for (int i = 0; i < 16; ++i)
+            r[i] = 1.0 / static_cast<double>(coefficients16::nitrogen_b[i]);
+        return r;
+    }();
     static float mvalue(int i, float bias)
     {
-        return static_cast<float>(1.0 / static_cast<double>(fbn2[i]) +
-                                  static_cast<double>(fan2[i]) * static_cast<double>(bias));
+        return static_cast<float>(inverse_b[i] +
+                                  static_cast<double>(coefficients16::nitrogen_a[i]) * static_cast<double>(bias));
     }
 };

@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "gas/mixzhl.h"
 #include "models/lanes.h"
 
 namespace tissuecore {
@@ -60,9 +59,10 @@ struct tolerance {
 // supersaturation the model allows: with the gas's coefficients the ambient
 // pressure (P - g a) / (g / b - g + 1); with M-values an excess of g times
 // the M-value's over the surface pressure. At g = 1 both are the model as
-// it is, and it is then worked out as the model always has been.
+// it is, and it is then worked out as the model always has been. `gas` is
+// the table's coefficients weighed for the gas breathed.
 template <class Table>
-tolerance<Table> toleranceof(const float* mval, float bias, const mix* gas, double factor)
+tolerance<Table> toleranceof(const float* mval, float bias, const typename Table::coefficients& gas, double factor)
 {
     tolerance<Table> t;
     const pair g = lanes::both(factor);
@@ -70,8 +70,8 @@ tolerance<Table> toleranceof(const float* mval, float bias, const mix* gas, doub
     if constexpr (Table::gas_coefficients) {
         const pair scale = lanes::both(static_cast<double>(bias));
         for (int k = 0; k < t.pairs; ++k) {
-            t.a[k] = lanes::widen(gas->fa + 2 * k) * scale;
-            t.b[k] = lanes::widen(gas->fb + 2 * k);
+            t.a[k] = lanes::widen(gas.a + 2 * k) * scale;
+            t.b[k] = lanes::widen(gas.b + 2 * k);
             if (factor != 1.0) {
                 t.a[k] = t.a[k] * g;
                 t.b[k] = one / (g / t.b[k] - g + one);

@@ -10,6 +10,9 @@ template <class Table>
 tissues<Table>::tissues(float biaspick)
     : stopdepth(0), stoptime(0), lastgas(nullptr), bias(biaspick), leftceiling(0.0f), travelled{}
 {
+    // Coefficients that match the fractions they are kept for, whatever gas comes first.
+    if constexpr (Table::gas_coefficients)
+        weighed.weigh(0.0f, 0.0f);
     for (int i = 0; i < compartments; ++i)
         mval[i] = Table::mvalue(i, bias);
     reset();
@@ -27,7 +30,7 @@ void tissues<Table>::reset()
 template <class Table>
 int tissues<Table>::load(int depth, float time, const mix* gas)
 {
-    lastgas = gas;
+    breathe(gas);
     // A negative time (or one that is no number) would push the share past 1
     // and the tensions away from the inspired pressure without bound.
     if (!(time >= 0.0f))
@@ -56,7 +59,7 @@ int tissues<Table>::load(int depth, float time, const mix* gas)
 template <class Table>
 void tissues<Table>::travel(int from, int to, double minutes, const mix* gas)
 {
-    lastgas = gas;
+    breathe(gas);
     if (!(minutes > 0.0))
         return;
     const double n2from = Table::inspired(from, gas->n2);
@@ -82,11 +85,19 @@ void tissues<Table>::travel(int from, int to, double minutes, const mix* gas)
 template <class Table>
 float tissues<Table>::ceiling(double factor) const
 {
+    const typename Table::coefficients* gas = &weighed;
+    typename Table::coefficients reweighed;
     if constexpr (Table::gas_coefficients) {
         if (lastgas == nullptr)
             return 0.0f;
+        // A gas given other fractions since it was breathed (or a lastgas
+        // set from outside) is weighed as it is now, for this ceiling alone.
+        if (!weighed.of(lastgas->n2, lastgas->he)) {
+            reweighed.weigh(lastgas->n2, lastgas->he);
+            gas = &reweighed;
+        }
     }
-    const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, lastgas, factor);
+    const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, *gas, factor);
     pair largest = lanes::both(Table::lowest_tolerated);
     for (int k = 0; k < t.pairs; ++k)
         largest = lanes::raise(largest, tissuecore::tolerated(lanes::widen(n2 + 2 * k) + lanes::widen(he + 2 * k), t, k));

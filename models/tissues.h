@@ -25,6 +25,10 @@ public:
     std::int16_t stopdepth;    // feet
     std::int16_t stoptime;     // minutes
     const mix* lastgas;        // gas of the most recent load or stop
+    // The table's coefficients weighed for the gas breathed last, as its
+    // fractions were then: weighed again only when a gas of other fractions
+    // is breathed, not at every ceiling and stop.
+    [[no_unique_address]] typename Table::coefficients weighed;
     float bias;                // 1.0 neutral, smaller is more conservative
     float leftceiling;         // feet: what ceiling() gave once the last stop ended
     // The shares of each gap left after the last travel's minutes, kept for
@@ -69,6 +73,16 @@ public:
     // Half-times of compartment `i`, minutes.
     static double n2halftime(int i) { return static_cast<double>(Table::n2halftime[i]); }
     static double hehalftime(int i) { return Table::hehalftime(i); }
+
+private:
+    // Breathes `gas` from now on: lastgas, and its coefficients weighed.
+    void breathe(const mix* gas)
+    {
+        lastgas = gas;
+        if constexpr (Table::gas_coefficients)
+            if (!weighed.of(gas->n2, gas->he))
+                weighed.weigh(gas->n2, gas->he);
+    }
 };
 
 template <class Table>
@@ -84,12 +98,9 @@ int tissues<Table>::stop(const mix* gas, float entry, double factor, Minute&& mi
     // Every minute of the stop is load(stopdepth, 1.0, gas): its inspired
     // pressures and the gas's tolerance, once. The tensions stay in lanes of
     // doubles, as wide as the processor has them (minuteloop.h).
-    const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, gas, factor);
-    lastgas = gas;
+    breathe(gas);
+    const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, weighed, factor);
 #if defined(__x86_64__)
-    if constexpr (Table::compartments % 8 == 0)
-        if (lanewidth::eights())
-            return minuteloop::holdeights<Table>(*this, gas, entry, t, minute);
     if (lanewidth::fours())
         return minuteloop::holdfours<Table>(*this, gas, entry, t, minute);
 #endif

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "gas/breathing.h"
 #include "gas/realgas.h"
-#include "gas/seawater.h"
 #include "gas/units.h"
 #include "tabletext/numbertext.h"
 
@@ -21,10 +21,11 @@ constexpr double lowest_end_bar = 10.0;
 double inunit(double bar, pressureunit unit) { return unit == pressureunit::psi ? bar * psi_per_bar : bar; }
 double asbar(double value, pressureunit unit) { return unit == pressureunit::psi ? value / psi_per_bar : value; }
 
-// Cu ft breathed in `minutes` at `depth` ft, counted as the summary counts it.
+// Cu ft breathed in `minutes` at `depth` ft, in the water the summary counts
+// gas use in; the rule states a surface volume, so that comes first.
 double breathed(double rate, double depth, double minutes)
 {
-    return minutes * rate * (1.0 + depth / gasuse_feet_per_atm);
+    return breathing::atdepth(minutes * rate, units::gasuse_water.atm(depth));
 }
 
 // A pressure below `limit` with as many decimals as it takes not to read as

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/stopgas.h"
+#include "gas/breathing.h"
 #include "gas/oxygendose.h"
 #include "tabletext/numbertext.h"
 
@@ -39,7 +40,7 @@ void appendwhole(std::string* out, int value)
 
 double linepo2(const planrow& row)
 {
-    return static_cast<double>(row.o2) * static_cast<double>(choiceambient(row.depth));
+    return breathing::inspired(row.o2, static_cast<double>(choiceambient(row.depth)));
 }
 
 void eachsafetynote(const plantable& table, std::string_view contingency, std::string* room,

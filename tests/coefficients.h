@@ -1,5 +1,5 @@
 // The published nitrogen and helium a (atm) and b coefficients by
-// compartment, transcribed for the tests independently of the gas unit's own
+// compartment, transcribed for the tests independently of the model's own
 // tables.
 #pragma once
 

@@ -5,25 +5,28 @@
 
 #include <string>
 
+#include "models/coefficients16.h"
 #include "models/tiss16.h"
 #include "tests/coefficients.h"
 #include "tests/plansession.h"
 
 namespace {
 
-// A gas of `nitrogen` and `helium` percent carries the published
-// coefficients weighted by those shares of its inert part; one with no inert
-// part, the nitrogen ones.
+// A gas of `nitrogen` and `helium` percent has fractions that the
+// 16-compartment model weighs to the published coefficients weighted by
+// those shares of its inert part; one with no inert part, the nitrogen ones.
 void expectcoefficients(const mix& gas, double nitrogen, double helium)
 {
+    coefficients16::weighted weighed;
+    weighed.weigh(gas.n2, gas.he);
     const double share = nitrogen + helium > 0.0 ? nitrogen / (nitrogen + helium) : 1.0;
     for (int i = 0; i < 16; ++i) {
         const double a = published::nitrogen_a[i] * share + published::helium_a[i] * (1.0 - share);
         const double b = published::nitrogen_b[i] * share + published::helium_b[i] * (1.0 - share);
         // Percentages given to two decimals move a weighted coefficient by
         // less than 1e-5.
-        EXPECT_NEAR(gas.fa[i], a, 2e-5) << gas.mixname << ", compartment " << i + 1;
-        EXPECT_NEAR(gas.fb[i], b, 2e-5) << gas.mixname << ", compartment " << i + 1;
+        EXPECT_NEAR(weighed.a[i], a, 2e-5) << gas.mixname << ", compartment " << i + 1;
+        EXPECT_NEAR(weighed.b[i], b, 2e-5) << gas.mixname << ", compartment " << i + 1;
     }
 }
 
@@ -234,6 +237,7 @@ TEST(GasSetup, EditedGasIsJudgedByItsOwnCoefficients)
     session16 b;
     EXPECT_EQ(b.run("gan10\r50\rxla30\r600\r"), 2);
     ASSERT_EQ(b.body16().lastgas, &b.m()[0]);
+    ASSERT_TRUE(b.body16().weighed.of(b.m()[0].n2, b.m()[0].he));
     expectcoefficients(b.m()[0], 40.0, 50.0);
     EXPECT_EQ(script::rowtext(20, 22, 47), padded("Ceiling=6.89ft", 26));
     EXPECT_STREQ(tableline(b.dive->plan(), 2).text, " 30ft / 600min TMX 10%O2/50%He");

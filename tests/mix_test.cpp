@@ -1,5 +1,5 @@
-// One breathing gas: coefficients weighted by its inert gases, the constant
-// tables, gas volume and CNS oxygen dose, and its name.
+// One breathing gas: the constant tables, gas volume and CNS oxygen dose, and
+// its name.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -7,14 +7,8 @@
 #include <cstring>
 
 #include "gas/mixzhl.h"
-#include "tests/coefficients.h"
 
 namespace {
-
-using published::helium_a;
-using published::helium_b;
-using published::nitrogen_a;
-using published::nitrogen_b;
 
 // The published CNS rates, transcribed independently of the unit under test.
 const float cnsrate[62] = {
@@ -45,61 +39,6 @@ TEST(Mix, SetupFillsFractionsRateTableAndZeroTotals)
     EXPECT_STREQ(m.mixname, "TMX 17%O2/17%He");
     for (int k = 0; k < 62; ++k)
         EXPECT_EQ(m.cnstable[k], cnsrate[k]) << "band " << k;
-}
-
-struct weighting {
-    const char* what;
-    float n2, he;
-    double nitrogenshare;  // of the inert part of the gas
-};
-
-const weighting weightings[] = {
-    {"air", 0.79f, 0.0f, 1.0},
-    {"oxygen with a trace of nitrogen", 0.001f, 0.0f, 1.0},
-    {"equal nitrogen and helium", 0.4f, 0.4f, 0.5},
-    {"default trimix", 0.66f, 0.17f, 0.66 / (0.66 + 0.17)},
-    {"heliox", 0.0f, 0.79f, 0.0},
-    {"no inert gas at all", 0.0f, 0.0f, 1.0},
-};
-
-TEST(Mix, CoefficientsAreWeightedByTheInertFractions)
-{
-    for (const weighting& w : weightings) {
-        SCOPED_TRACE(w.what);
-        const mix m = gas(w.n2, w.he, 1.0f - w.n2 - w.he);
-        for (int i = 0; i < 16; ++i) {
-            SCOPED_TRACE(testing::Message() << "compartment index " << i);
-            const double share = w.nitrogenshare;
-            EXPECT_FLOAT_EQ(m.fa[i], static_cast<float>(nitrogen_a[i] * share + helium_a[i] * (1.0 - share)));
-            EXPECT_FLOAT_EQ(m.fb[i], static_cast<float>(nitrogen_b[i] * share + helium_b[i] * (1.0 - share)));
-        }
-    }
-}
-
-// The default trimix, nitrogen 0.66 and helium 0.17, in the compartments
-// whose nitrogen and helium coefficients differ: a = (0.255 x 0.66 + 0.515 x
-// 0.17) / 0.83 = 0.308253 for compartments 13 to 16, and so on.
-TEST(Mix, DefaultTrimixCoefficientsByHand)
-{
-    const mix m = gas(0.66f, 0.17f, 0.17f);
-    const struct {
-        int compartment;
-        double a, b;
-    } weighted[] = {{10, 0.467289, 0.932361}, {11, 0.467289, 0.940313}, {12, 0.407651, 0.954627},
-                    {13, 0.308253, 0.954627}, {16, 0.308253, 0.954627}};
-    for (const auto& w : weighted) {
-        EXPECT_NEAR(m.fa[w.compartment - 1], w.a, 1e-6) << "compartment " << w.compartment;
-        EXPECT_NEAR(m.fb[w.compartment - 1], w.b, 1e-6) << "compartment " << w.compartment;
-    }
-}
-
-TEST(Mix, OxygenGasCarriesExactlyTheNitrogenCoefficients)
-{
-    const mix m = gas(0.001f, 0.0f, 1.0f);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(m.fa[i], nitrogen_a[i]) << "compartment index " << i;
-        EXPECT_EQ(m.fb[i], nitrogen_b[i]) << "compartment index " << i;
-    }
 }
 
 struct band {
@@ -177,8 +116,6 @@ TEST(Mix, ResetStartsBothTotalsAgainAndKeepsTheGas)
     EXPECT_EQ(m.o2, fresh.o2);
     EXPECT_EQ(m.sac, fresh.sac);
     EXPECT_STREQ(m.mixname, fresh.mixname);
-    EXPECT_EQ(std::memcmp(m.fa, fresh.fa, sizeof m.fa), 0);
-    EXPECT_EQ(std::memcmp(m.fb, fresh.fb, sizeof m.fb), 0);
     EXPECT_EQ(std::memcmp(m.cnstable, fresh.cnstable, sizeof m.cnstable), 0);
     EXPECT_EQ(m.use(33, 1.0f), 1.5f);
 }

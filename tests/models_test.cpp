@@ -17,26 +17,32 @@
 
 #include "app/startup.h"
 #include "console/scripted_backend.h"
+#include "models/coefficients16.h"
 #include "models/lanewidth.h"
 #include "models/stopdepth.h"
 #include "models/tiss12.h"
 #include "models/tiss16.h"
+#include "tests/coefficients.h"
 #include "tests/session.h"
 
 namespace {
 
+using published::helium_a;
+using published::helium_b;
+using published::nitrogen_a;
+using published::nitrogen_b;
+
 // `body` once on each width of the stops' minute loop that this machine
-// runs, the pairs of every x86-64, the fours of AVX2 and the eights of
-// AVX-512F (where the 12-compartment model takes fours); the loop's path is
+// runs, the pairs of every x86-64 and the fours of AVX2; the loop's path is
 // given back as it was.
 template <class Body>
 void on_each_path(Body body)
 {
     const lanewidth::path before = lanewidth::current();
-    for (const lanewidth::path p : {lanewidth::path::pairs, lanewidth::path::fours, lanewidth::path::eights}) {
+    for (const lanewidth::path p : {lanewidth::path::pairs, lanewidth::path::fours}) {
         if (!lanewidth::runs(p))
             continue;
-        SCOPED_TRACE(p == lanewidth::path::pairs ? "lanes in pairs" : p == lanewidth::path::fours ? "lanes in fours" : "lanes in eights");
+        SCOPED_TRACE(p == lanewidth::path::pairs ? "lanes in pairs" : "lanes in fours");
         lanewidth::use(p);
         ASSERT_EQ(lanewidth::current(), p);
         body();
@@ -263,12 +269,12 @@ struct referencegas {
         const double inert = static_cast<double>(n2) + static_cast<double>(he);
         for (int i = 0; i < 16; ++i) {
             if (inert == 0.0) {
-                fa[i] = fan2[i];
-                fb[i] = fbn2[i];
+                fa[i] = nitrogen_a[i];
+                fb[i] = nitrogen_b[i];
                 continue;
             }
-            fa[i] = static_cast<float>((static_cast<double>(fan2[i]) * n2 + static_cast<double>(fahe[i]) * he) / inert);
-            fb[i] = static_cast<float>((static_cast<double>(fbn2[i]) * n2 + static_cast<double>(fbhe[i]) * he) / inert);
+            fa[i] = static_cast<float>((static_cast<double>(nitrogen_a[i]) * n2 + static_cast<double>(helium_a[i]) * he) / inert);
+            fb[i] = static_cast<float>((static_cast<double>(nitrogen_b[i]) * n2 + static_cast<double>(helium_b[i]) * he) / inert);
         }
     }
 
@@ -504,16 +510,18 @@ TEST(ModelsAgainstTheirSteps, RandomDivesAreBitIdenticalOnTiss12)
 }
 
 // The gas's coefficients from the weighting as written, whatever shortcut
-// setup takes for a gas with one inert gas alone.
+// the model takes for a gas with one inert gas alone.
 TEST(ModelsAgainstTheirSteps, RandomGasesHaveTheWeightedCoefficients)
 {
     std::mt19937 random(7);
     for (int k = 0; k < 2000; ++k) {
         const mix g = randomgas(random);
+        coefficients16::weighted got;
+        got.weigh(g.n2, g.he);
         const referencegas want(g);
         for (int i = 0; i < 16; ++i) {
-            ASSERT_EQ(bits(g.fa[i]), bits(want.fa[i])) << g.n2 << " " << g.he << " compartment " << i;
-            ASSERT_EQ(bits(g.fb[i]), bits(want.fb[i])) << g.n2 << " " << g.he << " compartment " << i;
+            ASSERT_EQ(bits(got.a[i]), bits(want.fa[i])) << g.n2 << " " << g.he << " compartment " << i;
+            ASSERT_EQ(bits(got.b[i]), bits(want.fb[i])) << g.n2 << " " << g.he << " compartment " << i;
         }
     }
 }
@@ -692,12 +700,14 @@ TEST(Tiss16Ceiling, WorkedOutInDoubleFromTheLargestToleratedPressure)
     for (const toleratedcase& c : tolerated_cases) {
         SCOPED_TRACE(c.what);
         mix gas = air();
-        for (int i = 0; i < 16; ++i) {
-            gas.fa[i] = c.a;
-            gas.fb[i] = c.b;
-        }
         tiss16 model(1.0f);
         model.load(0, 0.0f, &gas);
+        // The coefficients the model weighed for air, replaced: kept as
+        // they are while the model breathes gas of the same fractions.
+        for (int i = 0; i < 16; ++i) {
+            model.weighed.a[i] = c.a;
+            model.weighed.b[i] = c.b;
+        }
         model.n2[10] = c.n2;
         model.he[10] = c.he;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(model.ceiling()), std::bit_cast<std::uint32_t>(c.ceiling))
@@ -784,24 +794,30 @@ TEST(Reset, RestoresTheFreshCompartmentsAfterADive)
         EXPECT_NEAR(model12.read(i), -1.67, 1e-5) << "compartment " << i;
 }
 
-// Only the inert fractions matter to the 12-compartment model, never the
-// coefficients that the other model takes from the gas.
-TEST(Tiss12Gas, SameFractionsGiveTheSameDiveWhateverTheCoefficients)
+// The 16-compartment model weighs a gas's coefficients when it breathes
+// it; a gas given other fractions afterwards is judged by its new ones at the
+// next ceiling and stop, as if the model had breathed the new gas.
+TEST(Tiss16Gas, AGasRedefinedSinceItWasBreathedIsJudgedByItsNewFractions)
 {
+    mix redefined = air();
     mix plain = air();
-    mix recoded = air();
-    const mix other = trimix();
-    for (int i = 0; i < 16; ++i) {
-        recoded.fa[i] = other.fa[i];
-        recoded.fb[i] = other.fb[i];
-    }
-    tiss12 first(1.0f);
-    tiss12 second(1.0f);
-    first.load(150, 30.0f, &plain);
-    second.load(150, 30.0f, &recoded);
+    mix helium = trimix();
+    tiss16 first(1.0f);
+    tiss16 second(1.0f);
+    // Long enough at 40 ft for the slow compartments, whose helium
+    // coefficients differ from nitrogen's, to lead.
+    first.load(40, 2000.0f, &redefined);
+    second.load(40, 2000.0f, &plain);
+    // No time at all: the tensions stay, the model breathes the trimix.
+    second.load(40, 0.0f, &helium);
     expect_same_tensions(second, first);
-    EXPECT_EQ(second.ceiling(), first.ceiling());
-    EXPECT_EQ(ascend(second, &recoded), ascend(first, &plain));
+    const float onair = first.ceiling();
+    redefined = helium;
+    EXPECT_NE(first.ceiling(), onair);
+    EXPECT_EQ(bits(first.ceiling()), bits(second.ceiling()));
+    EXPECT_EQ(first.stop(&redefined), second.stop(&helium));
+    EXPECT_EQ(first.stagedepth(), second.stagedepth());
+    EXPECT_EQ(first.stagetime(), second.stagetime());
     expect_same_tensions(second, first);
 }
 
