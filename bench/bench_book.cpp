@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/divesession.h"
+#include "tabletext/tablelines.h"
 #include "engine/mixsetup.h"
 #include "engine/settings.h"
 #include "planfile/cli.h"
@@ -116,7 +117,7 @@ int play(const planning::planscript& script)
             dive.ascent(marks, drop);
         } else if constexpr (std::is_same_v<kind, planning::directives::table>) {
             dive.summary();
-            dive.printedtable([&lines](const char*) { ++lines; });
+            printedtable(dive.plan(), [&lines](const char*) { ++lines; });
             dive.reset();
         }
     };

@@ -588,7 +588,7 @@ int planwith(const dive& d, const planrules& rules)
     divesession p(startchoice{1.0f, Model::compartments, bias, maxo2, rules});
     if (d.trimix)
         p.redefinegas(7, gaspercent{18.0f, 45.0f, 37.0f});
-    const auto nodrawing = [](const planevent& line) { benchmark::DoNotOptimize(line.text); };
+    const auto nodrawing = [](const planevent& line) { benchmark::DoNotOptimize(line.runtime); };
     p.segment(bottom, static_cast<std::int16_t>(d.depth), static_cast<std::int16_t>(d.time), nodrawing);
     if (!p.ascent(marks, nodrawing))
         return -1;

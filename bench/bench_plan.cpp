@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/divesession.h"
+#include "tabletext/tablelines.h"
 #include "models/tiss12.h"
 #include "models/tiss16.h"
 #include "planning/run.h"
@@ -29,7 +30,7 @@ void BM_plan(benchmark::State& state)
         plan.ascent(marks, sink);
         plan.summary();
         benchmark::DoNotOptimize(lines);
-        benchmark::DoNotOptimize(plan.tableline(0));
+        benchmark::DoNotOptimize(tableline(plan.plan(), 0).text);
     }
 }
 

@@ -1,128 +1,137 @@
 #include "engine/divesession.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
-#include "engine/fixedtext.h"
 #include "engine/gaslist.h"
 #include "engine/stopgas.h"
 #include "models/stopdepth.h"
 
 namespace {
 
-// The printed table begins with this warning, then an empty line.
-constexpr const char* table_warning[] = {"This dive table is experimental", "and potentially unsafe", ""};
+// A gas's name into data handed out, which keeps it as it was then.
+void copyname(char (&to)[17], const char (&from)[17]) { std::memcpy(to, from, sizeof to); }
 
 }  // namespace
 
 divesession::divesession(const startchoice& choice)
-    : chosen(choice), model(choice.compartments, choice.bias)
+    : chosen(choice), now(choice.compartments, choice.bias, plan_slots)
 {
-    defaultgases(gases, chosen.sacrate);
+    defaultgases(now.gases, chosen.sacrate);
     // Before the first segment the ascent starts from the first gas, which
     // the empty plan then breathes.
-    lastmixpick = 0;
+    now.lastmixpick = 0;
     emptyplan();
 }
 
 void divesession::emptyplan()
 {
-    runminutes = 0;
-    wholeminutes = 0;
-    feetup = 0;
-    feetdown = 0;
-    here = 0;
-    breathing = lastmixpick;
-    firststop = 0;
-    tableplace = 2;
-    storeword(output[0], plan_title);
-    storeword(output[1], plan_rule);
-    totalo2dose = 0.0f;
+    now.runminutes = 0;
+    now.wholeminutes = 0;
+    now.feetup = 0;
+    now.feetdown = 0;
+    now.here = 0;
+    now.breathing = now.lastmixpick;
+    now.firststop = 0;
+    now.clock = units::duration{};
+    now.store.clear(lineslots());
 }
 
 void divesession::reset()
 {
     emptyplan();
-    model.reset();
-    for (mix& g : gases)
+    now.model.reset();
+    for (mix& g : now.gases)
         g.resetcuft();
 }
 
-void divesession::redefinegas(int slot, const gaspercent& p) { redefine(&gases[slot], p); }
+void divesession::redefinegas(int slot, const gaspercent& p) { redefine(&now.gases[slot], p); }
 
-std::int32_t divesession::runtimeup() const
+std::int32_t divesession::runtimeup(std::int64_t minutes) const
 {
     // feetup / ascent + feetdown / descent as one fraction, rounded up.
     const std::int64_t up = chosen.rules.ascent, down = chosen.rules.descent;
     std::int64_t travelled = 0, per = 1;
     if (up > 0 && down > 0) {
-        travelled = feetup * down + feetdown * up;
+        travelled = now.feetup * down + now.feetdown * up;
         per = up * down;
     } else if (up > 0) {
-        travelled = feetup;
+        travelled = now.feetup;
         per = up;
     } else if (down > 0) {
-        travelled = feetdown;
+        travelled = now.feetdown;
         per = down;
     }
-    const std::int64_t total = wholeminutes + (travelled + per - 1) / per;
+    const std::int64_t total = now.wholeminutes + minutes + (travelled + per - 1) / per;
+    return total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                             : static_cast<std::int32_t>(total);
+}
+
+std::int32_t divesession::runtimeafter(int minutes) const
+{
+    if (travels())
+        return runtimeup(minutes);
+    const std::int64_t total = static_cast<std::int64_t>(now.runminutes) + minutes;
     return total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
                                                              : static_cast<std::int32_t>(total);
 }
 
 void divesession::addline(linekind kind, int depth, int minutes, int slot, double travel, linesink sink)
 {
-    wholeminutes += minutes;
-    if (travels()) {
-        runminutes = runtimeup();
-    } else {
-        const std::int64_t total = static_cast<std::int64_t>(runminutes) + minutes;
-        runminutes = total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                                       : static_cast<std::int32_t>(total);
-    }
-    const mix& g = gases[slot];
-    // The text is written into its slot of the store, or aside once the
-    // store is cut; the sink gets the same text either way.
-    const int slots = lineslots();
-    char aside[plan_width];
-    char* const text = tableplace < slots ? output[tableplace] : aside;
-    planlinetext(text, depth, runminutes, g.mixname);
-    if (tableplace < slots) {
-        ++tableplace;
-    } else {
-        // No printed table may look complete when it is not.
-        storeline(output[slots - 1], "*** plan cut: too many lines");
-    }
-    planevent line{kind, depth, minutes, runminutes, slot, g.o2, g.he, g.n2, {}, text, travel};
-    static_assert(sizeof line.gas == sizeof g.mixname);
-    for (std::size_t i = 0; i < sizeof line.gas; ++i)
-        line.gas[i] = g.mixname[i];
+    now.runminutes = runtimeafter(minutes);
+    now.wholeminutes += minutes;
+    const mix& g = now.gases[slot];
+    now.store.add(depth, now.runminutes, g.mixname);
+    planevent line{kind, depth, minutes, now.runminutes, slot, g.o2, g.he, g.n2, {}, travel};
+    copyname(line.gas, g.mixname);
     sink(line);
 }
 
 double divesession::exactruntime() const
 {
-    double minutes = static_cast<double>(wholeminutes);
+    double minutes = static_cast<double>(now.wholeminutes);
     if (chosen.rules.ascent > 0)
-        minutes += static_cast<double>(feetup) / chosen.rules.ascent;
+        minutes += static_cast<double>(now.feetup) / chosen.rules.ascent;
     if (chosen.rules.descent > 0)
-        minutes += static_cast<double>(feetdown) / chosen.rules.descent;
+        minutes += static_cast<double>(now.feetdown) / chosen.rules.descent;
     return minutes;
+}
+
+units::duration divesession::later(units::duration start, double minutes)
+{
+    return units::duration{start.seconds + units::duration::minutes(minutes).seconds};
+}
+
+void divesession::follow(segmentkind kind, units::duration start, units::duration end, int from, int to, int slot,
+                         std::int32_t printed) const
+{
+    const mix& g = now.gases[slot];
+    divesegment s{kind, start, end, units::depth::feet(from), units::depth::feet(to), slot, g.o2, g.he, g.n2, {}, printed};
+    copyname(s.gas, g.mixname);
+    (*follower)(s);
+}
+
+void divesession::followtravel(units::duration start, units::duration end, int from, int to) const
+{
+    if (from != to)
+        follow(to > from ? segmentkind::descent : segmentkind::ascent, start, end, from, to, now.breathing,
+               now.runminutes);
 }
 
 template <class Work>
 double divesession::sampled(double within, int from, int to, const mix& gas, Work&& work)
 {
-    if (!sampler)
+    if (!follower || !sampling)
         return work();
     const double start = exactruntime() + within;
-    const tissuemodel before = model;
+    const tissuemodel before = now.model;
     const double minutes = work();
     replay(before, start, from, to, minutes, gas);
     return minutes;
 }
-
 void divesession::replay(tissuemodel shadow, double start, int from, int to, double minutes, const mix& gas) const
 {
     if (!(minutes > 0.0))
@@ -140,7 +149,7 @@ void divesession::replay(tissuemodel shadow, double start, int from, int to, dou
         }
         emit(start + k, depth, shadow);
     }
-    emit(start + minutes, to, model);
+    emit(start + minutes, to, now.model);
 }
 
 void divesession::emit(double runtime, int depth, const tissuemodel& m) const
@@ -154,7 +163,7 @@ void divesession::emit(double runtime, int depth, const tissuemodel& m) const
         s.load[i] = m.read(i);
         s.limit[i] = m.getmval(i);
     }
-    (*sampler)(s);
+    (*follower)(s);
 }
 
 double divesession::traveltime(int from, int to) const
@@ -167,40 +176,51 @@ double divesession::traveltime(int from, int to) const
 
 double divesession::travelto(int depth, bool timed)
 {
-    const double minutes = traveltime(here, depth);
+    const double minutes = traveltime(now.here, depth);
     if (minutes > 0.0) {
-        mix& g = gases[breathing];
-        model.travel(here, depth, minutes, &g);
-        g.usetravel(here, depth, minutes);
+        mix& g = now.gases[now.breathing];
+        now.model.travel(now.here, depth, minutes, &g);
+        g.usetravel(now.here, depth, minutes);
         if (timed)
-            (depth < here ? feetup : feetdown) += std::abs(depth - here);
+            (depth < now.here ? now.feetup : now.feetdown) += std::abs(depth - now.here);
     }
-    here = depth;
+    now.here = depth;
     return minutes;
 }
 
 bool divesession::segment(int slot, std::int16_t depth, std::int16_t time, linesink sink)
 {
-    const double travel = traveltime(here, depth);
+    const int from = now.here;
+    const double travel = traveltime(from, depth);
     if (travel > 0.0 && static_cast<double>(time) < travel)
         return false;
     // Travel is breathed on the gas of the depth being left; from the
     // surface, on the segment's own.
-    if (here == 0)
-        breathing = slot;
+    if (from == 0)
+        now.breathing = slot;
     // The segment's minutes, travel and all, count once its line is added.
-    sampled(0.0, here, depth, gases[breathing], [&] { return travelto(depth, false); });
-    lastmixpick = static_cast<std::int16_t>(slot);
-    breathing = slot;
-    mix& g = gases[slot];
+    const units::duration start = now.clock;
+    const units::duration arrival = later(start, travel);
+    sampled(0.0, from, depth, now.gases[now.breathing], [&] { return travelto(depth, false); });
+    if (follower) {
+        followtravel(start, arrival, from, depth);
+        if (slot != now.breathing)
+            follow(segmentkind::gasswitch, arrival, arrival, depth, depth, slot, now.runminutes);
+    }
+    now.lastmixpick = static_cast<std::int16_t>(slot);
+    now.breathing = slot;
+    mix& g = now.gases[slot];
     const float held = travel > 0.0 ? static_cast<float>(static_cast<double>(time) - travel) : static_cast<float>(time);
     sampled(travel, depth, depth, g, [&] {
-        model.load(depth, held, &g);
+        now.model.load(depth, held, &g);
         return static_cast<double>(time) - travel;
     });
     // A time below 0 loads nothing and so is breathed for no time either.
     if (time >= 0)
         g.use(depth, held);
+    now.clock = later(start, static_cast<double>(time));
+    if (follower)
+        follow(segmentkind::level, arrival, now.clock, depth, depth, slot, runtimeafter(time));
     addline(linekind::segment, depth, time, slot, travel, sink);
     return true;
 }
@@ -213,47 +233,60 @@ double divesession::factorat(int depth) const
     const double low = r.gflow / 100.0, high = r.gfhigh / 100.0;
     if (depth <= 0)
         return high;
-    if (depth >= firststop)
+    if (depth >= now.firststop)
         return low;
-    return high + (low - high) * static_cast<double>(depth) / static_cast<double>(firststop);
+    return high + (low - high) * static_cast<double>(depth) / static_cast<double>(now.firststop);
 }
 
 void divesession::decomarks(std::int16_t marks[9]) const
 {
     for (int i = 0; i < 9; ++i)
-        marks[i] = i == lastmixpick ? 1 : 0;
+        marks[i] = i == now.lastmixpick ? 1 : 0;
 }
 
 bool divesession::ascent(const std::int16_t marks[9], linesink sink)
 {
     mix* choice[9];
     for (int i = 0; i < 9; ++i)
-        choice[i] = &gases[i];
+        choice[i] = &now.gases[i];
     // GF low sets the first stop, when leaving the bottom; without gradient
     // factors this is the model's own ceiling. Each stop then starts from
     // the ceiling the one before left.
-    firststop = std::numeric_limits<std::int16_t>::max();
-    float ceiling = model.ceiling(factorat(firststop));
-    firststop = ceiling > 0.0f ? stopdepth_for(ceiling) : 0;
-    for (; ceiling > 0.0f; ceiling = model.leftceiling()) {
+    now.firststop = std::numeric_limits<std::int16_t>::max();
+    float ceiling = now.model.ceiling(factorat(now.firststop));
+    now.firststop = ceiling > 0.0f ? stopdepth_for(ceiling) : 0;
+    for (; ceiling > 0.0f; ceiling = now.model.leftceiling()) {
         const std::int16_t depth = stopdepth_for(ceiling);
-        const int slot = stopgas_for(choice, lastmixpick, marks, depth, chosen.maxo2);
+        const int slot = stopgas_for(choice, now.lastmixpick, marks, depth, chosen.maxo2);
         // The gas changes on arrival at the stop.
+        const int from = now.here;
         const double travel =
-            sampled(0.0, here, depth, gases[breathing], [&] { return travelto(depth, true); });
-        mix& g = gases[slot];
-        breathing = slot;
+            sampled(0.0, from, depth, now.gases[now.breathing], [&] { return travelto(depth, true); });
+        const units::duration start = now.clock;
+        const units::duration arrival = later(start, travel);
+        if (follower) {
+            followtravel(start, arrival, from, depth);
+            if (slot != now.breathing)
+                follow(segmentkind::gasswitch, arrival, arrival, depth, depth, slot, now.runminutes);
+        }
+        mix& g = now.gases[slot];
+        now.breathing = slot;
         // Every minute held is breathed, the last of a stop given up too.
         stopcharge charge(g, depth);
         int held = 0;
         sampled(0.0, depth, depth, g, [&] {
-            held = model.stop(&g, ceiling, factorat(depth - static_cast<int>(stop_grid_feet)), charge);
-            return held == 0 ? 0.0 : static_cast<double>(model.stagetime());
+            held = now.model.stop(&g, ceiling, factorat(depth - static_cast<int>(stop_grid_feet)), charge);
+            return held == 0 ? 0.0 : static_cast<double>(now.model.stagetime());
         });
         charge.store();
         if (held == 0)
             return false;
-        addline(linekind::stop, model.stagedepth(), model.stagetime(), slot, travel, sink);
+        const int minutes = now.model.stagetime();
+        now.clock = later(arrival, static_cast<double>(minutes));
+        if (follower)
+            follow(segmentkind::stop, arrival, now.clock, now.model.stagedepth(), now.model.stagedepth(), slot,
+                   runtimeafter(minutes));
+        addline(linekind::stop, now.model.stagedepth(), minutes, slot, travel, sink);
     }
     return true;
 }
@@ -262,52 +295,46 @@ int divesession::gasvolumes(gasvolume out[9]) const
 {
     int count = 0;
     for (int slot = 0; slot < 9; ++slot) {
-        const mix& g = gases[slot];
-        if (g.cuft > 0.0f)
-            out[count++] = gasvolume{slot, g.mixname, g.cuft};
+        const mix& g = now.gases[slot];
+        if (!(g.cuft > 0.0f))
+            continue;
+        gasvolume& v = out[count++];
+        v.slot = slot;
+        copyname(v.name, g.mixname);
+        v.cuft = g.cuft;
     }
     return count;
 }
 
 bool divesession::summary()
 {
-    if (model.ceiling(factorat(0)) > 0.0f)
+    if (now.model.ceiling(factorat(0)) > 0.0f)
         return false;
-    // The plan lines stop short of the last summary_lines slots (and one
-    // more with an ascent rate), so the summary always fits; the bound only
-    // guards the store.
-    auto append = [this](const char* text) {
-        if (tableplace < plan_lines)
-            storeline(output[tableplace++], text);
-    };
-    // Each line is made in a buffer of a plan line's width: the store keeps
-    // no more of it.
-    char line[plan_width];
-    if (chosen.rules.ascent > 0) {
-        sampled(0.0, here, 0, gases[breathing], [&] { return travelto(0, true); });
-        fixedtext(line, sizeof line).word("Surface at ").number(static_cast<long>(runtimeup())).word(" min");
-        append(line);
+    plansummary s{};
+    const int from = now.here;
+    const units::duration start = now.clock;
+    s.travelled = chosen.rules.ascent > 0;
+    if (s.travelled) {
+        sampled(0.0, from, 0, now.gases[now.breathing], [&] { return travelto(0, true); });
+        // The last travel, with no line of its own, in seconds from its feet.
+        now.clock = units::duration{start.seconds + static_cast<double>(from) * units::seconds_per_minute /
+                                                        static_cast<double>(chosen.rules.ascent)};
     }
-    totalo2dose = 0.0f;
-    append("");
-    fixedtext(line, sizeof line).word("         Sac Rate = ").fixed<1>(static_cast<double>(chosen.sacrate), 2);
-    append(line);
-    for (const mix& g : gases) {
-        if (!(g.cuft > 0.0f))
-            continue;
-        fixedtext(line, sizeof line).padded(g.mixname, 17).word(" - ").fixed<0>(static_cast<double>(g.cuft), 3).word("cuft");
-        append(line);
-        totalo2dose = static_cast<float>(static_cast<double>(totalo2dose) + static_cast<double>(g.cnsdose));
+    s.surface = s.travelled ? runtimeup() : now.runminutes;
+    if (follower) {
+        // Without an ascent rate the surface is reached at once; the plan
+        // itself stays where it is.
+        const units::duration surfaced = now.clock;
+        followtravel(start, surfaced, from, 0);
+        follow(segmentkind::surface, surfaced, surfaced, 0, 0, now.breathing, s.surface);
     }
-    fixedtext(line, sizeof line).word("  CNS Oxygen Dose = ").fixed<0>(static_cast<double>(totalo2dose) * 100.0, 0).word("%");
-    append(line);
+    s.rate = chosen.sacrate;
+    s.gases = gasvolumes(s.used);
+    float dose = 0.0f;
+    for (const mix& g : now.gases)
+        if (g.cuft > 0.0f)
+            dose = static_cast<float>(static_cast<double>(dose) + static_cast<double>(g.cnsdose));
+    s.cns = dose;
+    now.store.summarise(s);
     return true;
-}
-
-void divesession::printedtable(textsink line) const
-{
-    for (const char* text : table_warning)
-        line(text);
-    for (int i = 0; i < tableplace; ++i)
-        line(output[i]);
 }

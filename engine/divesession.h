@@ -1,17 +1,19 @@
 // The planning engine of one run, without a screen: the start-up's settings,
-// the nine gases, the tissue model and the plan (the 100-line store with its
-// run time, bottom segments, the ascent with its gas choice, the summary and
-// a new plan). Both front ends talk to it alone: each plan line it adds goes
-// to a sink as data, and the printed table comes from one function.
+// the nine gases, the tissue model and the plan (the store with its run
+// time, bottom segments, the ascent with its gas choice, the summary and a
+// new plan). Both front ends talk to it alone: each plan line it adds goes
+// to a sink as data, the whole plan to a follower as a timeline, and the
+// store and the summary are data that the table's text is made from.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 #include "engine/mixsetup.h"
-#include "engine/modelsample.h"
 #include "engine/planevent.h"
 #include "engine/planstore.h"
+#include "engine/snapshot.h"
+#include "engine/timeline.h"
 #include "gas/mixzhl.h"
 #include "models/tissuemodel.h"
 
@@ -33,13 +35,6 @@ struct startchoice {
     planrules rules = {};
 };
 
-// A gas of the summary: one that was breathed.
-struct gasvolume {
-    int slot;
-    const char* name;
-    float cuft;  // at surface pressure
-};
-
 class divesession {
 public:
     explicit divesession(const startchoice& choice);
@@ -49,23 +44,27 @@ public:
 
     const startchoice& settings() const { return chosen; }
 
-    const mix& gas(int slot) const { return gases[slot]; }
+    const mix& gas(int slot) const { return now.gases[slot]; }
     // Sets gas `slot` (0..8) from its percentages and names it.
     void redefinegas(int slot, const gaspercent& p);
 
     // The model's answers, for the graph: compartments, the ceiling in feet,
     // each compartment's load and limit above the graph's baseline.
-    int compartments() const { return model.compartments(); }
-    float ceiling() const { return model.ceiling(); }
-    float compartmentload(int i) const { return model.read(i); }
-    float compartmentlimit(int i) const { return model.getmval(i); }
+    int compartments() const { return now.model.compartments(); }
+    float ceiling() const { return now.model.ceiling(); }
+    float compartmentload(int i) const { return now.model.read(i); }
+    float compartmentlimit(int i) const { return now.model.getmval(i); }
 
-    // From now on `sink` gets the model at every whole minute of each
-    // segment, stop and travel, counted from its start, and at its end. The
-    // samples come from a copy of the model, so neither the plan nor the
-    // model changes; without a sink nothing is copied. The callable must
-    // outlive the session's use of it.
-    void watch(samplesink sink) { sampler.emplace(sink); }
+    // From now on `sink` gets every segment of the plan as it is worked
+    // out, and with `sampled` the model at every whole minute of each
+    // segment, counted from its start, and at its end, before the segment.
+    // The samples come from a copy of the model, so neither the plan nor
+    // the model changes; without them nothing is copied.
+    void follow(timelinesink sink, bool sampled)
+    {
+        follower.emplace(sink);
+        sampling = sampled;
+    }
 
     // A bottom segment on gas `slot` (0..8), `depth` ft for `time` minutes:
     // loads the model, charges the gas, makes it the bottom gas and adds the
@@ -76,7 +75,7 @@ public:
     // Minutes that travel from `from` to `to` ft takes at the plan's rates.
     double traveltime(int from, int to) const;
     // The depth the diver is at, ft.
-    int depthnow() const { return here; }
+    int depthnow() const { return now.here; }
     // The gases marked when the diver is asked for decompression gases: the
     // bottom gas alone.
     void decomarks(std::int16_t marks[9]) const;
@@ -88,46 +87,41 @@ public:
     // the factor of the stop above allows that stop. False, the ascent given
     // up, when a stop outlasted the model's limit; the lines before it stay.
     bool ascent(const std::int16_t marks[9], linesink sink);
-    // Appends the summary (empty line, rate, volume per gas used, CNS dose),
-    // after the travel to the surface and the line saying when it is reached
-    // when the plan has an ascent rate. False, nothing appended, while a stop
-    // is still owed.
+    // Makes the summary (rate, volume per gas used, CNS dose), after the
+    // travel to the surface when the plan has an ascent rate, and follows
+    // the plan to the surface. False, nothing made, while a stop is still
+    // owed.
     bool summary();
     // Discards the plan; resets the model and every gas's volume and dose.
     void reset();
 
-    // The plan store: the heading, the plan lines and, once made, the summary.
-    int tablelines() const { return tableplace; }
-    const char* tableline(int i) const { return output[i]; }
-    // The table as the printer gets it, line by line without line ends: the
-    // warning, an empty line, then the plan store.
-    void printedtable(textsink line) const;
+    // The plan's state as a value, and the plan taken back to one taken
+    // from this session or another of the same start-up's answers.
+    snapshot save() const { return now; }
+    void restore(const snapshot& s) { now = s; }
+
+    // The plan store: the plan lines and, once made, the summary.
+    const planstore& plan() const { return now.store; }
+    int tablelines() const { return now.store.tablelines(); }
     // The gases with a volume, in list order; returns their count.
     int gasvolumes(gasvolume out[9]) const;
     // The summed CNS dose of the last summary, a fraction of the limit.
-    float cnsdose() const { return totalo2dose; }
-    std::int32_t runtime() const { return runminutes; }
-    int bottomgas() const { return lastmixpick; }
+    float cnsdose() const
+    {
+        const plansummary* s = now.store.summary();
+        return s != nullptr ? s->cns : 0.0f;
+    }
+    std::int32_t runtime() const { return now.runminutes; }
+    int bottomgas() const { return now.lastmixpick; }
 
 private:
     // The tests' way to set up and read a state that no dialogue reaches.
     friend struct sessionprobe;
 
     startchoice chosen;
-    mix gases[9];
-    tissuemodel model;
-    std::int32_t runminutes;   // as printed; 32 bits so that very long plans never wrap
-    // The run time exactly, with travel: whole minutes, and the feet
-    // travelled up and down at the ascent and descent rates besides.
-    std::int64_t wholeminutes;
-    std::int64_t feetup;
-    std::int64_t feetdown;
-    int here;                  // ft
-    int breathing;             // the gas breathed now
-    char output[plan_lines][plan_width];
-    std::int16_t tableplace;   // lines in use, the index of the next free one
-    std::int16_t lastmixpick;  // the bottom gas
-    float totalo2dose;
+    snapshot now;
+    std::optional<timelinesink> follower;
+    bool sampling = false;
 
     void emptyplan();
     bool travels() const { return chosen.rules.descent > 0 || chosen.rules.ascent > 0; }
@@ -137,20 +131,30 @@ private:
     // minutes. `timed`: the travel adds to the run time (a segment's is
     // within its own minutes).
     double travelto(int depth, bool timed);
-    // The exact run time rounded up to whole minutes.
-    std::int32_t runtimeup() const;
+    // The exact run time with `minutes` more, rounded up to whole minutes.
+    std::int32_t runtimeup(std::int64_t minutes = 0) const;
+    // The run time printed once a line of `minutes` more is added.
+    std::int32_t runtimeafter(int minutes) const;
     // The gradient factor at `depth` ft, as a fraction: GF low at the first
     // stop, rising in step with the ascent to GF high at the surface; exactly
     // 1 without gradient factors.
     double factorat(int depth) const;
     // Adds a line once its minutes and the travel before it are added to the
-    // run time: its text to the store, then the line to the sink.
+    // run time: to the store, then to the sink.
     void addline(linekind kind, int depth, int minutes, int slot, double travel, linesink sink);
-    std::int16_t firststop;  // ft, the first stop of the ascent with gradient factors
 
-    std::optional<samplesink> sampler;
     // The run time exactly, minutes.
     double exactruntime() const;
+    // `minutes` after `start`: the minutes of a line or of its travel, as the
+    // plan line has them, in seconds added once.
+    static units::duration later(units::duration start, double minutes);
+    // Gives the follower a segment from `start` to `end`, `from` and `to` ft,
+    // on gas `slot`, printed `printed`.
+    void follow(segmentkind kind, units::duration start, units::duration end, int from, int to, int slot,
+                std::int32_t printed) const;
+    // A travel segment from `from` to `to` ft, `start` to `end`, on the gas
+    // breathed; none when the depth stays.
+    void followtravel(units::duration start, units::duration end, int from, int to) const;
     // Runs `work`, which takes the diver from `from` to `to` ft, starting
     // `within` minutes after the exact run time, and returns its minutes;
     // with a sampler the model is sampled through them.

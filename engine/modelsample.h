@@ -2,8 +2,6 @@
 // diver is, the ceiling, and each compartment as the tissue graph shows it.
 #pragma once
 
-#include "engine/callback.h"
-
 struct modelsample {
     double runtime;      // minutes from the start of the plan, exactly
     int depth;           // ft
@@ -12,5 +10,3 @@ struct modelsample {
     float load[16];      // compartmentload(i)
     float limit[16];     // compartmentlimit(i)
 };
-
-using samplesink = callback<const modelsample&>;

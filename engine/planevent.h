@@ -1,6 +1,5 @@
-// One plan line as the engine hands it out when it is added: its data, the
-// gas as it was then (gas setup may redefine the slot later), and the text
-// the table prints for it.
+// One plan line as the engine hands it out when it is added: its data and
+// the gas as it was then (gas setup may redefine the slot later).
 #pragma once
 
 #include <cstdint>
@@ -17,9 +16,7 @@ struct planevent {
     int slot;              // the gas, 0..8 for a to i
     float o2, he, n2;      // the gas's fractions, 0..1
     char gas[17];          // the gas's name
-    const char* text;      // the printed line; valid during the call only
     double travel;         // minutes of travel before the line, within its run time
 };
 
 using linesink = callback<const planevent&>;
-using textsink = callback<const char*>;

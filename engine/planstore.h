@@ -1,33 +1,71 @@
-// The plan store: 100 lines of at most 31 characters, the first two the
-// plan's heading. The last lines are kept for the summary (empty line, rate,
-// nine gases, dose), so plan lines may use only the slots before them.
+// The plan store as data: the plan lines the table keeps and, once made, the
+// summary. The table it stands for has 100 lines of at most 31 characters:
+// two of heading, then the plan lines, then the summary (empty line, rate,
+// nine gases, dose, and the surface time when the plan has an ascent rate),
+// so plan lines may use only the slots before the last summary_lines. A
+// plan with more lines than that is cut: its last slot says so instead.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 constexpr int plan_lines = 100;
 constexpr int plan_width = 32;
 constexpr int summary_lines = 12;
 constexpr int plan_slots = plan_lines - summary_lines;
+constexpr int heading_lines = 2;
 
-constexpr char plan_title[] = "Dive plan";
-constexpr char plan_rule[] = "--------------------";
+// A gas of the summary: one that was breathed.
+struct gasvolume {
+    int slot;
+    char name[17];
+    float cuft;  // at surface pressure
+};
 
-// Stores `text` in a plan line, cut to the 31 characters a line holds.
-void storeline(char* line, const char* text);
+struct plansummary {
+    bool travelled;        // the plan has an ascent rate: the surface time has a line
+    std::int32_t surface;  // run time at the surface, with the travel to it, minutes
+    float rate;            // cu ft/min
+    int gases;             // entries of `used`
+    gasvolume used[9];     // in list order
+    float cns;             // summed CNS dose, a fraction of the limit
+};
 
-// Stores a text known to fit a plan line, such as the heading lines.
-template <std::size_t size>
-void storeword(char* line, const char (&text)[size])
-{
-    static_assert(size <= plan_width);
-    std::memcpy(line, text, size);
-}
+// One plan line as the table keeps it.
+struct storedline {
+    int depth;             // ft
+    std::int32_t runtime;  // minutes
+    char gas[17];
+};
 
-// Writes the text of a plan line, "<depth>ft / <run time>min <gas>" with the
-// depth right-aligned in at least 3 places and the run time in at least 2
-// (as printf's "%3dft / %2dmin %s"), cut to the 31 characters a line holds.
-// Returns its length.
-int planlinetext(char line[plan_width], int depth, std::int32_t runtime, const char* gas);
+class planstore {
+public:
+    // Empty, for a plan whose lines may use `slots` table lines, heading
+    // and the cut line among them.
+    explicit planstore(int slots) : room(slots - heading_lines) {}
+
+    // Keeps a plan line, or marks the plan cut once there is no room.
+    void add(int depth, std::int32_t runtime, const char (&gas)[17]);
+    void summarise(const plansummary& s)
+    {
+        made = s;
+        summarised = true;
+    }
+    void clear(int slots);
+
+    // The lines kept, and whether a cut line follows them.
+    int planlines() const { return kept; }
+    const storedline& line(int i) const { return rows[i]; }
+    bool cut() const { return over; }
+    // The summary, once made.
+    const plansummary* summary() const { return summarised ? &made : nullptr; }
+    // Lines of the table it stands for: heading, plan lines, cut, summary.
+    int tablelines() const;
+
+private:
+    storedline rows[plan_slots - heading_lines];
+    int room;  // table lines for plan lines and the cut line
+    int kept = 0;
+    bool over = false;
+    bool summarised = false;
+    plansummary made{};
+};

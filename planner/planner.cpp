@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "planner/windows.h"
+#include "tabletext/tablelines.h"
 
 planner::planner(divesession& dive, const char* namepass) : holdx(1), holdy(3), session(dive)
 {
@@ -40,13 +41,15 @@ int planner::mainmenu()
     }
 }
 
-// Writes a plan line the engine has just stored where the plan window's text
-// ends.
+// Writes a plan line the engine has just added where the plan window's text
+// ends, as the table has it.
 void planner::showline(const planevent& line)
 {
+    char text[plan_width];
+    planlinetext(text, line.depth, line.runtime, line.gas);
     planwindow();
     console::gotoxy(holdx, holdy);
-    console::print("%s\r\n", line.text);
+    console::print("%s\r\n", text);
     holdx = static_cast<std::int16_t>(console::wherex());
     holdy = static_cast<std::int16_t>(console::wherey());
     menuwindow();

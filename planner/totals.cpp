@@ -2,6 +2,7 @@
 #include "console/printer.h"
 #include "planner/planner.h"
 #include "planner/windows.h"
+#include "tabletext/tablelines.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ void planner::showpage(int from, int to)
     planwindow();
     console::clearwindow();
     for (int i = from; i < to; ++i)
-        console::print("%s\r\n", session.tableline(i));
+        console::print("%s\r\n", tableline(session.plan(), i).text);
     menuwindow();
 }
 
@@ -25,7 +26,7 @@ void planner::printplan()
     printer lpt;
     if (!lpt.open())
         return;
-    session.printedtable([&lpt](const char* line) { lpt.print("%s\n", line); });
+    printedtable(session.plan(), [&lpt](const char* line) { lpt.print("%s\n", line); });
     lpt.print("%c", 12);
     lpt.close();
 }

@@ -12,6 +12,7 @@
 #include "engine/settings.h"
 #include "models/stoplimit.h"
 #include "planning/scriptcheck.h"
+#include "tabletext/tablelines.h"
 
 namespace planning {
 
@@ -52,6 +53,7 @@ public:
     runresult& result;
     std::vector<planrow>& rows;  // the plan's lines so far, with the gases as they were then
     std::vector<modelsample>& samples;
+    std::vector<divesegment>& timeline;  // the plan's segments so far
     std::vector<std::string>& spare;
     std::size_t made = 0;       // tables finished
     bool segments = false;      // the plan holds a bottom segment
@@ -61,11 +63,29 @@ public:
     bool toomany = false;       // the plan passed most_plan_samples
 
     session(const settings& chosen, const startchoice& start, runresult& into, std::vector<planrow>& lines,
-            std::vector<modelsample>& kept, std::vector<std::string>& room)
-        : set(chosen), dive(start), result(into), rows(lines), samples(kept), spare(room)
+            std::vector<modelsample>& kept, std::vector<divesegment>& segments, std::vector<std::string>& room)
+        : set(chosen), dive(start), result(into), rows(lines), samples(kept), timeline(segments), spare(room)
     {
         rows.clear();
         samples.clear();
+        timeline.clear();
+    }
+
+    // Called by the engine for every segment of the plan and, when the run
+    // samples, for the model through it.
+    void operator()(const divesegment& s)
+    {
+        if (timeline.size() == most_plan_segments)
+            toolong = true;
+        else
+            timeline.push_back(s);
+    }
+    void operator()(const modelsample& s)
+    {
+        if (samples.size() == most_plan_samples)
+            toomany = true;
+        else
+            samples.push_back(s);
     }
 
     // Called by the engine for every plan line, as the screen shows it.
@@ -97,12 +117,14 @@ public:
             result.tables.emplace_back();
         plantable& table = result.tables[made++];
         std::size_t lines = 0;
-        dive.printedtable([&](const char* text) { setline(&table.text, lines++, text, &spare); });
+        printedtable(dive.plan(), [&](const char* text) { setline(&table.text, lines++, text, &spare); });
         cutlines(&table.text, lines, &spare);
         std::swap(table.rows, rows);
         rows.clear();
         std::swap(table.samples, samples);
         samples.clear();
+        std::swap(table.timeline, timeline);
+        timeline.clear();
         gasvolume volumes[9];
         const int used = dive.gasvolumes(volumes);
         table.gases.resize(static_cast<std::size_t>(used));
@@ -217,6 +239,7 @@ public:
         dive.reset();
         rows.clear();
         samples.clear();
+        timeline.clear();
         segments = false;
         return true;
     }
@@ -238,14 +261,7 @@ public:
 
     void run(const std::vector<directive>& steps, int lastline, bool sampled)
     {
-        const auto keep = [this](const modelsample& s) {
-            if (samples.size() == most_plan_samples)
-                toomany = true;
-            else
-                samples.push_back(s);
-        };
-        if (sampled)
-            dive.watch(keep);
+        dive.follow(*this, sampled);
         for (const directive& d : steps) {
             atline = lineof(d);
             if (!std::visit([this](const auto& each) { return play(each); }, d))
@@ -282,7 +298,7 @@ runresult& runner::run(const planscript& script, bool sampled)
     const biaschoice chosen = biases[set.biasindex];
     const startchoice start{sacrate_for(set.rateindex), set.model, chosen.bias, set.po2set ? set.po2 : chosen.maxo2,
                             planrules{set.descent, set.ascent, set.gflow, set.gfhigh}};
-    session one(set, start, result, rows, samples, spare);
+    session one(set, start, result, rows, samples, timeline, spare);
     one.run(script.steps, script.lastline, sampled);
     return result;
 }

@@ -27,6 +27,7 @@ private:
     runresult result;
     std::vector<planrow> rows;
     std::vector<modelsample> samples;
+    std::vector<divesegment> timeline;
     std::vector<std::string> spare;  // printer's lines beyond a shorter table's
 };
 

@@ -60,6 +60,9 @@ constexpr int most_feet_or_minutes = 9999;
 // A plan that passes either is refused at the directive that passes it.
 constexpr std::size_t most_plan_lines = 10000;
 constexpr std::size_t most_plan_samples = 10000;
+// Each line's travel, gas switch and the line itself, and the travel to the
+// surface and the surface.
+constexpr std::size_t most_plan_segments = 3 * most_plan_lines + 2;
 
 // The directives after the settings, each with the line of the file it
 // came from; a slot is 0..8 for a..i.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/modelsample.h"
+#include "engine/timeline.h"
 #include "planning/cylinders.h"
 #include "planning/script.h"
 
@@ -50,6 +51,7 @@ struct plantable {
     int line = 0;                   // the `table` that ended it, or the file's last line
     gassetup carried;               // the cylinders, reserve and minimum gas as the plan ends
     std::vector<modelsample> samples;  // the model through the plan, when the run sampled it
+    std::vector<divesegment> timeline; // the plan segment by segment, to the surface
 };
 
 // What running a script gives: its tables in order, or where it stopped.

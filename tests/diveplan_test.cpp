@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/divesession.h"
+#include "tabletext/tablelines.h"
 #include "engine/gaslist.h"
 #include "engine/mixsetup.h"
 #include "engine/stopgas.h"
@@ -25,7 +26,7 @@ using lines = std::vector<std::string>;
 struct engine {
     divesession dive;
     lines seen;
-    std::vector<planevent> rows;  // the events, their text pointers cleared
+    std::vector<planevent> rows;  // the events
 
     engine(int compartments, float rate, float bias, float maxo2) : dive(startchoice{rate, compartments, bias, maxo2})
     {
@@ -33,16 +34,17 @@ struct engine {
     auto sink()
     {
         return [this](const planevent& line) {
-            seen.emplace_back(line.text);
+            char text[plan_width];
+            planlinetext(text, line.depth, line.runtime, line.gas);
+            seen.emplace_back(text);
             rows.push_back(line);
-            rows.back().text = nullptr;
         };
     }
     lines store() const
     {
         lines stored;
         for (int i = 0; i < dive.tablelines(); ++i)
-            stored.emplace_back(dive.tableline(i));
+            stored.emplace_back(tableline(dive.plan(), i).text);
         return stored;
     }
     int rowcount() const { return static_cast<int>(rows.size()); }
@@ -104,7 +106,7 @@ TEST(Diveplan, SixteenCompartmentDive)
     EXPECT_STREQ(e.rows[4].gas, "100% O2");
     // The printed table: the warning, an empty line, then the store.
     lines printed;
-    e.dive.printedtable([&printed](const char* line) { printed.emplace_back(line); });
+    printedtable(e.dive.plan(), [&printed](const char* line) { printed.emplace_back(line); });
     lines want{"This dive table is experimental", "and potentially unsafe", ""};
     for (const std::string& line : e.store())
         want.push_back(line);
@@ -178,16 +180,16 @@ TEST(Diveplan, CutStoreKeepsCounting)
     ASSERT_EQ(e.seen.size(), 90u);
     EXPECT_EQ(e.seen[89], "  0ft / 90min Air");
     EXPECT_EQ(e.dive.tablelines(), 88);
-    EXPECT_STREQ(e.dive.tableline(86), "  0ft / 85min Air");
-    EXPECT_STREQ(e.dive.tableline(87), "*** plan cut: too many lines");
+    EXPECT_STREQ(tableline(e.dive.plan(), 86).text, "  0ft / 85min Air");
+    EXPECT_STREQ(tableline(e.dive.plan(), 87).text, "*** plan cut: too many lines");
     EXPECT_EQ(e.rowcount(), 90);
     expectline(e.rows[85], 0, 86, 1, 0, false);
     expectline(e.rows.back(), 0, 90, 1, 0, false);
     ASSERT_TRUE(e.dive.summary());
     // 90 min at 1 atm and 0.4 cu ft/min; a PO2 of 0.21 gives no dose.
     EXPECT_EQ(e.dive.tablelines(), 92);
-    EXPECT_STREQ(e.dive.tableline(90), "              Air -  36cuft");
-    EXPECT_STREQ(e.dive.tableline(91), "  CNS Oxygen Dose = 0%");
+    EXPECT_STREQ(tableline(e.dive.plan(), 90).text, "              Air -  36cuft");
+    EXPECT_STREQ(tableline(e.dive.plan(), 91).text, "  CNS Oxygen Dose = 0%");
 }
 
 // A line longer than the 31 characters a plan line holds is cut, for the
@@ -197,7 +199,7 @@ TEST(Diveplan, LongLineIsCutAlike)
     engine e(16, 1.0f, 1.0f, 1.6f);
     e.dive.segment(7, 9999, 9999, e.sink());
     EXPECT_EQ(e.seen, lines{"9999ft / 9999min TMX 17%O2/17%H"});
-    EXPECT_STREQ(e.dive.tableline(2), "9999ft / 9999min TMX 17%O2/17%H");
+    EXPECT_STREQ(tableline(e.dive.plan(), 2).text, "9999ft / 9999min TMX 17%O2/17%H");
 }
 
 // Run times past four digits widen the line, in the sink as in the store.
@@ -207,7 +209,7 @@ TEST(Diveplan, RunTimePastFourDigits)
     e.dive.segment(0, 0, 9999, e.sink());
     e.dive.segment(5, 0, 2, e.sink());
     EXPECT_EQ(e.seen, (lines{"  0ft / 9999min Air", "  0ft / 10001min Nitrox 50"}));
-    EXPECT_STREQ(e.dive.tableline(3), "  0ft / 10001min Nitrox 50");
+    EXPECT_STREQ(tableline(e.dive.plan(), 3).text, "  0ft / 10001min Nitrox 50");
 }
 
 // The text of a plan line: depths of 1 to 4 digits in at least 3 places,
@@ -261,8 +263,8 @@ TEST(Diveplan, ResetStartsAnEmptyPlanOnTheSameGases)
     e.dive.reset();
     EXPECT_EQ(e.dive.tablelines(), 2);
     EXPECT_EQ(e.dive.runtime(), 0);
-    EXPECT_STREQ(e.dive.tableline(0), "Dive plan");
-    EXPECT_STREQ(e.dive.tableline(1), "--------------------");
+    EXPECT_STREQ(tableline(e.dive.plan(), 0).text, "Dive plan");
+    EXPECT_STREQ(tableline(e.dive.plan(), 1).text, "--------------------");
     EXPECT_EQ(e.dive.bottomgas(), 1) << "the bottom gas stays";
     EXPECT_EQ(e.dive.ceiling(), 0.0f);
     for (const mix& gas : std::span(sessionprobe::gases(e.dive), 9)) {
@@ -271,7 +273,7 @@ TEST(Diveplan, ResetStartsAnEmptyPlanOnTheSameGases)
     }
     EXPECT_STREQ(e.dive.gas(1).mixname, "Nitrox 27");
     e.dive.segment(0, 100, 10, e.sink());
-    EXPECT_STREQ(e.dive.tableline(2), "100ft / 10min Air");
+    EXPECT_STREQ(tableline(e.dive.plan(), 2).text, "100ft / 10min Air");
     expectline(e.rows.back(), 100, 10, 10, 0, false);
 }
 

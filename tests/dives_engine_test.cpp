@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/divesession.h"
+#include "tabletext/tablelines.h"
 #include "engine/mixsetup.h"
 #include "engine/settings.h"
 #include "planfile/parse.h"
@@ -38,7 +39,7 @@ std::vector<tablelines> enginetables(const planning::planscript& script)
         if (!dive.summary())
             return false;
         tablelines& t = tables.emplace_back();
-        dive.printedtable([&t](const char* line) { t.emplace_back(line); });
+        printedtable(dive.plan(), [&t](const char* line) { t.emplace_back(line); });
         dive.reset();
         segments = false;
         return true;

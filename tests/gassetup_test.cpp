@@ -240,7 +240,7 @@ TEST(GasSetup, EditedGasIsJudgedByItsOwnCoefficients)
     ASSERT_TRUE(b.body16().weighed.of(b.m()[0].n2, b.m()[0].he));
     expectcoefficients(b.m()[0], 40.0, 50.0);
     EXPECT_EQ(script::rowtext(20, 22, 47), padded("Ceiling=6.89ft", 26));
-    EXPECT_STREQ(b.dive->tableline(2), " 30ft / 600min TMX 10%O2/50%He");
+    EXPECT_STREQ(tableline(b.dive->plan(), 2).text, " 30ft / 600min TMX 10%O2/50%He");
 }
 
 TEST(GasSetup, EditKeepsVolumeDoseAndRate)
@@ -249,9 +249,9 @@ TEST(GasSetup, EditKeepsVolumeDoseAndRate)
     // gas and reported under its new name; the stored plan line keeps the old.
     session16 b;
     EXPECT_EQ(b.run("la100\r10\rgan32\r0\rxP"), 2);
-    EXPECT_STREQ(b.dive->tableline(2), "100ft / 10min Air");
-    EXPECT_STREQ(b.dive->tableline(5), "        Nitrox 32 -  40cuft");
-    EXPECT_STREQ(b.dive->tableline(6), "  CNS Oxygen Dose = 2%");
+    EXPECT_STREQ(tableline(b.dive->plan(), 2).text, "100ft / 10min Air");
+    EXPECT_STREQ(tableline(b.dive->plan(), 5).text, "        Nitrox 32 -  40cuft");
+    EXPECT_STREQ(tableline(b.dive->plan(), 6).text, "  CNS Oxygen Dose = 2%");
     // 10 min at 1 + 100 / 33 atm; PO2 0.846 atm, band 12, 0.0024 a minute.
     EXPECT_EQ(b.m()[0].cuft, 40.3030319f);
     EXPECT_FLOAT_EQ(b.m()[0].cnsdose, 0.024f);

@@ -20,6 +20,7 @@
 #include "writers/text.h"
 #include "tests/binary.h"
 #include "tests/plantext.h"
+#include "tests/samerows.h"
 
 namespace {
 
@@ -36,20 +37,7 @@ planscript script(const std::string& text)
 void expectsame(const plantable& a, const plantable& b)
 {
     EXPECT_EQ(a.text, b.text);
-    ASSERT_EQ(a.rows.size(), b.rows.size());
-    for (std::size_t i = 0; i < a.rows.size(); ++i) {
-        const planning::planrow &x = a.rows[i], &y = b.rows[i];
-        EXPECT_EQ(x.depth, y.depth);
-        EXPECT_EQ(x.runtime, y.runtime);
-        EXPECT_EQ(x.minutes, y.minutes);
-        EXPECT_EQ(x.slot, y.slot);
-        EXPECT_EQ(x.gas, y.gas);
-        EXPECT_EQ(x.o2, y.o2);
-        EXPECT_EQ(x.he, y.he);
-        EXPECT_EQ(x.stop, y.stop);
-        EXPECT_EQ(x.line, y.line);
-        EXPECT_EQ(x.travel, y.travel);
-    }
+    expectsamerows(a.rows, b.rows);
     ASSERT_EQ(a.gases.size(), b.gases.size());
     for (std::size_t i = 0; i < a.gases.size(); ++i) {
         EXPECT_EQ(a.gases[i].slot, b.gases[i].slot);

@@ -256,6 +256,20 @@ TEST(Profile, MarkupInNamesIsEscaped)
     plan.table.given.model = 16;
     plan.table.rows.push_back(planning::planrow{100, 20, 20, 0, name, 0.21f, 0.0f, false, 1, 0.0});
     plan.table.rows.push_back(planning::planrow{10, 25, 5, 0, name, 0.21f, 0.0f, true, 2, 0.0});
+    // The same plan segment by segment, without travel rates: the depths
+    // change at once.
+    const auto segment = [&plan, &name](segmentkind kind, double start, double end, int from, int to, int printed) {
+        divesegment s{kind, {start}, {end}, units::depth::feet(from), units::depth::feet(to), 0, 0.21f, 0.0f, 0.79f, {},
+                      printed};
+        name.copy(s.gas, sizeof s.gas - 1);
+        plan.table.timeline.push_back(s);
+    };
+    segment(segmentkind::descent, 0.0, 0.0, 0, 100, 0);
+    segment(segmentkind::level, 0.0, 1200.0, 100, 100, 20);
+    segment(segmentkind::ascent, 1200.0, 1200.0, 100, 10, 20);
+    segment(segmentkind::stop, 1200.0, 1500.0, 10, 10, 25);
+    segment(segmentkind::ascent, 1500.0, 1500.0, 10, 0, 25);
+    segment(segmentkind::surface, 1500.0, 1500.0, 0, 0, 25);
     plan.table.text = {"Dive plan", "100ft / 20min " + name};
     plan.warnings = {"gas " + name + " too rich"};
     planning::tableout other = plan;

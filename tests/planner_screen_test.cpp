@@ -55,8 +55,8 @@ TEST(PlannerScreen, ConstructionWipesTheDialogueAndDrawsHeaderAndEmptyGraphInWhi
     EXPECT_EQ(d.runtime(), 0);
     EXPECT_EQ(p.holdx, 1);
     EXPECT_EQ(p.holdy, 3);
-    EXPECT_STREQ(d.tableline(0), "Dive plan");
-    EXPECT_STREQ(d.tableline(1), "--------------------");
+    EXPECT_STREQ(tableline(d.plan(), 0).text, "Dive plan");
+    EXPECT_STREQ(tableline(d.plan(), 1).text, "--------------------");
     // Before any segment the ascent falls back on the first gas.
     EXPECT_EQ(d.bottomgas(), 0);
     EXPECT_STREQ(p.name, "Freeware Version");
@@ -184,7 +184,7 @@ TEST(PlanReset, EmptiesALoadedPlanModelAndGasesButKeepsTheBottomGas)
     EXPECT_EQ(next.run(dive + "rla30\r10\r"), 2);
     EXPECT_EQ(script::rowtext(3, 49, 80), padded(" 30ft / 10min Air", plan_window_width));
     EXPECT_EQ(script::rowtext(4, 49, 80), std::string(plan_window_width, ' '));
-    EXPECT_STREQ(next.dive->tableline(2), " 30ft / 10min Air");
+    EXPECT_STREQ(tableline(next.dive->plan(), 2).text, " 30ft / 10min Air");
 }
 
 TEST(PlanReset, TheNextAscentStillMarksTheLastSegmentsGas)
@@ -221,7 +221,7 @@ TEST_P(PlanWindowScroll, ShowsTheLast24LinesOfHeaderAndPlan)
     expectscreen(mainmenurows(), emptygraph(16), plan);
     EXPECT_EQ(s.plan->holdx, 1);
     EXPECT_EQ(s.plan->holdy, segments >= 22 ? 25 : segments + 3);
-    EXPECT_STREQ(s.dive->tableline(0), "Dive plan");
+    EXPECT_STREQ(tableline(s.dive->plan(), 0).text, "Dive plan");
     EXPECT_EQ(s.dive->tablelines(), segments + 2);
 }
 
@@ -243,8 +243,8 @@ TEST(PlanStore, LinesPastTheStoreAreShownAndTimedWithACutMarkerStored)
     EXPECT_EQ(p.runtime(), segments);
     EXPECT_EQ(p.tablelines(), 88) << "the last 12 lines stay free for the summary";
     for (int i = 0; i < 87; ++i)
-        EXPECT_STREQ(p.tableline(i), all[static_cast<std::size_t>(i)].c_str()) << "line " << i;
-    EXPECT_STREQ(p.tableline(87), "*** plan cut: too many lines");
+        EXPECT_STREQ(tableline(p.plan(), i).text, all[static_cast<std::size_t>(i)].c_str()) << "line " << i;
+    EXPECT_STREQ(tableline(p.plan(), 87).text, "*** plan cut: too many lines");
 
     windowrows plan{};
     for (std::size_t i = 0; i < 24; ++i)
@@ -268,8 +268,8 @@ TEST(Plan12Session, SegmentAndClearingAscentShowTwelveCompartments)
 
     const divesession& p = *s.dive;
     ASSERT_EQ(p.tablelines(), 4);
-    EXPECT_STREQ(p.tableline(2), "100ft / 20min Air");
-    EXPECT_STREQ(p.tableline(3), " 10ft / 21min Air");
+    EXPECT_STREQ(tableline(p.plan(), 2).text, "100ft / 20min Air");
+    EXPECT_STREQ(tableline(p.plan(), 3).text, " 10ft / 21min Air");
     EXPECT_EQ(p.runtime(), 21);
     EXPECT_EQ(s.dive->ceiling(), 0.0f);
     expectscreen(mainmenurows(),

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/divesession.h"
+#include "tabletext/tablelines.h"
 #include "engine/gaslist.h"
 #include "models/tiss16.h"
 #include "planner/planner.h"
@@ -190,5 +191,5 @@ inline void expectstore(const divesession& d, const std::vector<std::string>& li
 {
     ASSERT_EQ(d.tablelines(), static_cast<int>(lines.size()));
     for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(d.tableline(static_cast<int>(i)), lines[i]) << "plan line " << i;
+        EXPECT_EQ(tableline(d.plan(), static_cast<int>(i)).text, lines[i]) << "plan line " << i;
 }

@@ -11,8 +11,16 @@
 #include <vector>
 
 #include "engine/divesession.h"
+#include "tabletext/tablelines.h"
 
 namespace {
+
+// Keeps the model's samples of a followed plan; its segments go unread.
+struct follower {
+    std::vector<modelsample>* samples;
+    void operator()(const divesegment&) const {}
+    void operator()(const modelsample& s) const { samples->push_back(s); }
+};
 
 struct samplecase {
     const char* name;
@@ -43,12 +51,14 @@ planned plan(const samplecase& c, bool sampled)
 {
     planned p;
     divesession dive(startchoice{0.5f, c.compartments, 1.0f, 1.6f, c.rules});
-    const auto keep = [&p](const modelsample& s) { p.samples.push_back(s); };
+    follower keep{&p.samples};
     if (sampled)
-        dive.watch(keep);
+        dive.follow(keep, true);
     const auto sink = [&p](const planevent& l) {
         p.lines.push_back(l);
-        p.texts.emplace_back(l.text);
+        char text[plan_width];
+        planlinetext(text, l.depth, l.runtime, l.gas);
+        p.texts.emplace_back(text);
     };
     EXPECT_TRUE(dive.segment(0, 130, 25, sink));
     EXPECT_TRUE(dive.segment(0, 60, 10, sink));
@@ -57,7 +67,7 @@ planned plan(const samplecase& c, bool sampled)
     marks[5] = marks[8] = 1;
     EXPECT_TRUE(dive.ascent(marks, sink));
     EXPECT_TRUE(dive.summary());
-    dive.printedtable([&p](const char* line) { p.table.emplace_back(line); });
+    printedtable(dive.plan(), [&p](const char* line) { p.table.emplace_back(line); });
     for (int i = 0; i < dive.compartments(); ++i)
         p.loads.push_back(dive.compartmentload(i));
     p.cns = dive.cnsdose();
@@ -137,8 +147,8 @@ TEST(Sampler, AMinuteOfALevelIsThatLevelCutShort)
     for (const int compartments : {16, 12}) {
         std::vector<modelsample> samples;
         divesession dive(startchoice{0.5f, compartments, 1.0f, 1.6f});
-        const auto keep = [&samples](const modelsample& s) { samples.push_back(s); };
-        dive.watch(keep);
+        follower keep{&samples};
+        dive.follow(keep, true);
         ASSERT_TRUE(dive.segment(0, 130, 25, [](const planevent&) {}));
         ASSERT_EQ(samples.size(), 25u);
         for (const int k : {1, 7, 24, 25}) {
@@ -165,8 +175,8 @@ TEST(Sampler, TravelIsSampledAlongTheWay)
     std::vector<modelsample> samples;
     startchoice choice{0.5f, 16, 1.0f, 1.6f, planrules{60, 30, 30, 70}};
     divesession dive(choice);
-    const auto keep = [&samples](const modelsample& s) { samples.push_back(s); };
-    dive.watch(keep);
+    follower keep{&samples};
+    dive.follow(keep, true);
     const auto none = [](const planevent&) {};
     ASSERT_TRUE(dive.segment(0, 130, 25, none));
     std::int16_t marks[9];

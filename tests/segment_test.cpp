@@ -49,7 +49,7 @@ TEST_P(SegmentDialogue, ShowsGasPromptsAndPlanLineAndLoadsTheModel)
     EXPECT_EQ(s.start(c.keys, [](auto& p) { p.load(); }), -1) << "load waited for more keys";
     EXPECT_EQ(script::keysleft(), 0u);
     expectmenuandplan(segmentdialogue(c.below), planrows({c.line}));
-    EXPECT_STREQ(s.dive->tableline(2), c.line);
+    EXPECT_STREQ(tableline(s.dive->plan(), 2).text, c.line);
     EXPECT_EQ(s.dive->tablelines(), 3);
     expectloads(s, {{c.depth, c.time, s.dive->bottomgas()}});
 }
@@ -99,7 +99,7 @@ TEST_P(SegmentPlanLine, ShowsAndStoresTheRunTime)
     expectmenuandplan(mainmenurows(), planrows(c.lines));
     ASSERT_EQ(s.dive->tablelines(), 2 + static_cast<int>(c.lines.size()));
     for (std::size_t i = 0; i < c.lines.size(); ++i)
-        EXPECT_EQ(s.dive->tableline(2 + i), c.lines[i]);
+        EXPECT_EQ(tableline(s.dive->plan(), 2 + i).text, c.lines[i]);
     EXPECT_EQ(s.dive->runtime(), c.runtime);
     EXPECT_EQ(s.plan->holdy, 3 + static_cast<int>(c.lines.size())) << "one screen row per line";
 }

@@ -5,8 +5,8 @@
 #include "engine/divesession.h"
 
 struct sessionprobe {
-    static mix* gases(divesession& d) { return d.gases; }
+    static mix* gases(divesession& d) { return d.now.gases; }
     // The model of the session's own compartment count.
-    static tiss16& model16(divesession& d) { return *d.model.sixteen(); }
-    static tiss12& model12(divesession& d) { return d.model.twelve(); }
+    static tiss16& model16(divesession& d) { return *d.now.model.sixteen(); }
+    static tiss12& model12(divesession& d) { return d.now.model.twelve(); }
 };

@@ -40,7 +40,7 @@ void expectpage(const divesession& d, int from, int to)
 {
     for (int row = 1; row <= cellscreen::height; ++row) {
         const int line = from + row - 1;
-        const std::string expected = line < to ? padded(d.tableline(line), 32) : std::string(32, ' ');
+        const std::string expected = line < to ? padded(tableline(d.plan(), line).text, 32) : std::string(32, ' ');
         EXPECT_EQ(planrow(row), expected) << "plan window row " << row;
         for (int col = 49; col <= 80; ++col) {
             const screencell& cell = console::screen().at(col, row);
@@ -145,7 +145,7 @@ TEST_P(DoseSum, OnlyGasesWithVolumeCountAsAWholePercentage)
     }
     s.run("P");
     ASSERT_EQ(s.dive->tablelines(), 5 + c.gaslines);
-    EXPECT_STREQ(s.dive->tableline(s.dive->tablelines() - 1), c.doseline);
+    EXPECT_STREQ(tableline(s.dive->plan(), s.dive->tablelines() - 1).text, c.doseline);
     EXPECT_EQ(planrow(s.dive->tablelines()), padded(c.doseline, 32));
 }
 
@@ -164,7 +164,7 @@ TEST(Totals, OverlongGasLineIsCutToTheLineWidth)
     session16 s;
     s.m()[0].cuft = 12345678.0f;
     s.run("P");
-    EXPECT_STREQ(s.dive->tableline(4), "              Air - 12345678cuf");
+    EXPECT_STREQ(tableline(s.dive->plan(), 4).text, "              Air - 12345678cuf");
     EXPECT_EQ(planrow(5), padded("              Air - 12345678cuf", 32));
 }
 
@@ -192,7 +192,7 @@ TEST(Totals, SummaryIsCompleteAfterAnOverlongPlan)
                              // Ten minutes each of PO2 1.0 (0.0033/min) and 0.6 (0.0014/min).
                              "  CNS Oxygen Dose = 5%"};
     for (int i = 0; i < 12; ++i)
-        EXPECT_STREQ(s.dive->tableline(88 + i), summary[i]) << "line " << 88 + i;
+        EXPECT_STREQ(tableline(s.dive->plan(), 88 + i).text, summary[i]) << "line " << 88 + i;
     expectpage(*s.dive, 76, 100);
 }
 

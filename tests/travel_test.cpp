@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/divesession.h"
+#include "tabletext/tablelines.h"
 #include "models/tiss12.h"
 #include "models/tiss16.h"
 
@@ -152,7 +153,7 @@ TEST(Travel, APlanWithoutSegmentsSurfacesAtOnceOnTheFirstGas)
     divesession* dive = new (storage) divesession(startchoice{0.5f, 16, 1.0f, 1.6f, planrules{0, 30, 0, 0}});
     ASSERT_TRUE(dive->summary());
     std::vector<std::string> lines;
-    dive->printedtable([&lines](const char* line) { lines.emplace_back(line); });
+    printedtable(dive->plan(), [&lines](const char* line) { lines.emplace_back(line); });
     dive->~divesession();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Surface at 0 min"), lines.end());
     EXPECT_EQ(lines.back(), "  CNS Oxygen Dose = 0%");

@@ -33,29 +33,40 @@ diveprofile profileof(const plantable& table)
         bool switched;
     };
     const settings& set = table.given;
-    std::size_t gas = 0;
+    std::size_t gas = 0;  // the line whose gas is breathed
+    const divesegment* breathed = nullptr;
     std::vector<exact> timed{{0.0, 0, gas, true}};
-    double now = 0.0;
-    int depth = 0;
-    for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        const planrow& r = table.rows[i];
-        const planrow& breathed = table.rows[gas];
-        const bool switched = r.slot != breathed.slot || r.gas != breathed.gas || r.o2 != breathed.o2 ||
-                              r.he != breathed.he;
-        // A level's minutes hold the travel to it; a stop's are the time held
-        // after it.
-        const double added = addedtravel(set, depth, r.depth);
-        const double arrival = now + added + r.travel * 60.0;
-        const double end = r.stop ? arrival + r.minutes * 60.0 : now + added + r.minutes * 60.0;
-        if (switched)
-            gas = i;
-        timed.push_back({arrival, r.depth, gas, switched});
-        timed.push_back({end, r.depth, gas, false});
-        now = end;
-        depth = r.depth;
+    // The travel the plan's rates leave out, and the lines read so far.
+    double added = 0.0;
+    std::size_t lines = 0;
+    for (const divesegment& s : table.timeline) {
+        const int from = static_cast<int>(s.from.infeet()), to = static_cast<int>(s.to.infeet());
+        switch (s.kind) {
+        case segmentkind::descent:
+        case segmentkind::ascent:
+            added += addedtravel(set, from, to);
+            break;
+        case segmentkind::level:
+        case segmentkind::stop: {
+            const divesegment& b = breathed != nullptr ? *breathed : s;
+            const bool switched =
+                s.slot != b.slot || std::string_view(s.gas) != std::string_view(b.gas) || s.o2 != b.o2 || s.he != b.he;
+            if (switched || breathed == nullptr) {
+                gas = lines;
+                breathed = &s;
+            }
+            timed.push_back({s.start.seconds + added, to, gas, switched});
+            timed.push_back({s.end.seconds + added, to, gas, false});
+            ++lines;
+            break;
+        }
+        case segmentkind::surface:
+            timed.push_back({s.end.seconds + added, 0, gas, false});
+            break;
+        case segmentkind::gasswitch:
+            break;
+        }
     }
-    const int up = set.ascent > 0 ? set.ascent : logbook_ascent;
-    timed.push_back({now + depth * 60.0 / up, 0, gas, false});
 
     diveprofile p;
     for (const exact& e : timed) {

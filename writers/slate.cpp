@@ -1,7 +1,6 @@
 #include "writers/slate.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
@@ -35,18 +34,11 @@ std::string padleft(const std::string& text, std::size_t width)
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
-// The run time at the surface: the summary's "Surface at N min" when the
-// plan has an ascent rate, the last line's run time otherwise.
+// The run time at the surface, as the table prints it: with an ascent rate
+// the summary's "Surface at N min", otherwise the last line's run time.
 int surfaceof(const plantable& t)
 {
-    constexpr std::string_view surface = "Surface at ";
-    for (const std::string& line : t.text) {
-        int minutes = 0;
-        if (line.starts_with(surface) &&
-            std::from_chars(line.data() + surface.size(), line.data() + line.size(), minutes).ec == std::errc())
-            return minutes;
-    }
-    return t.rows.empty() ? 0 : t.rows.back().runtime;
+    return t.timeline.empty() ? 0 : t.timeline.back().printed;
 }
 
 // One table's column: its title, a line per plan line ("DEPTHft RUNTIME'"

@@ -59,24 +59,55 @@ struct point {
     double feet;
 };
 
-// The profile: the surface at 0, then each line reached (its run time less
-// the minutes held there) and left (its run time), then the surface; the
-// travel between them is the slope from one to the next, a vertical edge
-// when it takes no time.
+// The profile, on the run times the table prints: the surface at 0, then
+// each line reached (its run time less the minutes held there) and left
+// (its run time), then the surface after the travel up to it; the travel
+// between them is the slope from one to the next, a vertical edge when it
+// takes no time.
 std::vector<point> profileof(const plantable& t)
 {
     std::vector<point> points{{0.0, 0.0}};
     double end = 0.0;
-    for (const planrow& r : t.rows) {
-        const double held = r.stop ? r.minutes : r.minutes - r.travel;
-        points.push_back({r.runtime - held, static_cast<double>(r.depth)});
-        points.push_back({static_cast<double>(r.runtime), static_cast<double>(r.depth)});
-        end = r.runtime;
-    }
-    if (!t.rows.empty()) {
-        if (t.given.ascent > 0)
-            end += static_cast<double>(t.rows.back().depth) / t.given.ascent;
-        points.push_back({end, 0.0});
+    double travel = 0.0;         // minutes of the travel before the line being read
+    units::duration linestart;   // its first segment's start
+    bool online = false, lines = false;
+    for (const divesegment& s : t.timeline) {
+        if (!online) {
+            linestart = s.start;
+            travel = 0.0;
+            online = true;
+        }
+        switch (s.kind) {
+        case segmentkind::descent:
+        case segmentkind::ascent: {
+            // The minutes the plan line has for it: its feet at the plan's rate.
+            const int rate = s.kind == segmentkind::descent ? t.given.descent : t.given.ascent;
+            if (rate > 0)
+                travel = std::abs(s.to.infeet() - s.from.infeet()) / rate;
+            break;
+        }
+        case segmentkind::level:
+        case segmentkind::stop: {
+            // A stop holds its whole minutes; a level's whole minutes hold the
+            // travel to it.
+            const double held = s.kind == segmentkind::stop
+                                    ? std::round(s.end.inminutes() - s.start.inminutes())
+                                    : std::round(s.end.inminutes() - linestart.inminutes()) - travel;
+            const double depth = s.to.infeet();
+            points.push_back({s.printed - held, depth});
+            points.push_back({static_cast<double>(s.printed), depth});
+            end = s.printed;
+            online = false;
+            lines = true;
+            break;
+        }
+        case segmentkind::surface:
+            if (lines)
+                points.push_back({end + travel, 0.0});
+            break;
+        case segmentkind::gasswitch:
+            break;
+        }
     }
     return points;
 }

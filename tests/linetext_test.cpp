@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "engine/divesession.h"
-#include "engine/fixedtext.h"
+#include "tabletext/tablelines.h"
 #include "engine/settings.h"
+#include "tabletext/linetext.h"
+#include "tabletext/tablelines.h"
 #include "tests/sessionprobe.h"
 
 namespace {
@@ -146,9 +148,9 @@ struct format {
 constexpr format formats[] = {{"%2.1f", 2, 1, 1.0}, {"%3.0f", 3, 0, 1.0}, {"%.0f", 0, 0, 100.0},
                               {"%5.1f", 5, 1, -1.0}, {"%.0f", 0, 0, -1.0}};
 
-class FixedText : public ::testing::TestWithParam<family> {};
+class LineText : public ::testing::TestWithParam<family> {};
 
-TEST_P(FixedText, NumbersAsPrintfWritesThem)
+TEST_P(LineText, NumbersAsPrintfWritesThem)
 {
     const std::vector<double> values = GetParam().values();
     ASSERT_FALSE(values.empty());
@@ -157,26 +159,22 @@ TEST_P(FixedText, NumbersAsPrintfWritesThem)
             const double value = v * f.scale;
             char expected[400], written[400];
             std::snprintf(expected, sizeof expected, f.pattern, value);
-            fixedtext text(written, sizeof written);
-            if (f.decimals == 1)
-                text.fixed<1>(value, f.width);
-            else
-                text.fixed<0>(value, f.width);
+            linetext(written, sizeof written).fixed(value, f.decimals, f.width);
             if (std::strcmp(expected, written) != 0) {
                 ADD_FAILURE() << f.pattern << " of " << std::hexfloat << value << ": printf writes \"" << expected
-                              << "\", fixedtext \"" << written << "\"";
+                              << "\", linetext \"" << written << "\"";
                 return;
             }
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Summary, FixedText,
+INSTANTIATE_TEST_SUITE_P(Summary, LineText,
                          ::testing::Values(family{"Rates", rates}, family{"Ties", ties}, family{"Integers", integers},
                                            family{"Powers", powers}, family{"SmallFloats", smallfloats},
                                            family{"EveryExponent", everyexponent}, family{"Specials", specials}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FixedText, LongsAsPrintfWritesThem)
+TEST(LineText, LongsAsPrintfWritesThem)
 {
     std::vector<long> values = {0, LONG_MAX, LONG_MIN, LONG_MIN + 1};
     for (long p = 1; p <= LONG_MAX / 10; p *= 10)
@@ -184,12 +182,12 @@ TEST(FixedText, LongsAsPrintfWritesThem)
     for (const long v : values) {
         char expected[32], written[32];
         std::snprintf(expected, sizeof expected, "%ld", v);
-        fixedtext(written, sizeof written).number(v);
+        linetext(written, sizeof written).number(v);
         ASSERT_STREQ(written, expected) << v;
     }
 }
 
-TEST(FixedText, NamesRightAlignedAsPrintfWritesThem)
+TEST(LineText, NamesRightAlignedAsPrintfWritesThem)
 {
     const std::string name = "TMX 17%O2/17%He and more";
     for (std::size_t length = 0; length <= name.size(); ++length)
@@ -197,14 +195,14 @@ TEST(FixedText, NamesRightAlignedAsPrintfWritesThem)
             const std::string word = name.substr(0, length);
             char expected[64], written[64];
             std::snprintf(expected, sizeof expected, "%*s", width, word.c_str());
-            fixedtext(written, sizeof written).padded(word.c_str(), width);
+            linetext(written, sizeof written).padded(word.c_str(), width);
             ASSERT_STREQ(written, expected) << "\"" << word << "\" in " << width;
         }
 }
 
 // Every buffer size from 1 on: the same bytes as snprintf in the same
 // buffer, and none written past its end.
-TEST(FixedText, CutAsSnprintfCuts)
+TEST(LineText, CutAsSnprintfCuts)
 {
     for (const double value : {0.0, 7.5, 12345678.0, static_cast<double>(FLT_MAX), -HUGE_VAL})
         for (std::size_t size = 1; size <= 64; ++size) {
@@ -212,7 +210,7 @@ TEST(FixedText, CutAsSnprintfCuts)
             std::memset(expected, '#', sizeof expected);
             std::memset(written, '#', sizeof written);
             std::snprintf(expected, size, "%17s - %3.0fcuft (%ld)", "Nitrox 32", value, -1234567L);
-            fixedtext(written, size).padded("Nitrox 32", 17).word(" - ").fixed<0>(value, 3).word("cuft (").number(-1234567L).word(")");
+            linetext(written, size).padded("Nitrox 32", 17).word(" - ").fixed(value, 0, 3).word("cuft (").number(-1234567L).word(")");
             ASSERT_EQ(std::string(written, sizeof written), std::string(expected, sizeof expected))
                 << value << " in " << size << " bytes";
         }
@@ -258,7 +256,7 @@ TEST_P(SummaryLines, AsPrintfWroteThemForEveryRate)
         expected.push_back(printedline("  CNS Oxygen Dose = %.0f%%", static_cast<double>(dive.cnsdose()) * 100.0));
         ASSERT_EQ(dive.tablelines(), 2 + static_cast<int>(expected.size())) << "rate " << rate;
         for (std::size_t i = 0; i < expected.size(); ++i)
-            ASSERT_EQ(dive.tableline(2 + static_cast<int>(i)), expected[i]) << "rate " << rate << ", line " << i;
+            ASSERT_EQ(tableline(dive.plan(), 2 + static_cast<int>(i)).text, expected[i]) << "rate " << rate << ", line " << i;
     }
 }
 
@@ -300,7 +298,7 @@ TEST_P(SurfaceLine, RunTimeAsPrintfWroteIt)
     divesession dive(choice);
     ASSERT_TRUE(dive.segment(0, c.depth, c.time, [](const planevent&) {}));
     ASSERT_TRUE(dive.summary());
-    EXPECT_EQ(dive.tableline(3), printedline("Surface at %ld min", c.minutes));
+    EXPECT_EQ(tableline(dive.plan(), 3).text, printedline("Surface at %ld min", c.minutes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Summary, SurfaceLine,

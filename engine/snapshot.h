@@ -1,0 +1,40 @@
+// Everything a session's plan has come to, as a value: the model, the gases
+// with their volumes and doses, the run time, the depth, the gas breathed
+// and the plan store. The session hands one out and takes one back, so a
+// plan can go on from the same moment more than once (a contingency from
+// the end of the bottom time). Only a session of the same start-up's
+// answers can take it back.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/planstore.h"
+#include "gas/mixzhl.h"
+#include "gas/units.h"
+#include "models/tissuemodel.h"
+
+class snapshot {
+private:
+    friend class divesession;
+    // The tests' way to set up and read a state that no dialogue reaches.
+    friend struct sessionprobe;
+
+    snapshot(int compartments, float bias, int slots) : model(compartments, bias), store(slots) {}
+
+    mix gases[9];
+    tissuemodel model;
+    std::int32_t runminutes;   // as printed; 32 bits so that very long plans never wrap
+    // The run time exactly, with travel: whole minutes, and the feet
+    // travelled up and down at the ascent and descent rates besides.
+    std::int64_t wholeminutes;
+    std::int64_t feetup;
+    std::int64_t feetdown;
+    // The timeline's time now: each line's minutes and each travel's, in
+    // seconds, added as the plan goes.
+    units::duration clock;
+    int here;                  // ft
+    int breathing;             // the gas breathed now
+    std::int16_t lastmixpick;  // the bottom gas
+    std::int16_t firststop;    // ft, the first stop of the ascent with gradient factors
+    planstore store;
+};
