@@ -11,6 +11,7 @@
 // at the surface in litres; times in seconds; rates of depth per minute.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 namespace units {
