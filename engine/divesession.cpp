@@ -168,10 +168,10 @@ void divesession::emit(double runtime, int depth, const tissuemodel& m) const
 
 double divesession::traveltime(int from, int to) const
 {
-    const int rate = to > from ? chosen.rules.descent : chosen.rules.ascent;
-    if (rate <= 0 || from == to)
+    const units::rate r = units::rate::feetperminute(to > from ? chosen.rules.descent : chosen.rules.ascent);
+    if (!r.moves() || from == to)
         return 0.0;
-    return static_cast<double>(std::abs(to - from)) / static_cast<double>(rate);
+    return r.minutesbetween(units::depth::feet(from), units::depth::feet(to));
 }
 
 double divesession::travelto(int depth, bool timed)

@@ -8,7 +8,8 @@
 // metre (10000) are whole numbers of them: a depth typed in either unit is
 // held exactly, and read back in feet it is the very number the feet-based
 // models have always worked with. Pressures are absolute, in bar; volumes
-// at the surface in litres; times in seconds; rates of depth per minute.
+// at the surface in litres; times in seconds; rates as the depth covered in a
+// minute.
 #pragma once
 
 #include <compare>
@@ -66,6 +67,28 @@ struct duration {
     double seconds = 0.0;
     constexpr double inminutes() const { return seconds / seconds_per_minute; }
     static constexpr duration minutes(double m) { return duration{m * seconds_per_minute}; }
+};
+
+// A rate of depth change, held as the depth covered in a minute.
+class rate {
+public:
+    constexpr rate() = default;
+    static constexpr rate feetperminute(int ft) { return rate(depth::feet(ft)); }
+    static constexpr rate metresperminute(int m) { return rate(depth::metres(m)); }
+
+    constexpr bool moves() const { return perminute.tenthmm() > 0; }
+    // Minutes to cover the depth between `from` and `to`: the difference over
+    // the rate, both in tenths of a millimetre, so that whole feet at whole
+    // feet a minute give the very quotient of the feet themselves.
+    constexpr double minutesbetween(depth from, depth to) const
+    {
+        const std::int64_t apart = static_cast<std::int64_t>(to.tenthmm()) - from.tenthmm();
+        return static_cast<double>(apart < 0 ? -apart : apart) / static_cast<double>(perminute.tenthmm());
+    }
+
+private:
+    explicit constexpr rate(depth d) : perminute(d) {}
+    depth perminute;
 };
 
 // How a part of the program turns a depth of water into ambient pressure:

@@ -41,3 +41,25 @@ TEST(Units, VolumesPressuresAndTimesConvert)
     EXPECT_EQ(units::duration::minutes(2.5).seconds, 150.0);
     EXPECT_EQ(units::duration{90.0}.inminutes(), 1.5);
 }
+
+TEST(Units, TravelTakesTheDepthOverTheRate)
+{
+    using units::rate;
+    struct travelcase {
+        rate r;
+        depth from, to;
+        double minutes;
+    };
+    // Worked by hand: 100 ft at 30 ft/min is 10/3 min, to the nearest double;
+    // 45 m at 9 m/min is 5 min; 10 ft (3.048 m) at 9 m/min is 0.338666... min.
+    const travelcase cases[] = {
+        {rate::feetperminute(30), depth::feet(100), depth::feet(0), 3.3333333333333335},
+        {rate::feetperminute(60), depth::feet(0), depth::feet(130), 2.1666666666666665},
+        {rate::metresperminute(9), depth::metres(0), depth::metres(45), 5.0},
+        {rate::metresperminute(9), depth::feet(10), depth::feet(0), 0.33866666666666667},
+    };
+    for (const travelcase& c : cases)
+        EXPECT_EQ(c.r.minutesbetween(c.from, c.to), c.minutes);
+    EXPECT_FALSE(rate::feetperminute(0).moves());
+    EXPECT_TRUE(rate::metresperminute(1).moves());
+}
