@@ -117,7 +117,7 @@ TEST(JsonWriter, LaysOutNestedContainersAsTheDump)
                         {"empty", json::array()},
                         {"none", json::object()},
                         {"list", {1.5, "x", nullptr, true}},
-                        {"inner", {{"deep", {{"b", false}}}, {"raw", {1, 2}}}}};
+                        {"inner", {{"deep", {{"b", false}}}, {"pair", {1, 2}}}}};
     std::string out;
     writers::jsonwriter w(&out, 0);
     w.open('{');
@@ -147,8 +147,13 @@ TEST(JsonWriter, LaysOutNestedContainersAsTheDump)
     w.key("b");
     w.boolean(false);
     w.close('}');
-    w.key("raw");
-    w.raw("[\n  1,\n  2\n]");
+    w.key("pair");
+    w.open('[');
+    w.item();
+    w.number(1);
+    w.item();
+    w.number(2);
+    w.close(']');
     w.close('}');
     w.close('}');
     EXPECT_EQ(out, dumped(value));

@@ -207,14 +207,4 @@ void jsonwriter::stringitem(std::string_view text)
     out->append(line, length);
 }
 
-void jsonwriter::raw(std::string_view json)
-{
-    const int depth = level + opened;
-    for (const char c : json) {
-        *out += c;
-        if (c == '\n')
-            out->append(static_cast<std::size_t>(2 * depth), ' ');
-    }
-}
-
 }  // namespace writers

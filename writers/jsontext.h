@@ -110,10 +110,6 @@ public:
     void boolean(bool value) { out->append(value ? "true" : "false"); }
     void null() { out->append("null"); }
 
-    // Text that is already JSON, written at the current place: each of its
-    // line ends indented by the current level.
-    void raw(std::string_view json);
-
 private:
     static constexpr int deepest = 16;
     // Indentation beyond this many spaces is cut; no document nests so deep.
