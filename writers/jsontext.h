@@ -1,7 +1,8 @@
-// JSON written by hand into a reused buffer, byte for byte as nlohmann's
-// dump(2) writes the same values with error_handler_t::replace: members on
-// lines of their own indented two spaces a level, empty containers as {} and
-// [], strings escaped as the dump escapes them, numbers in its digits.
+// JSON written by hand into a reused buffer, laid out as nlohmann's dump(2)
+// lays out the same values with error_handler_t::replace: members on lines
+// of their own indented two spaces a level, empty containers as {} and [],
+// strings escaped as the dump escapes them. Numbers are in their shortest
+// digits, which the dump's are not always (2.414798, not 2.4147979999999998).
 #pragma once
 
 #include <algorithm>
@@ -19,7 +20,9 @@ namespace writers {
 // U+FFFD as the dump replaces it.
 void appendjsonstring(std::string* out, std::string_view text);
 
-// A double in the dump's digits (0.0, 0.16, 1e+20); null when not finite.
+// A double in the shortest digits that read back as it (std::to_chars), a
+// whole one with ".0" so that it reads as a decimal (0.0, 0.16, 3000.0,
+// 1e+20); null when not finite.
 void appendjsonnumber(std::string* out, double value);
 // The same into `digits`; the number of chars written.
 std::size_t jsondigits(char (&digits)[64], double value);
