@@ -194,6 +194,24 @@ TEST(JsonWriter, LaysOutNestedContainersAsTheDump)
     EXPECT_EQ(out, dumped(value));
 }
 
+// Each kind of value a member takes, a C string as a string, not as a bool.
+TEST(JsonWriter, WritesAMemberAsItsKeyAndValue)
+{
+    const char* const name = "Air";
+    std::string out;
+    writers::jsonwriter w(&out, 0);
+    w.open('{');
+    w.member("n", 3);
+    w.member("d", 1.5);
+    w.member("f", 0.21f);
+    w.member("b", false);
+    w.member("s", std::string_view("x\"y"));
+    w.member("c", name);
+    w.close('}');
+    EXPECT_EQ(out, "{\n  \"n\": 3,\n  \"d\": 1.5,\n  \"f\": 0.21,\n  \"b\": false,\n  \"s\": \"x\\\"y\",\n"
+                   "  \"c\": \"Air\"\n}");
+}
+
 TEST(JsonWriter, IndentsByTheDepthItStartsAt)
 {
     std::string out;

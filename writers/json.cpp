@@ -29,26 +29,16 @@ void cylinderlist(jsonwriter& w, const gasplan& plan)
     for (const cylinderplan& c : plan.cylinders) {
         w.item();
         w.open('{');
-        w.key(cylinderkeys[cylinderkey::slot]);
-        w.string(slotletter(c.set.slot));
-        w.key(cylinderkeys[cylinderkey::gas]);
-        w.string(c.set.gas);
-        w.key(cylinderkeys[cylinderkey::count]);
-        w.number(c.set.count);
-        w.key(cylinderkeys[cylinderkey::water]);
-        w.number(thousandth(c.water));
-        w.key(cylinderkeys[cylinderkey::unit]);
-        w.string(unitname(c.set.unit));
-        w.key(cylinderkeys[cylinderkey::start]);
-        w.number(tenth(c.start));
-        w.key(cylinderkeys[cylinderkey::end]);
-        w.number(tenth(c.end));
-        w.key(cylinderkeys[cylinderkey::startvolume]);
-        w.number(tenth(c.startvolume));
-        w.key(cylinderkeys[cylinderkey::used]);
-        w.number(tenth(c.used));
-        w.key(cylinderkeys[cylinderkey::usable]);
-        w.number(tenth(c.usable));
+        w.member(cylinderkeys[cylinderkey::slot], slotletter(c.set.slot));
+        w.member(cylinderkeys[cylinderkey::gas], c.set.gas);
+        w.member(cylinderkeys[cylinderkey::count], c.set.count);
+        w.member(cylinderkeys[cylinderkey::water], thousandth(c.water));
+        w.member(cylinderkeys[cylinderkey::unit], unitname(c.set.unit));
+        w.member(cylinderkeys[cylinderkey::start], tenth(c.start));
+        w.member(cylinderkeys[cylinderkey::end], tenth(c.end));
+        w.member(cylinderkeys[cylinderkey::startvolume], tenth(c.startvolume));
+        w.member(cylinderkeys[cylinderkey::used], tenth(c.used));
+        w.member(cylinderkeys[cylinderkey::usable], tenth(c.usable));
         w.key(cylinderkeys[cylinderkey::minimum]);
         tenthornull(w, c.minimum);
         w.key(cylinderkeys[cylinderkey::margin]);
@@ -58,12 +48,9 @@ void cylinderlist(jsonwriter& w, const gasplan& plan)
         w.key(cylinderkeys[cylinderkey::worst]);
         if (c.worst) {
             w.open('{');
-            w.key(worstkeys[worstkey::contingency]);
-            w.string(c.worst->contingency);
-            w.key(worstkeys[worstkey::used]);
-            w.number(tenth(c.worst->used));
-            w.key(worstkeys[worstkey::end]);
-            w.number(tenth(c.worst->end));
+            w.member(worstkeys[worstkey::contingency], c.worst->contingency);
+            w.member(worstkeys[worstkey::used], tenth(c.worst->used));
+            w.member(worstkeys[worstkey::end], tenth(c.worst->end));
             w.close('}');
         } else {
             w.null();
@@ -225,37 +212,24 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
         w.null();
     } else {
         w.open('{');
-        w.key(contingencykeys[contingencykey::kind]);
-        w.string(kindname(t.kind));
-        if (t.kind == variant::deeper || t.kind == variant::both) {
-            w.key(contingencykeys[contingencykey::feet]);
-            w.number(t.feet);
-        }
-        if (t.kind == variant::longer || t.kind == variant::both) {
-            w.key(contingencykeys[contingencykey::minutes]);
-            w.number(t.minutes);
-        }
-        if (t.kind == variant::lostgas) {
-            w.key(contingencykeys[contingencykey::slot]);
-            w.string(slotletter(t.lostslot));
-        }
+        w.member(contingencykeys[contingencykey::kind], kindname(t.kind));
+        if (t.kind == variant::deeper || t.kind == variant::both)
+            w.member(contingencykeys[contingencykey::feet], t.feet);
+        if (t.kind == variant::longer || t.kind == variant::both)
+            w.member(contingencykeys[contingencykey::minutes], t.minutes);
+        if (t.kind == variant::lostgas)
+            w.member(contingencykeys[contingencykey::slot], slotletter(t.lostslot));
         w.close('}');
-        w.key(tablekeys[tablekey::heading]);
-        w.string(t.heading);
+        w.member(tablekeys[tablekey::heading], t.heading);
     }
-    w.key(tablekeys[tablekey::failed]);
-    w.boolean(t.failed);
+    w.member(tablekeys[tablekey::failed], t.failed);
     if (!t.failed) {
         w.key(tablekeys[tablekey::settings]);
         w.open('{');
-        w.key(settingkeys[settingkey::model]);
-        w.number(p.given.model);
-        w.key(settingkeys[settingkey::bias]);
-        w.string(biasname(p.given.biasindex));
-        w.key(settingkeys[settingkey::rate]);
-        w.decimal(p.resolved.rate);
-        w.key(settingkeys[settingkey::po2]);
-        w.decimal(p.resolved.po2);
+        w.member(settingkeys[settingkey::model], p.given.model);
+        w.member(settingkeys[settingkey::bias], biasname(p.given.biasindex));
+        w.member(settingkeys[settingkey::rate], p.resolved.rate);
+        w.member(settingkeys[settingkey::po2], p.resolved.po2);
         if (rules) {
             w.key(settingkeys[settingkey::descent]);
             givenornull(p.given.descent);
@@ -275,28 +249,17 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
             if (linequickly(out, &w, frame, r, rules))
                 continue;
             w.open('{');
-            w.key(linekeys[linekey::depth]);
-            w.number(r.depth);
-            w.key(linekeys[linekey::runtime]);
-            w.number(r.runtime);
-            w.key(linekeys[linekey::minutes]);
-            w.number(r.minutes);
-            w.key(linekeys[linekey::slot]);
-            w.string(slotletter(r.slot));
-            w.key(linekeys[linekey::gas]);
-            w.string(r.gas);
-            w.key(linekeys[linekey::o2]);
-            w.decimal(r.o2);
-            w.key(linekeys[linekey::he]);
-            w.decimal(r.he);
-            w.key(linekeys[linekey::stop]);
-            w.boolean(r.stop);
-            w.key(linekeys[linekey::line]);
-            w.number(r.line);
-            if (rules) {
-                w.key(linekeys[linekey::travel]);
-                w.number(r.travel);
-            }
+            w.member(linekeys[linekey::depth], r.depth);
+            w.member(linekeys[linekey::runtime], r.runtime);
+            w.member(linekeys[linekey::minutes], r.minutes);
+            w.member(linekeys[linekey::slot], slotletter(r.slot));
+            w.member(linekeys[linekey::gas], r.gas);
+            w.member(linekeys[linekey::o2], r.o2);
+            w.member(linekeys[linekey::he], r.he);
+            w.member(linekeys[linekey::stop], r.stop);
+            w.member(linekeys[linekey::line], r.line);
+            if (rules)
+                w.member(linekeys[linekey::travel], r.travel);
             w.close('}');
         }
         w.close(']');
@@ -305,12 +268,9 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
         for (const gasuse& g : p.gases) {
             w.item();
             w.open('{');
-            w.key(gaskeys[gaskey::slot]);
-            w.string(slotletter(g.slot));
-            w.key(gaskeys[gaskey::gas]);
-            w.string(g.name);
-            w.key(gaskeys[gaskey::cuft]);
-            w.decimal(g.cuft);
+            w.member(gaskeys[gaskey::slot], slotletter(g.slot));
+            w.member(gaskeys[gaskey::gas], g.name);
+            w.member(gaskeys[gaskey::cuft], g.cuft);
             w.close('}');
         }
         w.close(']');
@@ -318,19 +278,15 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
             w.key(tablekeys[tablekey::cylinders]);
             cylinderlist(w, t.carried);
         }
-        w.key(tablekeys[tablekey::cns]);
-        w.decimal(p.cns);
-        if (t.otu) {
-            w.key(tablekeys[tablekey::otu]);
-            w.decimal(*t.otu);
-        }
+        w.member(tablekeys[tablekey::cns], p.cns);
+        if (t.otu)
+            w.member(tablekeys[tablekey::otu], *t.otu);
         w.key(tablekeys[tablekey::warnings]);
         w.open('[');
         for (const std::string& warning : t.warnings)
             w.stringitem(warning);
         w.close(']');
-        w.key(tablekeys[tablekey::line]);
-        w.number(p.line);
+        w.member(tablekeys[tablekey::line], p.line);
         w.key(tablekeys[tablekey::text]);
         w.open('[');
         for (const std::string& line : p.text)

@@ -107,6 +107,16 @@ public:
     void decimal(float value) { out->append(decimaltext(value)); }
     std::string_view decimaltext(float value);
 
+    // A member of an object, its key and then its value: a float as
+    // decimal() writes it, a double as number().
+    void member(std::string_view name, int value) { key(name); number(value); }
+    void member(std::string_view name, double value) { key(name); number(value); }
+    void member(std::string_view name, float value) { key(name); decimal(value); }
+    void member(std::string_view name, bool value) { key(name); boolean(value); }
+    void member(std::string_view name, std::string_view value) { key(name); string(value); }
+    // Not to be taken for a bool.
+    void member(std::string_view name, const char* value) { member(name, std::string_view(value)); }
+
     // The number of spaces that indent the members or elements of the
     // innermost open container.
     std::size_t indent() const { return indentof(level + opened); }
