@@ -168,6 +168,18 @@ TEST(GasPlanOutput, JsonFieldsOfTheWorkedDive)
     }
 }
 
+// The gas plan's objects, their worst and its nulls among them, laid out as
+// nlohmann's dump lays out the same values.
+TEST(GasPlanOutput, JsonOfTheWorkedDiveIsLaidOutAsTheDump)
+{
+    const outcome o = runplan(workeddive, {"--format", "json", "--contingency"});
+    ASSERT_EQ(o.status, 0);
+    const nlohmann::ordered_json read = nlohmann::ordered_json::parse(o.out);
+    ASSERT_FALSE(read["tables"][0]["cylinders"][0]["worst"].is_null());
+    ASSERT_TRUE(read["tables"][1]["cylinders"][0]["worst"].is_null());
+    EXPECT_EQ(read.dump(2) + "\n", o.out);
+}
+
 TEST(GasPlanOutput, CsvColumnsAndRows)
 {
     const outcome o = runplan(workeddive, {"--format", "csv"});

@@ -1,7 +1,7 @@
 // The hand-written JSON of the plan-file writers against nlohmann's dump,
 // which wrote the same documents before: strings escaped alike (quotes,
-// control bytes, malformed UTF-8 replaced), numbers in the same digits, and
-// the layout of nested containers.
+// control bytes, malformed UTF-8 replaced), the layout of nested containers,
+// and numbers that nlohmann reads back as the same doubles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,7 +93,7 @@ std::string number(double value)
     return out;
 }
 
-TEST(JsonNumber, IsWrittenInTheDumpsDigits)
+TEST(JsonNumber, IsWrittenInItsShortestDigits)
 {
     EXPECT_EQ(number(0.0), "0.0");
     EXPECT_EQ(number(-0.0), "-0.0");
@@ -101,13 +101,48 @@ TEST(JsonNumber, IsWrittenInTheDumpsDigits)
     EXPECT_EQ(number(7.0454545), "7.0454545");
     EXPECT_EQ(number(3000.0), "3000.0");
     EXPECT_EQ(number(1e20), "1e+20");
+    // Whole in 15 digits at most, or in an exponent with the shortest digits,
+    // not the 21 exact ones of 926547549160975761408.
+    EXPECT_EQ(number(123456789012345.0), "123456789012345.0");
+    EXPECT_EQ(number(-123456789012345.0), "-123456789012345.0");
+    EXPECT_EQ(number(1234567890123456.0), "1.234567890123456e+15");
+    EXPECT_EQ(number(9.265475491609758e+20), "9.265475491609758e+20");
     EXPECT_EQ(number(1.5e-7), "1.5e-07");
+    // Two values of the table book that the dump writes in 17 digits,
+    // 2.4147979999999998 and 214.78613000000001.
+    EXPECT_EQ(number(2.414798), "2.414798");
+    EXPECT_EQ(number(214.78613), "214.78613");
     EXPECT_EQ(number(std::numeric_limits<double>::quiet_NaN()), "null");
     EXPECT_EQ(number(std::numeric_limits<double>::infinity()), "null");
+}
+
+// The significant digits of a number's text: those before its exponent,
+// without the sign, the point, leading zeros or the ".0" of a whole number.
+std::size_t significant(std::string text)
+{
+    text = text.substr(0, text.find('e'));
+    if (text.ends_with(".0"))
+        text.resize(text.size() - 2);
+    std::erase_if(text, [](char c) { return c == '-' || c == '.'; });
+    const std::size_t first = text.find_first_not_of('0');
+    if (first == std::string::npos)
+        return 1;
+    text = text.substr(first);
+    return text.find_last_not_of('0') + 1;
+}
+
+// Doubles of every size read back by nlohmann as decimals of the same value,
+// in no more digits than nlohmann's own dump writes them.
+TEST(JsonNumber, ReadsBackAsTheSameDoubleInNoMoreDigitsThanTheDump)
+{
     std::mt19937_64 random(7);
     for (int n = 0; n < 20000; ++n) {
         const double value = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 120) - 100);
-        ASSERT_EQ(number(value), dumped(json(value))) << value;
+        const std::string text = number(value);
+        const json read = json::parse(text);
+        ASSERT_TRUE(read.is_number_float()) << text;
+        ASSERT_EQ(read.get<double>(), value) << text;
+        ASSERT_LE(significant(text), significant(dumped(json(value)))) << text << " against " << dumped(json(value));
     }
 }
 
@@ -117,7 +152,7 @@ TEST(JsonWriter, LaysOutNestedContainersAsTheDump)
                         {"empty", json::array()},
                         {"none", json::object()},
                         {"list", {1.5, "x", nullptr, true}},
-                        {"inner", {{"deep", {{"b", false}}}, {"raw", {1, 2}}}}};
+                        {"inner", {{"deep", {{"b", false}}}, {"pair", {1, 2}}}}};
     std::string out;
     writers::jsonwriter w(&out, 0);
     w.open('{');
@@ -147,11 +182,34 @@ TEST(JsonWriter, LaysOutNestedContainersAsTheDump)
     w.key("b");
     w.boolean(false);
     w.close('}');
-    w.key("raw");
-    w.raw("[\n  1,\n  2\n]");
+    w.key("pair");
+    w.open('[');
+    w.item();
+    w.number(1);
+    w.item();
+    w.number(2);
+    w.close(']');
     w.close('}');
     w.close('}');
     EXPECT_EQ(out, dumped(value));
+}
+
+// Each kind of value a member takes, a C string as a string, not as a bool.
+TEST(JsonWriter, WritesAMemberAsItsKeyAndValue)
+{
+    const char* const name = "Air";
+    std::string out;
+    writers::jsonwriter w(&out, 0);
+    w.open('{');
+    w.member("n", 3);
+    w.member("d", 1.5);
+    w.member("f", 0.21f);
+    w.member("b", false);
+    w.member("s", std::string_view("x\"y"));
+    w.member("c", name);
+    w.close('}');
+    EXPECT_EQ(out, "{\n  \"n\": 3,\n  \"d\": 1.5,\n  \"f\": 0.21,\n  \"b\": false,\n  \"s\": \"x\\\"y\",\n"
+                   "  \"c\": \"Air\"\n}");
 }
 
 TEST(JsonWriter, IndentsByTheDepthItStartsAt)

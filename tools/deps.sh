@@ -11,10 +11,11 @@ have_header() { [ -f "/usr/include/$1" ]; }
 command -v g++ >/dev/null 2>&1 || missing g++
 command -v cmake >/dev/null 2>&1 || missing cmake
 have_header curses.h || missing libncurses-dev
-have_header nlohmann/json.hpp || missing nlohmann-json3-dev
 case "${1:-run}" in
   test)
     have_header gtest/gtest.h || missing libgtest-dev
+    # The tests read the JSON back with nlohmann-json.
+    have_header nlohmann/json.hpp || missing nlohmann-json3-dev
     command -v tmux >/dev/null 2>&1 || missing tmux
     [ -f /usr/share/bash-completion/bash_completion ] || missing bash-completion
     # The logbook tests read the XML back and validate it against its schema.
@@ -41,6 +42,8 @@ case "${1:-run}" in
     ;;
   fuzz)
     command -v clang++ >/dev/null 2>&1 || missing clang
+    # The plan-file fuzzer reads the JSON back with nlohmann-json.
+    have_header nlohmann/json.hpp || missing nlohmann-json3-dev
     ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing libclang-rt-dev
     ;;
   cppcheck)

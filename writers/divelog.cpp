@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "writers/markup.h"
+
 namespace writers {
 
 using namespace planning;
@@ -66,7 +68,8 @@ void divelogwriter::add(std::span<const tableout> group)
         out += "<dive number='" + std::to_string(++dives) + "' date='" + padded(s.year, 4) + "-" + padded(s.month, 2) +
                "-" + padded(s.day, 2) + "' time='" + padded(s.hour, 2) + ":" + padded(s.minute, 2) +
                ":00' duration='" + clock(profile.seconds) + "'>\n";
-        out += "  <notes>" + xmlescaped(t.heading.empty() ? settingsnote(p) : t.heading + "\n" + settingsnote(p)) +
+        out += "  <notes>" +
+               markupescape(t.heading.empty() ? settingsnote(p) : t.heading + "\n" + settingsnote(p), apostrophe::named) +
                "</notes>\n";
         // A cylinder per gas switched to, in the order breathed: the first
         // line breathing it, and the cylinder of each point.
@@ -86,7 +89,8 @@ void divelogwriter::add(std::span<const tableout> group)
             out += "  <cylinder";
             if (const logcylinder* c = cylinderof(cylindersheld, r.slot))
                 out += " size='" + tenths(c->litres, "l") + "' workpressure='" + tenths(c->workbar, "bar") + "'";
-            out += " description='" + xmlescaped(r.gas) + "' o2='" + percent(r.o2) + "' he='" + percent(r.he) + "'";
+            out += " description='" + markupescape(r.gas, apostrophe::named) + "' o2='" + percent(r.o2) + "' he='" +
+                   percent(r.he) + "'";
             if (const logcylinder* c = cylinderof(cylindersheld, r.slot))
                 out += " start='" + tenths(c->startbar, "bar") + "' end='" + tenths(c->endbar, "bar") + "'";
             out += " />\n";

@@ -8,6 +8,7 @@
 #include "planning/gasplan.h"
 #include "tabletext/numbertext.h"
 #include "writers/gasplantext.h"
+#include "writers/markup.h"
 #include "writers/svg.h"
 
 namespace writers {
@@ -55,7 +56,7 @@ void row(textout& out, std::string_view name, const std::string& value)
     out += "<tr><th>";
     out += name;
     out += "</th><td>";
-    out += markupescape(value);
+    out += markupescape(value, apostrophe::numeric);
     out += "</td></tr>\n";
 }
 
@@ -82,7 +83,7 @@ void printed(textout& out, const plantable& p)
 {
     out += "<pre>";
     for (const std::string& line : p.text) {
-        out += markupescape(line);
+        out += markupescape(line, apostrophe::numeric);
         out += '\n';
     }
     out += "</pre>\n";
@@ -94,7 +95,7 @@ void gasblock(textout& out, const tableout& t)
     if (t.carried.empty())
         return;
     out += "<pre class=\"gasplan\">";
-    out += markupescape(gasplantext(t.carried));
+    out += markupescape(gasplantext(t.carried), apostrophe::numeric);
     out += "</pre>\n";
 }
 
@@ -107,7 +108,7 @@ void notes(textout& out, const tableout& t)
     out += "<ul class=\"notes\">\n";
     for (const std::string& w : t.warnings) {
         out += "<li>warning: ";
-        out += markupescape(w);
+        out += markupescape(w, apostrophe::numeric);
         out += "</li>\n";
     }
     out += "</ul>\n";
@@ -124,7 +125,7 @@ void htmlwriter::add(std::span<const tableout> group)
         ++plans;
     const std::string title = tabletitle(plan, plans);
     out += "<section class=\"plan\">\n<h1>";
-    out += markupescape(title);
+    out += markupescape(title, apostrophe::numeric);
     out += "</h1>\n";
     if (!plan.failed) {
         out += "<div class=\"top\">\n";
@@ -140,7 +141,7 @@ void htmlwriter::add(std::span<const tableout> group)
         out += "<div class=\"contingencies\">\n";
         for (const tableout& c : group.subspan(1)) {
             out += "<div class=\"contingency\">\n<h3>";
-            out += markupescape(c.heading);
+            out += markupescape(c.heading, apostrophe::numeric);
             out += "</h3>\n";
             if (!c.failed) {
                 printed(out, c.table);
@@ -159,7 +160,7 @@ void htmlwriter::add(std::span<const tableout> group)
         if (c.failed || c.carried.empty())
             continue;
         out += "<div class=\"gases\">\n<h3>";
-        out += markupescape(k == 0 ? title : c.heading);
+        out += markupescape(k == 0 ? title : c.heading, apostrophe::numeric);
         out += "</h3>\n";
         gasblock(out, c);
         out += "</div>\n";

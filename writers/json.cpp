@@ -1,14 +1,12 @@
 #include "writers/json.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "writers/jsonkeys.h"
 #include "writers/tablefields.h"
 
 namespace writers {
@@ -17,68 +15,84 @@ using namespace planning;
 
 namespace {
 
-std::string slotname(int slot) { return std::string(slotletter(slot)); }
-
-nlohmann::ordered_json cylinderlist(const gasplan& plan)
+void tenthornull(jsonwriter& w, const std::optional<double>& value)
 {
-    using json = nlohmann::ordered_json;
-    auto optional = [](const std::optional<double>& value) { return value ? json(tenth(*value)) : json(nullptr); };
-    json list = json::array();
+    if (value)
+        w.number(tenth(*value));
+    else
+        w.null();
+}
+
+void cylinderlist(jsonwriter& w, const gasplan& plan)
+{
+    w.open('[');
     for (const cylinderplan& c : plan.cylinders) {
-        json worst = nullptr;
-        if (c.worst)
-            worst = {{"contingency", c.worst->contingency}, {"used", tenth(c.worst->used)},
-                     {"end", tenth(c.worst->end)}};
-        list.push_back({{"slot", slotname(c.set.slot)}, {"gas", c.set.gas}, {"count", c.set.count},
-                        {"water_litres", thousandth(c.water)}, {"unit", unitname(c.set.unit)},
-                        {"start", tenth(c.start)}, {"end", tenth(c.end)}, {"start_volume", tenth(c.startvolume)},
-                        {"used", tenth(c.used)}, {"usable", tenth(c.usable)}, {"minimum", optional(c.minimum)},
-                        {"margin", optional(c.margin)}, {"turn", optional(c.turn)}, {"worst", worst}});
+        w.item();
+        w.open('{');
+        w.member(cylinderkeys[cylinderkey::slot], slotletter(c.set.slot));
+        w.member(cylinderkeys[cylinderkey::gas], c.set.gas);
+        w.member(cylinderkeys[cylinderkey::count], c.set.count);
+        w.member(cylinderkeys[cylinderkey::water], thousandth(c.water));
+        w.member(cylinderkeys[cylinderkey::unit], unitname(c.set.unit));
+        w.member(cylinderkeys[cylinderkey::start], tenth(c.start));
+        w.member(cylinderkeys[cylinderkey::end], tenth(c.end));
+        w.member(cylinderkeys[cylinderkey::startvolume], tenth(c.startvolume));
+        w.member(cylinderkeys[cylinderkey::used], tenth(c.used));
+        w.member(cylinderkeys[cylinderkey::usable], tenth(c.usable));
+        w.key(cylinderkeys[cylinderkey::minimum]);
+        tenthornull(w, c.minimum);
+        w.key(cylinderkeys[cylinderkey::margin]);
+        tenthornull(w, c.margin);
+        w.key(cylinderkeys[cylinderkey::turn]);
+        tenthornull(w, c.turn);
+        w.key(cylinderkeys[cylinderkey::worst]);
+        if (c.worst) {
+            w.open('{');
+            w.member(worstkeys[worstkey::contingency], c.worst->contingency);
+            w.member(worstkeys[worstkey::used], tenth(c.worst->used));
+            w.member(worstkeys[worstkey::end], tenth(c.worst->end));
+            w.close('}');
+        } else {
+            w.null();
+        }
+        w.close('}');
     }
-    return list;
+    w.close(']');
 }
-
-}  // namespace
-
-std::string jsonopening()
-{
-    return "{\n  \"tables\": [";
-}
-
-namespace {
 
 // What every line object of a table's list of lines writes between its
-// values, made once for the table: each member's comma, line end,
-// indentation and key, and the line end and indentation of the closing
-// brace. Each piece has room after it, so that it is copied a whole slot at
-// once and the length taken afterwards.
+// values, made once for the table from the line's keys: each member's comma
+// (after the closing quote of a string before it), line end, indentation,
+// key and the opening quote of a string, and the line end and indentation of
+// the closing brace. Each piece has room after it, so that it is copied a
+// whole slot at once and the length taken afterwards.
 class lineframe {
 public:
     static constexpr std::size_t slot = 64;
-    enum piece : std::size_t { depth, runtime, minutes, slotname, gas, o2, he, stop, line, travel, end, pieces };
+    static constexpr std::size_t pieces = static_cast<std::size_t>(linekey::members) + 1;
+    static constexpr std::size_t end = pieces - 1;  // the closing brace
 
     explicit lineframe(std::size_t outer)
     {
-        static constexpr std::string_view keys[end] = {"{",     ",\"runtime\": ", ",\"minutes\": ", ",\"slot\": \"",
-                                                        "\",\"gas\": \"", "\",\"o2\": ",      ",\"he\": ",
-                                                        ",\"stop\": ", ",\"line\": ",      ",\"travel\": "};
         const std::size_t inner = std::min<std::size_t>(outer + 2, slot - 16);
         for (std::size_t p = 0; p < end; ++p) {
-            // The first piece opens the object before its first key.
-            std::string_view before = keys[p], key = "\"depth\": ";
-            if (p != depth) {
-                const std::size_t quote = before.find('"', before[0] == '"' ? 1 : 0);
-                key = before.substr(quote);
-                before = before.substr(0, quote);
-            }
+            const std::string_view key = linekeys.names[p];
             std::size_t n = 0;
-            before.copy(text[p], before.size());
-            n += before.size();
+            if (p == 0)
+                text[p][n++] = '{';
+            else if (quoted(p - 1))
+                n += std::string_view("\",").copy(text[p], slot);
+            else
+                text[p][n++] = ',';
             text[p][n++] = '\n';
             std::memset(text[p] + n, ' ', inner);
             n += inner;
-            key.copy(text[p] + n, key.size());
-            length[p] = n + key.size();
+            text[p][n++] = '"';
+            n += key.copy(text[p] + n, slot - n - 4);
+            n += std::string_view("\": ").copy(text[p] + n, 3);
+            if (quoted(p))
+                text[p][n++] = '"';
+            length[p] = n;
         }
         std::size_t n = 0;
         text[end][n++] = '\n';
@@ -89,13 +103,25 @@ public:
     }
 
     // Piece `p` at `at`, which has a slot's room; the chars it took.
-    std::size_t put(char* at, piece p) const
+    std::size_t put(char* at, linekey p) const { return put(at, static_cast<std::size_t>(p)); }
+    std::size_t put(char* at, std::size_t p) const
     {
         std::memcpy(at, text[p], slot);
         return length[p];
     }
 
 private:
+    // Every piece fits its slot: a quote and comma, the line end, the
+    // indentation, the key in quotes with its colon and space, and a quote.
+    static_assert(std::ranges::all_of(linekeys.names,
+                                      [](std::string_view k) { return 2 + 1 + (slot - 16) + k.size() + 5 <= slot; }));
+
+    // Whether member `p`'s value is a string.
+    static constexpr bool quoted(std::size_t p)
+    {
+        return p == static_cast<std::size_t>(linekey::slot) || p == static_cast<std::size_t>(linekey::gas);
+    }
+
     char text[pieces][slot] = {};
     std::size_t length[pieces] = {};
 };
@@ -112,7 +138,7 @@ bool linequickly(std::string* out, jsonwriter* w, const lineframe& frame, const 
     // Eleven pieces and five numbers of a slot each, two decimals and the gas.
     char text[16 * lineframe::slot + 3 * 64 + longestgas];
     std::size_t length = 0;
-    const auto piece = [&](lineframe::piece p) { length += frame.put(text + length, p); };
+    const auto piece = [&](auto p) { length += frame.put(text + length, p); };
     const auto whole = [&](int value) {
         const auto written = std::to_chars(text + length, text + sizeof text, value);
         length = static_cast<std::size_t>(written.ptr - text);
@@ -121,26 +147,26 @@ bool linequickly(std::string* out, jsonwriter* w, const lineframe& frame, const 
         std::memcpy(text + length, value.data(), value.size());
         length += value.size();
     };
-    piece(lineframe::depth);
+    piece(linekey::depth);
     whole(r.depth);
-    piece(lineframe::runtime);
+    piece(linekey::runtime);
     whole(r.runtime);
-    piece(lineframe::minutes);
+    piece(linekey::minutes);
     whole(r.minutes);
-    piece(lineframe::slotname);
+    piece(linekey::slot);
     put(slotletter(r.slot));
-    piece(lineframe::gas);
+    piece(linekey::gas);
     put(r.gas);
-    piece(lineframe::o2);
+    piece(linekey::o2);
     put(w->decimaltext(r.o2));
-    piece(lineframe::he);
+    piece(linekey::he);
     put(w->decimaltext(r.he));
-    piece(lineframe::stop);
+    piece(linekey::stop);
     put(r.stop ? "true" : "false");
-    piece(lineframe::line);
+    piece(linekey::line);
     whole(r.line);
     if (rules) {
-        piece(lineframe::travel);
+        piece(linekey::travel);
         char digits[64];
         put(std::string_view(digits, jsondigits(digits, r.travel)));
     }
@@ -150,6 +176,16 @@ bool linequickly(std::string* out, jsonwriter* w, const lineframe& frame, const 
 }
 
 }  // namespace
+
+std::string jsonopening()
+{
+    std::string out;
+    jsonwriter w(&out, 0);
+    w.open('{');
+    w.key(documentkey);
+    w.open('[');
+    return out;
+}
 
 void appendjson(std::string* out, const tableout& t, std::size_t index, bool rules)
 {
@@ -171,54 +207,41 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
             w.null();
     };
     w.open('{');
-    w.key("contingency");
+    w.key(tablekeys[tablekey::contingency]);
     if (t.kind == variant::plan) {
         w.null();
     } else {
         w.open('{');
-        w.key("kind");
-        w.string(kindname(t.kind));
-        if (t.kind == variant::deeper || t.kind == variant::both) {
-            w.key("feet");
-            w.number(t.feet);
-        }
-        if (t.kind == variant::longer || t.kind == variant::both) {
-            w.key("minutes");
-            w.number(t.minutes);
-        }
-        if (t.kind == variant::lostgas) {
-            w.key("slot");
-            w.string(slotletter(t.lostslot));
-        }
+        w.member(contingencykeys[contingencykey::kind], kindname(t.kind));
+        if (t.kind == variant::deeper || t.kind == variant::both)
+            w.member(contingencykeys[contingencykey::feet], t.feet);
+        if (t.kind == variant::longer || t.kind == variant::both)
+            w.member(contingencykeys[contingencykey::minutes], t.minutes);
+        if (t.kind == variant::lostgas)
+            w.member(contingencykeys[contingencykey::slot], slotletter(t.lostslot));
         w.close('}');
-        w.key("heading");
-        w.string(t.heading);
+        w.member(tablekeys[tablekey::heading], t.heading);
     }
-    w.key("failed");
-    w.boolean(t.failed);
+    w.member(tablekeys[tablekey::failed], t.failed);
     if (!t.failed) {
-        w.key("settings");
+        w.key(tablekeys[tablekey::settings]);
         w.open('{');
-        w.key("model");
-        w.number(p.given.model);
-        w.key("bias");
-        w.string(biasname(p.given.biasindex));
-        w.key("rate");
-        w.decimal(p.resolved.rate);
-        w.key("po2");
-        w.decimal(p.resolved.po2);
+        w.member(settingkeys[settingkey::model], p.given.model);
+        w.member(settingkeys[settingkey::bias], biasname(p.given.biasindex));
+        w.member(settingkeys[settingkey::rate], p.resolved.rate);
+        w.member(settingkeys[settingkey::po2], p.resolved.po2);
         if (rules) {
-            w.key("descent");
+            w.key(settingkeys[settingkey::descent]);
             givenornull(p.given.descent);
-            w.key("ascent");
+            w.key(settingkeys[settingkey::ascent]);
             givenornull(p.given.ascent);
-            w.key("gf_low");
+            w.key(settingkeys[settingkey::gflow]);
             givenornull(p.given.gflow);
-            w.key("gf_high");
+            w.key(settingkeys[settingkey::gfhigh]);
             givenornull(p.given.gfhigh);
         }
         w.close('}');
-        w.key("lines");
+        w.key(tablekeys[tablekey::lines]);
         w.open('[');
         const lineframe frame(w.indent());
         for (const planrow& r : p.rows) {
@@ -226,64 +249,45 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
             if (linequickly(out, &w, frame, r, rules))
                 continue;
             w.open('{');
-            w.key("depth");
-            w.number(r.depth);
-            w.key("runtime");
-            w.number(r.runtime);
-            w.key("minutes");
-            w.number(r.minutes);
-            w.key("slot");
-            w.string(slotletter(r.slot));
-            w.key("gas");
-            w.string(r.gas);
-            w.key("o2");
-            w.decimal(r.o2);
-            w.key("he");
-            w.decimal(r.he);
-            w.key("stop");
-            w.boolean(r.stop);
-            w.key("line");
-            w.number(r.line);
-            if (rules) {
-                w.key("travel");
-                w.number(r.travel);
-            }
+            w.member(linekeys[linekey::depth], r.depth);
+            w.member(linekeys[linekey::runtime], r.runtime);
+            w.member(linekeys[linekey::minutes], r.minutes);
+            w.member(linekeys[linekey::slot], slotletter(r.slot));
+            w.member(linekeys[linekey::gas], r.gas);
+            w.member(linekeys[linekey::o2], r.o2);
+            w.member(linekeys[linekey::he], r.he);
+            w.member(linekeys[linekey::stop], r.stop);
+            w.member(linekeys[linekey::line], r.line);
+            if (rules)
+                w.member(linekeys[linekey::travel], r.travel);
             w.close('}');
         }
         w.close(']');
-        w.key("gases");
+        w.key(tablekeys[tablekey::gases]);
         w.open('[');
         for (const gasuse& g : p.gases) {
             w.item();
             w.open('{');
-            w.key("slot");
-            w.string(slotletter(g.slot));
-            w.key("gas");
-            w.string(g.name);
-            w.key("cuft");
-            w.decimal(g.cuft);
+            w.member(gaskeys[gaskey::slot], slotletter(g.slot));
+            w.member(gaskeys[gaskey::gas], g.name);
+            w.member(gaskeys[gaskey::cuft], g.cuft);
             w.close('}');
         }
         w.close(']');
-        // The gas plan is rare beside the lines, and nlohmann lays it out.
         if (!t.carried.empty()) {
-            w.key("cylinders");
-            w.raw(cylinderlist(t.carried).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+            w.key(tablekeys[tablekey::cylinders]);
+            cylinderlist(w, t.carried);
         }
-        w.key("cns");
-        w.decimal(p.cns);
-        if (t.otu) {
-            w.key("otu");
-            w.decimal(*t.otu);
-        }
-        w.key("warnings");
+        w.member(tablekeys[tablekey::cns], p.cns);
+        if (t.otu)
+            w.member(tablekeys[tablekey::otu], *t.otu);
+        w.key(tablekeys[tablekey::warnings]);
         w.open('[');
         for (const std::string& warning : t.warnings)
             w.stringitem(warning);
         w.close(']');
-        w.key("line");
-        w.number(p.line);
-        w.key("text");
+        w.member(tablekeys[tablekey::line], p.line);
+        w.key(tablekeys[tablekey::text]);
         w.open('[');
         for (const std::string& line : p.text)
             w.stringitem(line);

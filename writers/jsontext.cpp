@@ -1,12 +1,11 @@
 #include "writers/jsontext.h"
 
+#include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <charconv>
-#include <cstring>
 #include <cmath>
-
-#include <nlohmann/json.hpp>
+#include <cstdint>
+#include <cstring>
 
 #include "tabletext/numbertext.h"
 
@@ -151,18 +150,26 @@ void appendjsonstring(std::string* out, std::string_view text)
     *out += '"';
 }
 
-// nlohmann's own shortest digits, which differ from std::to_chars's in form
-// and may in the digits themselves.
 std::size_t jsondigits(char (&digits)[64], double value)
 {
     if (!std::isfinite(value)) {
         std::memcpy(digits, "null", 4);
         return 4;
     }
-    const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
+    // The shortest form of a double takes at most 24 chars; two more for ".0".
+    char* end = std::to_chars(digits, digits + sizeof digits - 2, value).ptr;
+    if (std::any_of(digits, end, [](char c) { return c == '.' || c == 'e'; }))
+        return static_cast<std::size_t>(end - digits);
+    // Written whole in more than 15 digits, a double's digits are its exact
+    // value's, not its shortest: such a one goes in an exponent, as the dump
+    // writes it.
+    if (end - digits > (value < 0 ? 16 : 15))
+        return static_cast<std::size_t>(
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific).ptr - digits);
+    *end++ = '.';
+    *end++ = '0';
     return static_cast<std::size_t>(end - digits);
 }
-
 
 void appendjsonnumber(std::string* out, double value)
 {
@@ -205,16 +212,6 @@ void jsonwriter::stringitem(std::string_view text)
     length += text.size();
     line[length++] = '"';
     out->append(line, length);
-}
-
-void jsonwriter::raw(std::string_view json)
-{
-    const int depth = level + opened;
-    for (const char c : json) {
-        *out += c;
-        if (c == '\n')
-            out->append(static_cast<std::size_t>(2 * depth), ' ');
-    }
 }
 
 }  // namespace writers

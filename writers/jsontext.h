@@ -1,7 +1,8 @@
-// JSON written by hand into a reused buffer, byte for byte as nlohmann's
-// dump(2) writes the same values with error_handler_t::replace: members on
-// lines of their own indented two spaces a level, empty containers as {} and
-// [], strings escaped as the dump escapes them, numbers in its digits.
+// JSON written by hand into a reused buffer, laid out as nlohmann's dump(2)
+// lays out the same values with error_handler_t::replace: members on lines
+// of their own indented two spaces a level, empty containers as {} and [],
+// strings escaped as the dump escapes them. Numbers are in their shortest
+// digits, which the dump's are not always (2.414798, not 2.4147979999999998).
 #pragma once
 
 #include <algorithm>
@@ -19,7 +20,9 @@ namespace writers {
 // U+FFFD as the dump replaces it.
 void appendjsonstring(std::string* out, std::string_view text);
 
-// A double in the dump's digits (0.0, 0.16, 1e+20); null when not finite.
+// A double in the shortest digits that read back as it (std::to_chars), a
+// whole one with ".0" so that it reads as a decimal (0.0, 0.16, 3000.0,
+// 1e+20); null when not finite.
 void appendjsonnumber(std::string* out, double value);
 // The same into `digits`; the number of chars written.
 std::size_t jsondigits(char (&digits)[64], double value);
@@ -104,15 +107,21 @@ public:
     void decimal(float value) { out->append(decimaltext(value)); }
     std::string_view decimaltext(float value);
 
+    // A member of an object, its key and then its value: a float as
+    // decimal() writes it, a double as number().
+    void member(std::string_view name, int value) { key(name); number(value); }
+    void member(std::string_view name, double value) { key(name); number(value); }
+    void member(std::string_view name, float value) { key(name); decimal(value); }
+    void member(std::string_view name, bool value) { key(name); boolean(value); }
+    void member(std::string_view name, std::string_view value) { key(name); string(value); }
+    // Not to be taken for a bool.
+    void member(std::string_view name, const char* value) { member(name, std::string_view(value)); }
+
     // The number of spaces that indent the members or elements of the
     // innermost open container.
     std::size_t indent() const { return indentof(level + opened); }
     void boolean(bool value) { out->append(value ? "true" : "false"); }
     void null() { out->append("null"); }
-
-    // Text that is already JSON, written at the current place: each of its
-    // line ends indented by the current level.
-    void raw(std::string_view json);
 
 private:
     static constexpr int deepest = 16;

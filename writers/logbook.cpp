@@ -125,23 +125,6 @@ const logcylinder* cylinderof(const std::vector<logcylinder>& cylinders, int slo
     return nullptr;
 }
 
-std::string xmlescaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default:
-            out += (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7f ? '?' : c;
-        }
-    }
-    return out;
-}
-
 std::string padded(long long value, int width)
 {
     std::string text = std::to_string(value);

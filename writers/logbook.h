@@ -89,10 +89,6 @@ std::vector<logcylinder> logcylindersof(const planning::gasplan& plan);
 // The cylinder of `slot` among `cylinders`, or null.
 const logcylinder* cylinderof(const std::vector<logcylinder>& cylinders, int slot);
 
-// Text and attribute values with &, <, >, " and ' escaped, control bytes
-// other than line ends and tabs shown as "?", as XML takes no others.
-std::string xmlescaped(std::string_view text);
-
 // Whole numbers with leading zeros to `width` digits.
 std::string padded(long long value, int width);
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "writers/markup.h"
+
 namespace writers {
 
 using namespace planning;
@@ -149,7 +151,7 @@ void text(textout& out, double x, double y, std::string_view anchor, std::string
         put(out, " text-anchor=\"", anchor, "\"");
     if (!cls.empty())
         put(out, " class=\"", cls, "\"");
-    put(out, ">", markupescape(body), "</text>\n");
+    put(out, ">", markupescape(body, apostrophe::numeric), "</text>\n");
 }
 
 void line(textout& out, double x1, double y1, double x2, double y2, std::string_view stroke)
@@ -270,22 +272,6 @@ void panel(textout& out, const tableout& t, std::string_view title)
 }
 
 }  // namespace
-
-std::string markupescape(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string tabletitle(const tableout& t, int plans)
 {

@@ -40,7 +40,4 @@ void svgpanel(textout& out, const planning::tableout& table, std::string_view ti
 // up to it, a contingency's heading.
 std::string tabletitle(const planning::tableout& t, int plans);
 
-// Text made safe for XML and HTML, in character data and quoted attributes.
-std::string markupescape(std::string_view text);
-
 }  // namespace writers

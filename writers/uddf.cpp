@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "writers/markup.h"
+
 namespace writers {
 
 using namespace planning;
@@ -99,8 +101,8 @@ void uddfwriter::add(std::span<const tableout> group)
                 "        <informationafterdive>" + element("greatestdepth", metresof(profile.deepest)) +
                 element("diveduration", std::to_string(profile.seconds)) + "<notes>";
         if (!t.heading.empty())
-            body += element("para", xmlescaped(t.heading));
-        body += element("para", xmlescaped(settingsnote(p))) + "</notes></informationafterdive>\n"
+            body += element("para", markupescape(t.heading, apostrophe::named));
+        body += element("para", markupescape(settingsnote(p), apostrophe::named)) + "</notes></informationafterdive>\n"
                 "      </dive>\n";
     }
 }
@@ -114,13 +116,13 @@ void uddfwriter::finish()
                 "<uddf xmlns=\"http://www.streit.cc/uddf/3.2/\" version=\"3.2.2\">\n"
                 "  <generator>\n"
                 "    <name>teskplan</name>\n"
-                "    <version>" + xmlescaped(generator) + "</version>\n"
+                "    <version>" + markupescape(generator, apostrophe::named) + "</version>\n"
                 "  </generator>\n";
         if (!mixes.empty()) {
             head += "  <gasdefinitions>\n";
             for (std::size_t i = 0; i < mixes.size(); ++i) {
                 const gaskey& m = mixes[i];
-                head += "    <mix id=\"" + mixid(i) + "\">" + element("name", xmlescaped(m.name)) +
+                head += "    <mix id=\"" + mixid(i) + "\">" + element("name", markupescape(m.name, apostrophe::named)) +
                         element("o2", shortest(m.o2)) + element("n2", nitrogen(m.o2, m.he)) +
                         element("he", shortest(m.he)) + "</mix>\n";
             }
