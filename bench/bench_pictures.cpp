@@ -14,12 +14,13 @@
 
 namespace {
 
-// Arg 0: the plain run; 1: sampled.
+// Arg 0: the plain run; 1: as the pictures run it, sampled with the timeline.
 void BM_run(benchmark::State& state)
 {
     const planning::planscript script = typicalscript();
+    const bool pictured = state.range(0) != 0;
     for (auto _ : state) {
-        planning::runresult result = planning::run(script, state.range(0) != 0);
+        planning::runresult result = planning::run(script, {pictured, pictured});
         benchmark::DoNotOptimize(result);
     }
 }
@@ -27,7 +28,7 @@ void BM_run(benchmark::State& state)
 std::vector<planning::tableout> typicaltables()
 {
     std::vector<planning::tableout> tables(1);
-    tables[0].table = planning::run(typicalscript(), true).tables.at(0);
+    tables[0].table = planning::run(typicalscript(), {.samples = true, .timeline = true}).tables.at(0);
     return tables;
 }
 

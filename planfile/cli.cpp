@@ -343,7 +343,8 @@ int climain(int argc, char** argv)
     tablesink sink(*o.form, o.print, csvshape{p.script.set.rulesgiven(), cylinders}, &out, &notes, shown);
     if (!sink.ready())
         return wrong;
-    const planrequest request{o.contingency, o.steps, !o.print && o.form->samples, !o.print && o.form->notes};
+    const planrequest request{o.contingency, o.steps, !o.print && o.form->samples, !o.print && o.form->notes,
+                              o.form->timeline};
     // One plan is held whole while it is worked out, and a plan of very many
     // segments may not fit in memory.
     try {

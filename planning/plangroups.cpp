@@ -65,8 +65,9 @@ planoutcome plangroups(const planscript& script, const planrequest& request, gro
     std::vector<tableout> group(1);  // the plan, then its contingencies, the first `count` of them
     derived d;
     std::string room;
+    const keeping keep{request.sampled, request.timeline};
     eachpiece(script, [&](const planscript& piece, bool plan) {
-        runresult& result = plans.run(piece, request.sampled);
+        runresult& result = plans.run(piece, keep);
         if (result.failed != runresult::failure::none) {
             outcome.failed = result.failed == runresult::failure::stoplimit ? planoutcome::failure::stoplimit
                                                                              : planoutcome::failure::error;
@@ -101,7 +102,7 @@ planoutcome plangroups(const planscript& script, const planrequest& request, gro
                     t.minutes = a.kind == variant::longer || a.kind == variant::both ? request.steps.longer : 0;
                     t.lostslot = a.lostslot;
                     heading(a, request.steps, main->table, &t.heading);
-                    runresult& alone = changed.run(a.script, request.sampled);
+                    runresult& alone = changed.run(a.script, keep);
                     if (alone.failed != runresult::failure::none || alone.tables.empty()) {
                         t.failed = true;
                         t.heading = failedheading(t.heading, alone);

@@ -21,6 +21,7 @@ struct planrequest {
     contingencysteps steps;    // how much deeper and longer they go
     bool sampled = false;      // each table keeps the model's samples, for its pictures
     bool warnings = false;     // each table holds its notes' texts
+    bool timeline = false;     // each table keeps its segments, for the pictures, logbooks and slate
 };
 
 // Where the tables and notes go as they are worked out.

@@ -53,7 +53,7 @@ public:
     runresult& result;
     std::vector<planrow>& rows;  // the plan's lines so far, with the gases as they were then
     std::vector<modelsample>& samples;
-    std::vector<divesegment>& timeline;  // the plan's segments so far
+    std::vector<divesegment>& timeline;  // the plan's segments so far, when kept
     std::vector<std::string>& spare;
     std::size_t made = 0;       // tables finished
     bool segments = false;      // the plan holds a bottom segment
@@ -62,9 +62,13 @@ public:
     bool toolong = false;       // the plan passed most_plan_lines
     bool toomany = false;       // the plan passed most_plan_samples
 
-    session(const settings& chosen, const startchoice& start, runresult& into, std::vector<planrow>& lines,
-            std::vector<modelsample>& kept, std::vector<divesegment>& segments, std::vector<std::string>& room)
-        : set(chosen), dive(start), result(into), rows(lines), samples(kept), timeline(segments), spare(room)
+    const keeping keep;         // what the tables keep beside their lines
+
+    session(const settings& chosen, const startchoice& start, keeping kept, runresult& into,
+            std::vector<planrow>& lines, std::vector<modelsample>& modelled, std::vector<divesegment>& segments,
+            std::vector<std::string>& room)
+        : set(chosen), dive(start), result(into), rows(lines), samples(modelled), timeline(segments), spare(room),
+          keep(kept)
     {
         rows.clear();
         samples.clear();
@@ -75,6 +79,8 @@ public:
     // samples, for the model through it.
     void operator()(const divesegment& s)
     {
+        if (!keep.timeline)
+            return;
         if (timeline.size() == most_plan_segments)
             toolong = true;
         else
@@ -259,9 +265,11 @@ public:
         return true;
     }
 
-    void run(const std::vector<directive>& steps, int lastline, bool sampled)
+    void run(const std::vector<directive>& steps, int lastline)
     {
-        dive.follow(*this, sampled);
+        // Unfollowed, the engine makes no segment at all.
+        if (keep.samples || keep.timeline)
+            dive.follow(*this, keep.samples);
         for (const directive& d : steps) {
             atline = lineof(d);
             if (!std::visit([this](const auto& each) { return play(each); }, d))
@@ -280,7 +288,7 @@ public:
 
 }  // namespace
 
-runresult& runner::run(const planscript& script, bool sampled)
+runresult& runner::run(const planscript& script, keeping keep)
 {
     result.failed = runresult::failure::none;
     result.line = 0;
@@ -298,15 +306,15 @@ runresult& runner::run(const planscript& script, bool sampled)
     const biaschoice chosen = biases[set.biasindex];
     const startchoice start{sacrate_for(set.rateindex), set.model, chosen.bias, set.po2set ? set.po2 : chosen.maxo2,
                             planrules{set.descent, set.ascent, set.gflow, set.gfhigh}};
-    session one(set, start, result, rows, samples, timeline, spare);
-    one.run(script.steps, script.lastline, sampled);
+    session one(set, start, keep, result, rows, samples, timeline, spare);
+    one.run(script.steps, script.lastline);
     return result;
 }
 
-runresult run(const planscript& script, bool sampled)
+runresult run(const planscript& script, keeping keep)
 {
     runner one;
-    return std::move(one.run(script, sampled));
+    return std::move(one.run(script, keep));
 }
 
 }  // namespace planning

@@ -11,9 +11,15 @@
 
 namespace planning {
 
-// Runs every directive of `script` as one session on the planning engine;
-// `sampled`: each table keeps the model's samples, for its pictures.
-runresult run(const planscript& script, bool sampled = false);
+// What each table keeps beside its lines, text and totals, for the writers
+// that read it; the rest of the runs go without the cost.
+struct keeping {
+    bool samples = false;   // the model through the plan, for the pictures
+    bool timeline = false;  // the plan segment by segment, for the pictures, logbooks and slate
+};
+
+// Runs every directive of `script` as one session on the planning engine.
+runresult run(const planscript& script, keeping keep = {});
 
 // The same for one script after another, its storage reused from run to run:
 // once it has held the largest of them, running allocates nothing. The
@@ -21,7 +27,7 @@ runresult run(const planscript& script, bool sampled = false);
 // table's storage swapped out for another's goes on being reused.
 class runner {
 public:
-    runresult& run(const planscript& script, bool sampled = false);
+    runresult& run(const planscript& script, keeping keep = {});
 
 private:
     runresult result;

@@ -42,12 +42,12 @@ public:
     }
 };
 
-// The tables of `plan`; `sampled` as the pictures need them.
+// The tables of `plan` with their timelines; `sampled` as the pictures need them.
 std::vector<planning::tableout> tablesof(const std::string& plan, bool sampled)
 {
     const planfile::parsed p = planfile::parse(plan);
     EXPECT_TRUE(p.ok()) << p.error;
-    const planning::runresult r = planning::run(p.script, sampled);
+    const planning::runresult r = planning::run(p.script, {.samples = sampled, .timeline = true});
     EXPECT_EQ(r.failed, planning::runresult::failure::none) << r.message;
     std::vector<planning::tableout> tables;
     for (const planning::plantable& t : r.tables) {

@@ -398,7 +398,7 @@ withcylinders cylinderplan()
     withcylinders w;
     const planfile::parsed p = planfile::parse("gas h 21 35\nlevel h 170 20\ndeco f\n");
     EXPECT_TRUE(p.ok());
-    const planning::runresult r = planning::run(p.script);
+    const planning::runresult r = planning::run(p.script, {.timeline = true});
     EXPECT_EQ(r.tables.size(), 1u);
     for (const planning::plantable& t : r.tables) {
         planning::tableout out;

@@ -50,11 +50,13 @@ void expectsame(const plantable& a, const plantable& b)
     EXPECT_EQ(a.resolved.po2, b.resolved.po2);
     EXPECT_EQ(a.line, b.line);
     EXPECT_EQ(a.samples.size(), b.samples.size());
+    EXPECT_EQ(a.timeline.size(), b.timeline.size());
 }
 
-// Plans long and short, on more gases and fewer, sampled and not, one after
-// another through one runner, a finished table swapped out as the front end
-// swaps it: each as a run of its own gives it.
+// Plans long and short, on more gases and fewer, sampled and not, with their
+// timelines and without, one after another through one runner, a finished
+// table swapped out as the front end swaps it: each as a run of its own
+// gives it.
 TEST(PlanFileReuse, ARunnerGivesWhatAFreshRunGives)
 {
     const std::vector<planscript> plans = {
@@ -69,9 +71,9 @@ TEST(PlanFileReuse, ARunnerGivesWhatAFreshRunGives)
     planning::runner reused;
     plantable outside;
     for (std::size_t i = 0; i < plans.size(); ++i) {
-        const bool sampled = i % 2 == 1;
-        const planning::runresult fresh = planning::run(plans[i], sampled);
-        planning::runresult& again = reused.run(plans[i], sampled);
+        const planning::keeping keep{.samples = i % 2 == 1, .timeline = i % 3 != 1};
+        const planning::runresult fresh = planning::run(plans[i], keep);
+        planning::runresult& again = reused.run(plans[i], keep);
         SCOPED_TRACE(i);
         EXPECT_EQ(again.failed, fresh.failed);
         EXPECT_EQ(again.line, fresh.line);

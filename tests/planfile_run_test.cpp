@@ -85,6 +85,37 @@ TEST(Runner, KnownDiveGivesItsTableAndData)
 // 0.4 cu ft/min: 0.4 x 20 x 2.8182 + 0.4 x 10 x 1.9091 = 30.2 cu ft; Nitrox
 // 27 at 60 ft is PO2 0.761 (band 8, 0.002 a minute), 20 min 4 %, and 18 %
 // oxygen at 30 ft (0.344) none.
+// The known dive's segments, kept only when asked for: straight down to 150
+// ft without a descent rate, then each stop's ascent, the switches to
+// Nitrox 50 at 40 ft and oxygen at 20 ft on arrival, and the surface at the
+// table's 39 min.
+TEST(Runner, KeepsTheTimelineOnlyWhenAsked)
+{
+    using k = segmentkind;
+    const std::vector<k> kinds = {k::descent, k::level,  k::ascent, k::gasswitch, k::stop,
+                                  k::ascent,  k::stop,   k::ascent, k::gasswitch, k::stop,
+                                  k::ascent,  k::stop,   k::ascent, k::surface};
+    const planning::runresult plain = planning::run(knowndive());
+    const planning::runresult sampled = planning::run(knowndive(), {.samples = true});
+    const planning::runresult kept = planning::run(knowndive(), {.timeline = true});
+    ASSERT_EQ(plain.tables.size(), 1u);
+    ASSERT_EQ(sampled.tables.size(), 1u);
+    ASSERT_EQ(kept.tables.size(), 1u);
+    EXPECT_TRUE(plain.tables[0].timeline.empty());
+    EXPECT_TRUE(plain.tables[0].samples.empty());
+    EXPECT_TRUE(sampled.tables[0].timeline.empty());
+    EXPECT_FALSE(sampled.tables[0].samples.empty());
+    EXPECT_TRUE(kept.tables[0].samples.empty());
+    std::vector<k> got;
+    for (const divesegment& s : kept.tables[0].timeline)
+        got.push_back(s.kind);
+    EXPECT_EQ(got, kinds);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(kept.tables[0].timeline.back().printed, 39);
+    EXPECT_EQ(kept.tables[0].text, plain.tables[0].text);
+    EXPECT_EQ(sampled.tables[0].text, plain.tables[0].text);
+}
+
 TEST(Runner, RowsKeepTheGasAsItWasWhenTheLineWasAdded)
 {
     const planning::runresult result = planning::run(

@@ -36,11 +36,15 @@ std::unique_ptr<documentwriter> uddf(const writerplace& p)
 }
 std::unique_ptr<documentwriter> ssrf(const writerplace& p) { return std::make_unique<divelogwriter>(p.out, tablecylinders); }
 
-//                             name     maker samples notes  printable holds
-constexpr format all[] = {{"text", text, false, false, true, false},  {"csv", csv, false, true, false, false},
-                          {"json", json, false, true, false, false},  {"svg", svg, true, false, false, true},
-                          {"html", html, true, true, false, false},   {"slate", slate, false, false, true, false},
-                          {"uddf", uddf, false, false, false, true},  {"ssrf", ssrf, false, false, false, false}};
+//                        name    maker samples timeline notes  printable holds
+constexpr format all[] = {{"text", text, false, false, false, true, false},
+                          {"csv", csv, false, false, true, false, false},
+                          {"json", json, false, false, true, false, false},
+                          {"svg", svg, true, true, false, false, true},
+                          {"html", html, true, true, true, false, false},
+                          {"slate", slate, false, true, false, true, false},
+                          {"uddf", uddf, false, true, false, false, true},
+                          {"ssrf", ssrf, false, true, false, false, false}};
 
 }  // namespace
 

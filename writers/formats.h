@@ -26,6 +26,7 @@ struct format {
     std::string_view name;
     std::unique_ptr<documentwriter> (*make)(const writerplace& place);
     bool samples;    // pictures the model through each plan: the plans are run sampled
+    bool timeline;   // reads each plan's segments: the tables keep them
     bool notes;      // holds the safety notes' texts with each table
     bool printable;  // --print takes it
     bool holds;      // holds a part in `aside` until the end, which needs a temporary file
