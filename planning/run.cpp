@@ -131,16 +131,16 @@ public:
         samples.clear();
         std::swap(table.timeline, timeline);
         timeline.clear();
-        gasvolume volumes[9];
-        const int used = dive.gasvolumes(volumes);
-        table.gases.resize(static_cast<std::size_t>(used));
+        // The summary just made holds the volumes and the dose already.
+        const plansummary& made = *dive.plan().summary();
+        table.gases.resize(static_cast<std::size_t>(made.gases));
         for (std::size_t i = 0; i < table.gases.size(); ++i) {
             gasuse& g = table.gases[i];
-            g.slot = volumes[i].slot;
-            g.name.assign(volumes[i].name);
-            g.cuft = volumes[i].cuft;
+            g.slot = made.used[i].slot;
+            g.name.assign(made.used[i].name);
+            g.cuft = made.used[i].cuft;
         }
-        table.cns = dive.cnsdose();
+        table.cns = made.cns;
         table.given = set;
         table.resolved = inforce{dive.settings().sacrate, dive.settings().maxo2};
         table.line = line;
