@@ -57,70 +57,70 @@ divelogwriter::divelogwriter(textsink& document, cylindersource cylinders)
 
 void divelogwriter::add(std::span<const tableout> group)
 {
-    for (const tableout& t : group) {
-        const std::size_t index = tables++;
-        if (t.failed)
-            continue;
-        const plantable& p = t.table;
-        const diveprofile profile = profileof(p);
-        const plandate s = starts.next(p.given.date, profile.seconds);
-        const std::vector<logcylinder> cylindersheld = cylindersof(t, index);
-        out += "<dive number='" + std::to_string(++dives) + "' date='" + padded(s.year, 4) + "-" + padded(s.month, 2) +
-               "-" + padded(s.day, 2) + "' time='" + padded(s.hour, 2) + ":" + padded(s.minute, 2) +
-               ":00' duration='" + clock(profile.seconds) + "'>\n";
-        out += "  <notes>" +
-               markupescape(t.heading.empty() ? settingsnote(p) : t.heading + "\n" + settingsnote(p), apostrophe::named) +
-               "</notes>\n";
-        // A cylinder per gas switched to, in the order breathed: the first
-        // line breathing it, and the cylinder of each point.
-        std::vector<std::size_t> cylinders;
-        std::vector<std::size_t> cylinderat(profile.points.size());
-        for (std::size_t i = 0; i < profile.points.size() && !p.rows.empty(); ++i) {
-            const planrow& gas = p.rows[profile.points[i].row];
-            std::size_t c = 0;
-            while (c < cylinders.size() && !samegas(p.rows[cylinders[c]], gas))
-                ++c;
-            if (c == cylinders.size())
-                cylinders.push_back(profile.points[i].row);
-            cylinderat[i] = c;
-        }
-        for (const std::size_t row : cylinders) {
-            const planrow& r = p.rows[row];
-            out += "  <cylinder";
-            if (const logcylinder* c = cylinderof(cylindersheld, r.slot))
-                out += " size='" + tenths(c->litres, "l") + "' workpressure='" + tenths(c->workbar, "bar") + "'";
-            out += " description='" + markupescape(r.gas, apostrophe::named) + "' o2='" + percent(r.o2) + "' he='" +
-                   percent(r.he) + "'";
-            if (const logcylinder* c = cylinderof(cylindersheld, r.slot))
-                out += " start='" + tenths(c->startbar, "bar") + "' end='" + tenths(c->endbar, "bar") + "'";
-            out += " />\n";
-        }
-        out += "  <divecomputer model='planned dive'>\n";
-        out += "  <depth max='" + depthof(profile.deepest) + "' />\n";
-        for (std::size_t i = 1; i < profile.points.size(); ++i) {
-            if (!profile.points[i].switched)
-                continue;
-            const planrow& r = p.rows[profile.points[i].row];
-            out += "  <event time='" + clock(profile.points[i].seconds) + "' type='25' value='" +
-                   std::to_string(permille(r.o2) / 10 + (permille(r.he) / 10) * 65536) +
-                   "' name='gaschange' cylinder='" + std::to_string(cylinderat[i]) + "' />\n";
-        }
-        for (std::size_t i = 0; i < profile.points.size(); ++i) {
-            const profilepoint& here = profile.points[i];
-            out += "  <sample time='" + clock(here.seconds) + "' depth='" + depthof(here.feet) + "' />\n";
-            if (i + 1 == profile.points.size())
-                break;
-            // Between two points, a sample each minute on the straight line
-            // from one to the other.
-            const profilepoint& next = profile.points[i + 1];
-            for (long long at = here.seconds + 60; at < next.seconds; at += 60) {
-                const double share = static_cast<double>(at - here.seconds) / static_cast<double>(next.seconds - here.seconds);
-                out += "  <sample time='" + clock(at) + "' depth='" + depthof(here.feet + (next.feet - here.feet) * share) +
-                       "' />\n";
-            }
-        }
-        out += "  </divecomputer>\n</dive>\n";
+    eachmade(group, &tables, [this](const tableout& t, std::size_t index) { dive(t, index); });
+}
+
+void divelogwriter::dive(const tableout& t, std::size_t index)
+{
+    const plantable& p = t.table;
+    const diveprofile profile = profileof(p);
+    const plandate s = starts.next(p.given.date, profile.seconds);
+    const std::vector<logcylinder> cylindersheld = cylindersof(t, index);
+    out += "<dive number='" + std::to_string(++dives) + "' date='" + padded(s.year, 4) + "-" + padded(s.month, 2) +
+           "-" + padded(s.day, 2) + "' time='" + padded(s.hour, 2) + ":" + padded(s.minute, 2) +
+           ":00' duration='" + clock(profile.seconds) + "'>\n";
+    out += "  <notes>" +
+           markupescape(t.heading.empty() ? settingsnote(p) : t.heading + "\n" + settingsnote(p), apostrophe::named) +
+           "</notes>\n";
+    // A cylinder per gas switched to, in the order breathed: the first
+    // line breathing it, and the cylinder of each point.
+    std::vector<std::size_t> cylinders;
+    std::vector<std::size_t> cylinderat(profile.points.size());
+    for (std::size_t i = 0; i < profile.points.size() && !p.rows.empty(); ++i) {
+        const planrow& gas = p.rows[profile.points[i].row];
+        std::size_t c = 0;
+        while (c < cylinders.size() && !samegas(p.rows[cylinders[c]], gas))
+            ++c;
+        if (c == cylinders.size())
+            cylinders.push_back(profile.points[i].row);
+        cylinderat[i] = c;
     }
+    for (const std::size_t row : cylinders) {
+        const planrow& r = p.rows[row];
+        out += "  <cylinder";
+        if (const logcylinder* c = cylinderof(cylindersheld, r.slot))
+            out += " size='" + tenths(c->litres, "l") + "' workpressure='" + tenths(c->workbar, "bar") + "'";
+        out += " description='" + markupescape(r.gas, apostrophe::named) + "' o2='" + percent(r.o2) + "' he='" +
+               percent(r.he) + "'";
+        if (const logcylinder* c = cylinderof(cylindersheld, r.slot))
+            out += " start='" + tenths(c->startbar, "bar") + "' end='" + tenths(c->endbar, "bar") + "'";
+        out += " />\n";
+    }
+    out += "  <divecomputer model='planned dive'>\n";
+    out += "  <depth max='" + depthof(profile.deepest) + "' />\n";
+    for (std::size_t i = 1; i < profile.points.size(); ++i) {
+        if (!profile.points[i].switched)
+            continue;
+        const planrow& r = p.rows[profile.points[i].row];
+        out += "  <event time='" + clock(profile.points[i].seconds) + "' type='25' value='" +
+               std::to_string(permille(r.o2) / 10 + (permille(r.he) / 10) * 65536) +
+               "' name='gaschange' cylinder='" + std::to_string(cylinderat[i]) + "' />\n";
+    }
+    for (std::size_t i = 0; i < profile.points.size(); ++i) {
+        const profilepoint& here = profile.points[i];
+        out += "  <sample time='" + clock(here.seconds) + "' depth='" + depthof(here.feet) + "' />\n";
+        if (i + 1 == profile.points.size())
+            break;
+        // Between two points, a sample each minute on the straight line
+        // from one to the other.
+        const profilepoint& next = profile.points[i + 1];
+        for (long long at = here.seconds + 60; at < next.seconds; at += 60) {
+            const double share = static_cast<double>(at - here.seconds) / static_cast<double>(next.seconds - here.seconds);
+            out += "  <sample time='" + clock(at) + "' depth='" + depthof(here.feet + (next.feet - here.feet) * share) +
+                   "' />\n";
+        }
+    }
+    out += "  </divecomputer>\n</dive>\n";
 }
 
 void divelogwriter::finish()

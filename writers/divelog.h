@@ -31,6 +31,9 @@ private:
     divestarts starts;
     std::size_t tables = 0;  // so far
     std::size_t dives = 0;   // so far
+
+    // The dive of `t`, the table at `index` among all.
+    void dive(const planning::tableout& t, std::size_t index);
 };
 
 // The whole log of `tables` at once.

@@ -90,6 +90,20 @@ public:
     virtual void finish() = 0;
 };
 
+// Each table of `group` worked out, with its place among the document's
+// tables, which `counted` keeps from group to group: a contingency without a
+// table is passed over but counted, as the logbooks' cylinders are listed by
+// the places of every table.
+template <class visit>
+void eachmade(std::span<const planning::tableout> group, std::size_t* counted, visit&& each)
+{
+    for (const planning::tableout& t : group) {
+        const std::size_t index = (*counted)++;
+        if (!t.failed)
+            each(t, index);
+    }
+}
+
 // `tables` cut into groups, each to `writer`, then finished.
 void writeall(documentwriter& writer, const std::vector<planning::tableout>& tables);
 

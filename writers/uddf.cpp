@@ -49,62 +49,62 @@ std::size_t uddfwriter::mixof(const planrow& r)
 
 void uddfwriter::add(std::span<const tableout> group)
 {
-    for (const tableout& t : group) {
-        const std::size_t index = tables++;
-        if (t.failed)
-            continue;
-        const plantable& p = t.table;
-        // The mixes in the order the tables first breathe them.
-        for (const planrow& r : p.rows)
-            mixof(r);
-        const diveprofile profile = profileof(p);
-        const plandate s = starts.next(p.given.date, profile.seconds);
-        const std::vector<logcylinder> cylinders = cylindersof(t, index);
-        const std::string number = std::to_string(++dives);
-        body += "      <dive id=\"dive" + number + "\">\n"
-                "        <informationbeforedive>" + element("divenumber", number) +
-                element("datetime", padded(s.year, 4) + "-" + padded(s.month, 2) + "-" + padded(s.day, 2) + "T" +
-                                        padded(s.hour, 2) + ":" + padded(s.minute, 2) + ":00") +
-                element("apparatus", "open-scuba") + "</informationbeforedive>\n";
-        std::vector<std::size_t> breathed;  // the mixes of this dive, in the order first breathed
-        std::vector<int> slots;
-        for (const planrow& r : p.rows) {
-            const std::size_t m = mixof(r);
-            bool seen = false;
-            for (std::size_t b = 0; b < breathed.size(); ++b)
-                seen = seen || (breathed[b] == m && slots[b] == r.slot);
-            if (!seen) {
-                breathed.push_back(m);
-                slots.push_back(r.slot);
-            }
+    eachmade(group, &tables, [this](const tableout& t, std::size_t index) { dive(t, index); });
+}
+
+void uddfwriter::dive(const tableout& t, std::size_t index)
+{
+    const plantable& p = t.table;
+    // The mixes in the order the tables first breathe them.
+    for (const planrow& r : p.rows)
+        mixof(r);
+    const diveprofile profile = profileof(p);
+    const plandate s = starts.next(p.given.date, profile.seconds);
+    const std::vector<logcylinder> cylinders = cylindersof(t, index);
+    const std::string number = std::to_string(++dives);
+    body += "      <dive id=\"dive" + number + "\">\n"
+            "        <informationbeforedive>" + element("divenumber", number) +
+            element("datetime", padded(s.year, 4) + "-" + padded(s.month, 2) + "-" + padded(s.day, 2) + "T" +
+                                    padded(s.hour, 2) + ":" + padded(s.minute, 2) + ":00") +
+            element("apparatus", "open-scuba") + "</informationbeforedive>\n";
+    std::vector<std::size_t> breathed;  // the mixes of this dive, in the order first breathed
+    std::vector<int> slots;
+    for (const planrow& r : p.rows) {
+        const std::size_t m = mixof(r);
+        bool seen = false;
+        for (std::size_t b = 0; b < breathed.size(); ++b)
+            seen = seen || (breathed[b] == m && slots[b] == r.slot);
+        if (!seen) {
+            breathed.push_back(m);
+            slots.push_back(r.slot);
         }
-        for (std::size_t b = 0; b < breathed.size(); ++b) {
-            const logcylinder* c = cylinderof(cylinders, slots[b]);
-            if (c == nullptr)
-                continue;
-            body += "        <tankdata><link ref=\"" + mixid(breathed[b]) + "\"/>" +
-                    element("tankvolume", shortest(c->litres / 1000.0)) +
-                    element("tankpressurebegin", shortest(c->startbar * 1e5)) +
-                    element("tankpressureend", shortest(c->endbar * 1e5)) +
-                    element("breathingconsumptionvolume", shortest(decimalof(p.resolved.rate) * cubicfoot / 60.0)) +
-                    "</tankdata>\n";
-        }
-        body += "        <samples>\n";
-        for (const profilepoint& point : profile.points) {
-            body += "          <waypoint>" + element("depth", metresof(point.feet)) +
-                    element("divetime", std::to_string(point.seconds));
-            if (point.switched && !p.rows.empty())
-                body += "<switchmix ref=\"" + mixid(mixof(p.rows[point.row])) + "\"/>";
-            body += "</waypoint>\n";
-        }
-        body += "        </samples>\n"
-                "        <informationafterdive>" + element("greatestdepth", metresof(profile.deepest)) +
-                element("diveduration", std::to_string(profile.seconds)) + "<notes>";
-        if (!t.heading.empty())
-            body += element("para", markupescape(t.heading, apostrophe::named));
-        body += element("para", markupescape(settingsnote(p), apostrophe::named)) + "</notes></informationafterdive>\n"
-                "      </dive>\n";
     }
+    for (std::size_t b = 0; b < breathed.size(); ++b) {
+        const logcylinder* c = cylinderof(cylinders, slots[b]);
+        if (c == nullptr)
+            continue;
+        body += "        <tankdata><link ref=\"" + mixid(breathed[b]) + "\"/>" +
+                element("tankvolume", shortest(c->litres / 1000.0)) +
+                element("tankpressurebegin", shortest(c->startbar * 1e5)) +
+                element("tankpressureend", shortest(c->endbar * 1e5)) +
+                element("breathingconsumptionvolume", shortest(decimalof(p.resolved.rate) * cubicfoot / 60.0)) +
+                "</tankdata>\n";
+    }
+    body += "        <samples>\n";
+    for (const profilepoint& point : profile.points) {
+        body += "          <waypoint>" + element("depth", metresof(point.feet)) +
+                element("divetime", std::to_string(point.seconds));
+        if (point.switched && !p.rows.empty())
+            body += "<switchmix ref=\"" + mixid(mixof(p.rows[point.row])) + "\"/>";
+        body += "</waypoint>\n";
+    }
+    body += "        </samples>\n"
+            "        <informationafterdive>" + element("greatestdepth", metresof(profile.deepest)) +
+            element("diveduration", std::to_string(profile.seconds)) + "<notes>";
+    if (!t.heading.empty())
+        body += element("para", markupescape(t.heading, apostrophe::named));
+    body += element("para", markupescape(settingsnote(p), apostrophe::named)) + "</notes></informationafterdive>\n"
+            "      </dive>\n";
 }
 
 void uddfwriter::finish()

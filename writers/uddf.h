@@ -47,6 +47,8 @@ private:
 
     // The index of the mix of `r`'s gas, a new one when none has it.
     std::size_t mixof(const planning::planrow& r);
+    // The dive of `t`, the table at `index` among all, into `body`.
+    void dive(const planning::tableout& t, std::size_t index);
 };
 
 // The whole document of `tables` at once.
