@@ -22,8 +22,8 @@ std::vector<logcylinder> tablecylinders(const tableout& t, std::size_t) { return
 std::unique_ptr<documentwriter> text(const writerplace& p)
 {
     if (p.printing)
-        return std::make_unique<printwriter>(p.out);
-    return std::make_unique<textwriter>(p.out);
+        return makeprintwriter(p.out);
+    return maketextwriter(p.out);
 }
 std::unique_ptr<documentwriter> csv(const writerplace& p) { return std::make_unique<csvwriter>(p.out, p.shape); }
 std::unique_ptr<documentwriter> json(const writerplace& p) { return std::make_unique<jsondocument>(p.out, p.shape.rules); }

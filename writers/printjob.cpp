@@ -28,11 +28,25 @@ std::vector<std::string> printjob(const std::vector<tableout>& tables)
     return job;
 }
 
-void printwriter::add(std::span<const tableout> group)
-{
-    for (const tableout& t : group)
-        for (const std::string& chunk : printjob({t}))
-            out.write(chunk);
-}
+namespace {
+
+class printwriter final : public documentwriter {
+public:
+    explicit printwriter(textsink& job) : out(job) {}
+    void add(std::span<const tableout> group) override
+    {
+        for (const tableout& t : group)
+            for (const std::string& chunk : printjob({t}))
+                out.write(chunk);
+    }
+    void finish() override {}
+
+private:
+    textsink& out;
+};
+
+}  // namespace
+
+std::unique_ptr<documentwriter> makeprintwriter(textsink& job) { return std::make_unique<printwriter>(job); }
 
 }  // namespace writers

@@ -1,6 +1,7 @@
 // The printer's job of the tables: their text, a page each.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,7 @@ namespace writers {
 // ejects its page.
 std::vector<std::string> printjob(const std::vector<planning::tableout>& tables);
 
-// The same job written a table at a time.
-class printwriter final : public documentwriter {
-public:
-    explicit printwriter(textsink& job) : out(job) {}
-    void add(std::span<const planning::tableout> group) override;
-    void finish() override {}
-
-private:
-    textsink& out;
-};
+// The same job written a table at a time into `job`.
+std::unique_ptr<documentwriter> makeprintwriter(textsink& job);
 
 }  // namespace writers

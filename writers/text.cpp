@@ -1,11 +1,18 @@
 #include "writers/text.h"
 
+#include <cstddef>
+
 #include "writers/gasplantext.h"
 
 namespace writers {
 
 using namespace planning;
 
+namespace {
+
+// A table's piece appended to `out`, which a caller may reuse from table to
+// table so that writing allocates nothing once it is large enough. `index`
+// counts the tables from 0.
 void appendtext(std::string* out, const tableout& t, std::size_t index)
 {
     if (index > 0)
@@ -24,6 +31,20 @@ void appendtext(std::string* out, const tableout& t, std::size_t index)
     }
 }
 
+// The text written a table at a time, as appendtext gives it, into one buffer
+// that serves every table.
+class textwriter final : public documentwriter {
+public:
+    explicit textwriter(textsink& document) : out(document) {}
+    void add(std::span<const tableout> group) override;
+    void finish() override {}
+
+private:
+    textsink& out;
+    std::size_t count = 0;  // tables so far
+    std::string piece;      // a table's text as it is written
+};
+
 void textwriter::add(std::span<const tableout> group)
 {
     for (const tableout& t : group) {
@@ -33,12 +54,9 @@ void textwriter::add(std::span<const tableout> group)
     }
 }
 
-std::string texttable(const tableout& t, std::size_t index)
-{
-    std::string out;
-    appendtext(&out, t, index);
-    return out;
-}
+}  // namespace
+
+std::unique_ptr<documentwriter> maketextwriter(textsink& document) { return std::make_unique<textwriter>(document); }
 
 std::string writetext(const std::vector<tableout>& tables)
 {
