@@ -90,14 +90,14 @@ void writerow(std::string* out, const csvrow& r, const csvshape& shape, std::siz
     *out += '\n';
 }
 
-}  // namespace
-
+// The columns of travel and of the gas plan, as `tables` give them.
 csvshape csvshapeof(const std::vector<tableout>& tables)
 {
     return csvshape{rulesgiven(tables),
                     std::any_of(tables.begin(), tables.end(), [](const tableout& t) { return !t.carried.empty(); })};
 }
 
+// The header row.
 std::string csvheader(const csvshape& shape)
 {
     static constexpr std::string_view names[col::columns] = {
@@ -114,6 +114,9 @@ std::string csvheader(const csvshape& shape)
     return out;
 }
 
+// A table's rows appended to `out`, which a caller may reuse from table to
+// table so that writing allocates nothing once it is large enough. `index`
+// counts the tables from 0.
 void appendcsv(std::string* out, const tableout& t, std::size_t index, const csvshape& shape)
 {
     const plantable& p = t.table;
@@ -217,12 +220,34 @@ void appendcsv(std::string* out, const tableout& t, std::size_t index, const csv
     emit(total);
 }
 
-std::string csvtable(const tableout& t, std::size_t index, const csvshape& shape)
+// The CSV written a table at a time, the header first, each table into one
+// buffer that serves every table.
+class csvwriter final : public documentwriter {
+public:
+    csvwriter(textsink& document, const csvshape& columns) : out(document), shape(columns)
+    {
+        out.write(csvheader(shape));
+    }
+    void add(std::span<const tableout> group) override;
+    void finish() override {}
+
+private:
+    textsink& out;
+    csvshape shape;
+    std::size_t count = 0;  // tables so far
+    std::string piece;      // a table's rows as they are written
+};
+
+void csvwriter::add(std::span<const tableout> group)
 {
-    std::string out;
-    appendcsv(&out, t, index, shape);
-    return out;
+    for (const tableout& t : group) {
+        piece.clear();
+        appendcsv(&piece, t, count++, shape);
+        out.write(piece);
+    }
 }
+
+}  // namespace
 
 std::string writecsv(const std::vector<tableout>& tables)
 {
@@ -233,18 +258,9 @@ std::string writecsv(const std::vector<tableout>& tables)
     return out;
 }
 
-csvwriter::csvwriter(textsink& document, const csvshape& columns) : out(document), shape(columns)
+std::unique_ptr<documentwriter> makecsvwriter(textsink& document, const csvshape& shape)
 {
-    out.write(csvheader(shape));
-}
-
-void csvwriter::add(std::span<const tableout> group)
-{
-    for (const tableout& t : group) {
-        piece.clear();
-        appendcsv(&piece, t, count++, shape);
-        out.write(piece);
-    }
+    return std::make_unique<csvwriter>(document, shape);
 }
 
 }  // namespace writers

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "writers/jsonkeys.h"
+#include "writers/jsontext.h"
 #include "writers/tablefields.h"
 
 namespace writers {
@@ -175,8 +176,7 @@ bool linequickly(std::string* out, jsonwriter* w, const lineframe& frame, const 
     return true;
 }
 
-}  // namespace
-
+// The document's opening, which comes before its first table.
 std::string jsonopening()
 {
     std::string out;
@@ -187,12 +187,9 @@ std::string jsonopening()
     return out;
 }
 
-void appendjson(std::string* out, const tableout& t, std::size_t index, bool rules)
-{
-    jsonwriter w(out, 2);
-    appendjson(out, t, index, rules, &w);
-}
-
+// A table's piece appended to `out` laid out by `layout`, which keeps the
+// digits of decimals from table to table: `index` counts the tables from 0,
+// `rules` gives the keys of travel and gradient factors.
 void appendjson(std::string* out, const tableout& t, std::size_t index, bool rules, jsonwriter* layout)
 {
     const plantable& p = t.table;
@@ -296,31 +293,35 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
     w.close('}');
 }
 
-std::string jsontable(const tableout& t, std::size_t index, bool rules)
+// The same with a layout of its own.
+void appendjson(std::string* out, const tableout& t, std::size_t index, bool rules)
 {
-    std::string out;
-    appendjson(&out, t, index, rules);
-    return out;
+    jsonwriter w(out, 2);
+    appendjson(out, t, index, rules, &w);
 }
 
+// The document's closing, after `count` tables.
 std::string jsonclosing(std::size_t count)
 {
     return count > 0 ? "\n  ]\n}\n" : "]\n}\n";
 }
 
-std::string writejson(const std::vector<tableout>& tables)
-{
-    const bool rules = rulesgiven(tables);
-    std::string out = jsonopening();
-    for (std::size_t i = 0; i < tables.size(); ++i)
-        appendjson(&out, tables[i], i, rules);
-    return out + jsonclosing(tables.size());
-}
+// The JSON written a table at a time, the opening first and the closing at
+// finish(), each table into one buffer that serves every table, laid out by
+// one writer that keeps the digits of decimals.
+class jsondocument final : public documentwriter {
+public:
+    jsondocument(textsink& document, bool rules) : out(document), keys(rules) { out.write(jsonopening()); }
+    void add(std::span<const tableout> group) override;
+    void finish() override { out.write(jsonclosing(count)); }
 
-jsondocument::jsondocument(textsink& document, bool rules) : out(document), keys(rules)
-{
-    out.write(jsonopening());
-}
+private:
+    textsink& out;
+    bool keys;              // the travel and gradient factor keys
+    std::size_t count = 0;  // tables so far
+    std::string piece;      // a table's text as it is written
+    jsonwriter layout{&piece, 2};
+};
 
 void jsondocument::add(std::span<const tableout> group)
 {
@@ -331,9 +332,20 @@ void jsondocument::add(std::span<const tableout> group)
     }
 }
 
-void jsondocument::finish()
+}  // namespace
+
+std::string writejson(const std::vector<tableout>& tables)
 {
-    out.write(jsonclosing(count));
+    const bool rules = rulesgiven(tables);
+    std::string out = jsonopening();
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        appendjson(&out, tables[i], i, rules);
+    return out + jsonclosing(tables.size());
+}
+
+std::unique_ptr<documentwriter> makejsonwriter(textsink& document, bool rules)
+{
+    return std::make_unique<jsondocument>(document, rules);
 }
 
 }  // namespace writers
