@@ -146,12 +146,12 @@ TEST(Document, PanelsWaitForThePicturesHead)
     const std::vector<planning::tableout> tables = tablesof(plans, true);
     ASSERT_EQ(tables.size(), 4u);
     pieces document, panels;
-    writers::svgwriter writer(document, panels);
+    const auto writer = writers::makesvgwriter(document, panels);
     for (std::size_t i = 0; i < tables.size(); ++i)
-        writer.add(std::span(tables).subspan(i, 1));
+        writer->add(std::span(tables).subspan(i, 1));
     EXPECT_TRUE(document.got.empty());
     EXPECT_FALSE(panels.got.empty()) << "four panels of a heat map of 16 rows by some 60 samples pass 64 KiB";
-    writer.finish();
+    writer->finish();
     const std::string svg = document.whole();
     const std::string held = panels.whole();
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ";

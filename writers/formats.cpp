@@ -27,9 +27,9 @@ std::unique_ptr<documentwriter> text(const writerplace& p)
 }
 std::unique_ptr<documentwriter> csv(const writerplace& p) { return makecsvwriter(p.out, p.shape); }
 std::unique_ptr<documentwriter> json(const writerplace& p) { return makejsonwriter(p.out, p.shape.rules); }
-std::unique_ptr<documentwriter> svg(const writerplace& p) { return std::make_unique<svgwriter>(p.out, p.aside); }
-std::unique_ptr<documentwriter> html(const writerplace& p) { return std::make_unique<htmlwriter>(p.out); }
-std::unique_ptr<documentwriter> slate(const writerplace& p) { return std::make_unique<slatewriter>(p.out, p.printing); }
+std::unique_ptr<documentwriter> svg(const writerplace& p) { return makesvgwriter(p.out, p.aside); }
+std::unique_ptr<documentwriter> html(const writerplace& p) { return makehtmlwriter(p.out); }
+std::unique_ptr<documentwriter> slate(const writerplace& p) { return makeslatewriter(p.out, p.printing); }
 std::unique_ptr<documentwriter> uddf(const writerplace& p)
 {
     return std::make_unique<uddfwriter>(p.out, p.aside, p.version, tablecylinders);

@@ -114,7 +114,17 @@ void notes(textout& out, const tableout& t)
     out += "</ul>\n";
 }
 
-}  // namespace
+// The page written as each plan comes, counting the plans for their titles.
+class htmlwriter final : public documentwriter {
+public:
+    explicit htmlwriter(textsink& document);
+    void add(std::span<const tableout> group) override;
+    void finish() override;
+
+private:
+    textout out;
+    int plans = 0;  // so far
+};
 
 htmlwriter::htmlwriter(textsink& document) : out(document) { out += page_head; }
 
@@ -172,6 +182,13 @@ void htmlwriter::finish()
 {
     out += "</body>\n</html>\n";
     out.flush();
+}
+
+}  // namespace
+
+std::unique_ptr<documentwriter> makehtmlwriter(textsink& document)
+{
+    return std::make_unique<htmlwriter>(document);
 }
 
 std::string writehtml(const std::vector<tableout>& tables)

@@ -2,7 +2,7 @@
 // page, no script and nothing fetched, each plan beginning a page of its own.
 #pragma once
 
-#include <span>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,18 +12,9 @@
 namespace writers {
 
 // Per plan its planning::settings, its table as printed, its safety notes and its
-// profile, then its contingencies' tables side by side; needs the tables'
-// samples (run sampled).
-class htmlwriter final : public documentwriter {
-public:
-    explicit htmlwriter(textsink& document);
-    void add(std::span<const planning::tableout> group) override;
-    void finish() override;
-
-private:
-    textout out;
-    int plans = 0;  // so far
-};
+// profile, then its contingencies' tables side by side, written into
+// `document`; needs the tables' samples (run sampled).
+std::unique_ptr<documentwriter> makehtmlwriter(textsink& document);
 
 // The whole page of `tables` at once.
 std::string writehtml(const std::vector<planning::tableout>& tables);

@@ -12,6 +12,8 @@ using namespace planning;
 
 namespace {
 
+// The widest a slate's line may be.
+constexpr std::size_t slate_width = 80;
 constexpr std::string_view gap = "  ";
 
 // A column's short title: what the contingency changes.
@@ -188,21 +190,35 @@ std::string planslate(std::span<const tableout> tables, int plan)
     return out.append(line).append("\n");
 }
 
+// The blocks of each plan as it comes, counting the plans for their titles.
+class slatewriter final : public documentwriter {
+public:
+    slatewriter(textsink& document, bool printing) : out(document), job(printing) {}
+
+    void add(std::span<const tableout> group) override
+    {
+        const std::string slate = planslate(group, ++plans);
+        if (plans > 1 && !job)
+            out.write("\n");
+        out.write(slate);
+        if (job)
+            out.write("\f");
+    }
+
+    void finish() override {}
+
+private:
+    textsink& out;
+    bool job;
+    int plans = 0;  // so far
+};
+
 }  // namespace
 
-slatewriter::slatewriter(textsink& document, bool printing) : out(document), job(printing) {}
-
-void slatewriter::add(std::span<const tableout> group)
+std::unique_ptr<documentwriter> makeslatewriter(textsink& document, bool printing)
 {
-    const std::string slate = planslate(group, ++plans);
-    if (plans > 1 && !job)
-        out.write("\n");
-    out.write(slate);
-    if (job)
-        out.write("\f");
+    return std::make_unique<slatewriter>(document, printing);
 }
-
-void slatewriter::finish() {}
 
 std::string writeslate(const std::vector<tableout>& tables)
 {

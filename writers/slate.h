@@ -2,7 +2,7 @@
 // contingency's side by side, a column each, at most 80 columns wide.
 #pragma once
 
-#include <span>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,24 +11,12 @@
 
 namespace writers {
 
-// The widest a slate's line may be.
-inline constexpr std::size_t slate_width = 80;
-
 // Per plan one block of columns, "\n" line ends, an empty line between
-// blocks; the columns that do not fit go on in the blocks after. The layout
-// is in the manual page. `printing`: the printer's job instead, each plan's
-// blocks followed by a form feed and no empty line between them.
-class slatewriter final : public documentwriter {
-public:
-    slatewriter(textsink& document, bool printing);
-    void add(std::span<const planning::tableout> group) override;
-    void finish() override;
-
-private:
-    textsink& out;
-    bool job;
-    int plans = 0;  // so far
-};
+// blocks; the columns that do not fit go on in the blocks after, written into
+// `document`. The layout is in the manual page. `printing`: the printer's
+// job instead, each plan's blocks followed by a form feed and no empty line
+// between them.
+std::unique_ptr<documentwriter> makeslatewriter(textsink& document, bool printing);
 
 // The whole slate of `tables` at once.
 std::string writeslate(const std::vector<planning::tableout>& tables);

@@ -287,6 +287,24 @@ void svgpanel(textout& out, const tableout& table, std::string_view title)
     put(out, "</svg>\n");
 }
 
+namespace {
+
+// The panels written into `held` as they come, their height summed for the
+// head.
+class svgwriter final : public documentwriter {
+public:
+    svgwriter(textsink& document, heldtext& panels);
+    void add(std::span<const tableout> group) override;
+    void finish() override;
+
+private:
+    textsink& out;
+    heldtext& held;
+    textout body;
+    double height = 0.0;  // of the panels so far
+    int plans = 0;        // so far
+};
+
 svgwriter::svgwriter(textsink& document, heldtext& panels) : out(document), held(panels), body(panels) {}
 
 void svgwriter::add(std::span<const tableout> group)
@@ -314,6 +332,13 @@ void svgwriter::finish()
     }
     held.copyto(out);
     out.write("</svg>\n");
+}
+
+}  // namespace
+
+std::unique_ptr<documentwriter> makesvgwriter(textsink& document, heldtext& panels)
+{
+    return std::make_unique<svgwriter>(document, panels);
 }
 
 std::string writesvg(const std::vector<tableout>& tables)

@@ -3,7 +3,7 @@
 // map of the compartments' loads, all in one SVG document.
 #pragma once
 
-#include <span>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,22 +13,10 @@
 
 namespace writers {
 
-// One panel per table, stacked; needs the tables' samples (run sampled).
-// The document's size is the sum of the panels', so its head is written at
-// finish(), the panels held in `panels` until then.
-class svgwriter final : public documentwriter {
-public:
-    svgwriter(textsink& document, heldtext& panels);
-    void add(std::span<const planning::tableout> group) override;
-    void finish() override;
-
-private:
-    textsink& out;
-    heldtext& held;
-    textout body;
-    double height = 0.0;  // of the panels so far
-    int plans = 0;        // so far
-};
+// One panel per table, stacked, written into `document`; needs the tables'
+// samples (run sampled). The document's size is the sum of the panels', so
+// its head is written at finish(), the panels held in `panels` until then.
+std::unique_ptr<documentwriter> makesvgwriter(textsink& document, heldtext& panels);
 
 // The whole document of `tables` at once.
 std::string writesvg(const std::vector<planning::tableout>& tables);
