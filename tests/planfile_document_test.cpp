@@ -117,16 +117,16 @@ TEST(Document, LongPlansDivelogGoesOnWhileItIsWritten)
     const std::vector<planning::tableout> tables = tablesof("level a 50 5000\nlevel a 40 4000\ndeco\n", false);
     ASSERT_EQ(tables.size(), 1u);
     pieces sink;
-    writers::divelogwriter writer(sink, [](const planning::tableout&, std::size_t) {
+    const auto writer = writers::makedivelogwriter(sink, [](const planning::tableout&, std::size_t) {
         return std::vector<writers::logcylinder>();
     });
-    writer.add(tables);
+    writer->add(tables);
     EXPECT_GE(sink.got.size(), 5u);
     for (const std::string& piece : sink.got) {
         EXPECT_GE(piece.size(), 65536u);
         EXPECT_LT(piece.size(), 65536u + 100u);
     }
-    writer.finish();
+    writer->finish();
     const std::string log = sink.whole();
     EXPECT_EQ(log.substr(0, 40), "<divelog program='teskplan' version='3'>");
     EXPECT_EQ(log.substr(log.size() - 20), "</dives>\n</divelog>\n");
@@ -172,10 +172,10 @@ TEST(Document, UddfMixesOfTheLaterPlansComeBeforeTheDives)
     ASSERT_EQ(tables.size(), 2u);
     pieces document, dives;
     writers::logbookinput input{"9.9", {}};
-    writers::uddfwriter writer(document, dives, "9.9", writers::cylindersofinput(input));
-    writer.add(std::span(tables).subspan(0, 1));
-    writer.add(std::span(tables).subspan(1, 1));
-    writer.finish();
+    const auto writer = writers::makeuddfwriter(document, dives, "9.9", writers::cylindersofinput(input));
+    writer->add(std::span(tables).subspan(0, 1));
+    writer->add(std::span(tables).subspan(1, 1));
+    writer->finish();
     const std::string uddf = document.whole();
     const std::size_t trimix = uddf.find("<mix id=\"mix2\"><name>TMX 18%O2/45%He</name>");
     const std::size_t firstdive = uddf.find("<dive id=\"dive1\">");

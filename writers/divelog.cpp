@@ -47,7 +47,23 @@ bool samegas(const planrow& a, const planrow& b)
     return a.slot == b.slot && a.gas == b.gas && a.o2 == b.o2 && a.he == b.he;
 }
 
-}  // namespace
+// The dives written as they come, numbered and started one after another.
+class divelogwriter final : public documentwriter {
+public:
+    divelogwriter(textsink& document, cylindersource cylinders);
+    void add(std::span<const tableout> group) override;
+    void finish() override;
+
+private:
+    textout out;
+    cylindersource cylindersof;
+    divestarts starts;
+    std::size_t tables = 0;  // so far
+    std::size_t dives = 0;   // so far
+
+    // The dive of `t`, the table at `index` among all.
+    void dive(const tableout& t, std::size_t index);
+};
 
 divelogwriter::divelogwriter(textsink& document, cylindersource cylinders)
     : out(document), cylindersof(std::move(cylinders))
@@ -127,6 +143,13 @@ void divelogwriter::finish()
 {
     out += "</dives>\n</divelog>\n";
     out.flush();
+}
+
+}  // namespace
+
+std::unique_ptr<documentwriter> makedivelogwriter(textsink& document, cylindersource cylinders)
+{
+    return std::make_unique<divelogwriter>(document, std::move(cylinders));
 }
 
 std::string writedivelog(const std::vector<tableout>& tables, const logbookinput& input)

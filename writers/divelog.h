@@ -2,8 +2,7 @@
 // plans as dives of a "planned dive" computer: one dive per table.
 #pragma once
 
-#include <cstddef>
-#include <span>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,24 +16,10 @@ namespace writers {
 // worked out (a contingency without a table has none): number, date, time,
 // duration, notes, a cylinder per gas breathed, and a divecomputer of model
 // "planned dive" with a sample at each point of the profile and at least
-// every minute between them, and a gaschange event at each switch. The
-// layout is in the manual page.
-class divelogwriter final : public documentwriter {
-public:
-    divelogwriter(textsink& document, cylindersource cylinders);
-    void add(std::span<const planning::tableout> group) override;
-    void finish() override;
-
-private:
-    textout out;
-    cylindersource cylindersof;
-    divestarts starts;
-    std::size_t tables = 0;  // so far
-    std::size_t dives = 0;   // so far
-
-    // The dive of `t`, the table at `index` among all.
-    void dive(const planning::tableout& t, std::size_t index);
-};
+// every minute between them, and a gaschange event at each switch, written
+// into `document`. The layout is in the manual page. `cylinders` gives each
+// table's.
+std::unique_ptr<documentwriter> makedivelogwriter(textsink& document, cylindersource cylinders);
 
 // The whole log of `tables` at once.
 std::string writedivelog(const std::vector<planning::tableout>& tables, const logbookinput& input);

@@ -32,9 +32,9 @@ std::unique_ptr<documentwriter> html(const writerplace& p) { return makehtmlwrit
 std::unique_ptr<documentwriter> slate(const writerplace& p) { return makeslatewriter(p.out, p.printing); }
 std::unique_ptr<documentwriter> uddf(const writerplace& p)
 {
-    return std::make_unique<uddfwriter>(p.out, p.aside, p.version, tablecylinders);
+    return makeuddfwriter(p.out, p.aside, p.version, tablecylinders);
 }
-std::unique_ptr<documentwriter> ssrf(const writerplace& p) { return std::make_unique<divelogwriter>(p.out, tablecylinders); }
+std::unique_ptr<documentwriter> ssrf(const writerplace& p) { return makedivelogwriter(p.out, tablecylinders); }
 
 //                        name    maker samples timeline notes  printable holds
 constexpr format all[] = {{"text", text, false, false, false, true, false},

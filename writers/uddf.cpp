@@ -30,7 +30,39 @@ std::string element(const char* name, const std::string& value)
     return std::string("<") + name + ">" + value + "</" + name + ">";
 }
 
-}  // namespace
+// The dives written into `held` as they come, the mixes they breathe kept
+// for the head.
+class uddfwriter final : public documentwriter {
+public:
+    uddfwriter(textsink& document, heldtext& dives, std::string version, cylindersource cylinders);
+    void add(std::span<const tableout> group) override;
+    void finish() override;
+
+private:
+    // A gas as the tables name it; one mix per gas however many slots or
+    // tables breathe it.
+    struct gaskey {
+        std::string name;
+        float o2, he;
+
+        bool operator==(const gaskey&) const = default;
+    };
+
+    textsink& out;
+    heldtext& held;
+    textout body;
+    std::string generator;
+    cylindersource cylindersof;
+    std::vector<gaskey> mixes;  // in the order first breathed
+    divestarts starts;
+    std::size_t tables = 0;  // so far
+    std::size_t dives = 0;   // so far
+
+    // The index of the mix of `r`'s gas, a new one when none has it.
+    std::size_t mixof(const planrow& r);
+    // The dive of `t`, the table at `index` among all, into `body`.
+    void dive(const tableout& t, std::size_t index);
+};
 
 uddfwriter::uddfwriter(textsink& document, heldtext& dives, std::string version, cylindersource cylinders)
     : out(document), held(dives), body(dives), generator(std::move(version)), cylindersof(std::move(cylinders))
@@ -135,6 +167,14 @@ void uddfwriter::finish()
     }
     held.copyto(out);
     out.write(dives > 0 ? "    </repetitiongroup>\n  </profiledata>\n</uddf>\n" : "</uddf>\n");
+}
+
+}  // namespace
+
+std::unique_ptr<documentwriter> makeuddfwriter(textsink& document, heldtext& dives, std::string version,
+                                               cylindersource cylinders)
+{
+    return std::make_unique<uddfwriter>(document, dives, std::move(version), std::move(cylinders));
 }
 
 std::string writeuddf(const std::vector<tableout>& tables, const logbookinput& input)
