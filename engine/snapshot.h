@@ -21,20 +21,20 @@ private:
 
     snapshot(int compartments, float bias, int slots) : model(compartments, bias), store(slots) {}
 
-    mix gases[9];
+    mix gases[9]{};
     tissuemodel model;
-    std::int32_t runminutes;   // as printed; 32 bits so that very long plans never wrap
+    std::int32_t runminutes = 0;  // as printed; 32 bits so that very long plans never wrap
     // The run time exactly, with travel: whole minutes, and the feet
     // travelled up and down at the ascent and descent rates besides.
-    std::int64_t wholeminutes;
-    std::int64_t feetup;
-    std::int64_t feetdown;
+    std::int64_t wholeminutes = 0;
+    std::int64_t feetup = 0;
+    std::int64_t feetdown = 0;
     // The timeline's time now: each line's minutes and each travel's, in
     // seconds, added as the plan goes.
     units::duration clock;
-    int here;                  // ft
-    int breathing;             // the gas breathed now
-    std::int16_t lastmixpick;  // the bottom gas
-    std::int16_t firststop;    // ft, the first stop of the ascent with gradient factors
+    int here = 0;                  // ft
+    int breathing = 0;             // the gas breathed now
+    std::int16_t lastmixpick = 0;  // the bottom gas
+    std::int16_t firststop = 0;    // ft, the first stop of the ascent with gradient factors
     planstore store;
 };

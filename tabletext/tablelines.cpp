@@ -119,7 +119,7 @@ void tableline(const planstore& store, int i, char line[plan_width])
 
 linebuffer tableline(const planstore& store, int i)
 {
-    linebuffer b;
+    linebuffer b{};
     tableline(store, i, b.text);
     return b;
 }
