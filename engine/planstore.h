@@ -62,7 +62,7 @@ public:
     int tablelines() const;
 
 private:
-    storedline rows[plan_slots - heading_lines]{};
+    storedline rows[plan_slots - heading_lines];
     int room;  // table lines for plan lines and the cut line
     int kept = 0;
     bool over = false;

@@ -21,7 +21,7 @@ private:
 
     snapshot(int compartments, float bias, int slots) : model(compartments, bias), store(slots) {}
 
-    mix gases[9]{};
+    mix gases[9];
     tissuemodel model;
     std::int32_t runminutes = 0;  // as printed; 32 bits so that very long plans never wrap
     // The run time exactly, with travel: whole minutes, and the feet
