@@ -295,6 +295,10 @@ outcome edgerun(const edgecase& c)
     int ends[2] = {-1, -1};
     if (c.out == edgecase::closedpipe && pipe(ends) != 0)
         return {};
+    // The reader has gone before the program starts, so that however soon it
+    // writes it finds no reader.
+    if (ends[0] >= 0)
+        close(ends[0]);
     const pid_t pid = fork();
     if (pid == 0) {
         const int stdoutfd = c.out == edgecase::file   ? open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
@@ -304,8 +308,6 @@ outcome edgerun(const edgecase& c)
         for (int i = 0; i < 3; ++i)
             if (fds[i] < 0 || dup2(fds[i], i) < 0)
                 _exit(126);
-        if (ends[0] >= 0)
-            close(ends[0]);
         signal(SIGPIPE, SIG_DFL);
         std::vector<char*> argv{const_cast<char*>(TESKPLAN_BINARY), const_cast<char*>("--plan"), const_cast<char*>("-")};
         for (const std::string& a : c.args)
@@ -314,11 +316,8 @@ outcome edgerun(const edgecase& c)
         execv(TESKPLAN_BINARY, argv.data());
         _exit(127);
     }
-    // The reader has gone before the program writes.
-    if (ends[0] >= 0) {
-        close(ends[0]);
+    if (ends[1] >= 0)
         close(ends[1]);
-    }
     outcome o;
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid)
