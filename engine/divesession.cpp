@@ -8,6 +8,8 @@
 
 #include "engine/gaslist.h"
 #include "engine/stopgas.h"
+#include "gas/breathing.h"
+#include "gas/oxygendose.h"
 #include "models/stopdepth.h"
 
 namespace {
@@ -36,6 +38,7 @@ void divesession::emptyplan()
     now.here = 0;
     now.breathing = now.lastmixpick;
     now.firststop = 0;
+    now.otu = 0.0;
     now.clock = units::duration{};
     now.store.clear(lineslots());
 }
@@ -84,6 +87,11 @@ void divesession::addline(linekind kind, int depth, int minutes, int slot, doubl
     now.runminutes = runtimeafter(minutes);
     now.wholeminutes += minutes;
     const mix& g = now.gases[slot];
+    // Each line's minutes at the PO2 of its depth, as the stop's gas choice
+    // reckons it; the travel within them counts at the line's depth too.
+    if (chosen.oxygenunits)
+        now.otu += static_cast<double>(minutes) *
+                   otuperminute(breathing::inspired(g.o2, static_cast<double>(choiceambient(depth))));
     now.store.add(depth, now.runminutes, g.mixname);
     planevent line{kind, depth, minutes, now.runminutes, slot, g.o2, g.he, g.n2, {}, travel};
     copyname(line.gas, g.mixname);
@@ -335,6 +343,7 @@ bool divesession::summary()
         if (g.cuft > 0.0f)
             dose = static_cast<float>(static_cast<double>(dose) + static_cast<double>(g.cnsdose));
     s.cns = dose;
+    s.otu = static_cast<float>(now.otu);
     now.store.summarise(s);
     return true;
 }

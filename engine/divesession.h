@@ -33,6 +33,9 @@ struct startchoice {
     float bias;        // the models' conservatism factor, 1.0 neutral
     float maxo2;       // highest PO2 of a decompression gas, atm
     planrules rules = {};
+    // Sum the plan's oxygen toxicity units: a power a line, which the
+    // screens, which never show them, do without.
+    bool oxygenunits = false;
 };
 
 class divesession {

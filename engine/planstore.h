@@ -28,6 +28,7 @@ struct plansummary {
     int gases;             // entries of `used`
     gasvolume used[9];     // in list order
     float cns;             // summed CNS dose, a fraction of the limit
+    float otu;             // oxygen toxicity units of the bottom segments and stops, when asked for
 };
 
 // One plan line as the table keeps it.

@@ -36,5 +36,6 @@ private:
     int breathing = 0;             // the gas breathed now
     std::int16_t lastmixpick = 0;  // the bottom gas
     std::int16_t firststop = 0;    // ft, the first stop of the ascent with gradient factors
+    double otu = 0.0;              // oxygen toxicity units of the plan's lines so far
     planstore store;
 };

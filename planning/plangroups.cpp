@@ -40,7 +40,7 @@ void checksafety(tableout* t, bool warnings, groupsink& sink, std::string* room)
     eachsafetynote(t->table, name, room, take);
     for (const safetynote& n : gasnotes(t->carried, name))
         take(noteview{n.line, n.text});
-    t->otu = otu(t->table);
+    t->otu = t->table.otu;
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ public:
         samples.clear();
         std::swap(table.timeline, timeline);
         timeline.clear();
-        // The summary just made holds the volumes and the dose already.
+        // The summary just made holds the volumes and the doses already.
         const plansummary& made = *dive.plan().summary();
         table.gases.resize(static_cast<std::size_t>(made.gases));
         for (std::size_t i = 0; i < table.gases.size(); ++i) {
@@ -141,6 +141,7 @@ public:
             g.cuft = made.used[i].cuft;
         }
         table.cns = made.cns;
+        table.otu = made.otu;
         table.given = set;
         table.resolved = inforce{dive.settings().sacrate, dive.settings().maxo2};
         table.line = line;
@@ -305,7 +306,7 @@ runresult& runner::run(const planscript& script, keeping keep)
     const settings& set = script.set;
     const biaschoice chosen = biases[set.biasindex];
     const startchoice start{sacrate_for(set.rateindex), set.model, chosen.bias, set.po2set ? set.po2 : chosen.maxo2,
-                            planrules{set.descent, set.ascent, set.gflow, set.gfhigh}};
+                            planrules{set.descent, set.ascent, set.gflow, set.gfhigh}, true};
     session one(set, start, keep, result, rows, samples, timeline, spare);
     one.run(script.steps, script.lastline);
     return result;

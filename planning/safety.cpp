@@ -4,7 +4,6 @@
 
 #include "engine/stopgas.h"
 #include "gas/breathing.h"
-#include "gas/oxygendose.h"
 #include "tabletext/numbertext.h"
 
 namespace planning {
@@ -112,15 +111,6 @@ void appendwarningline(std::string* out, std::string_view file, const noteview& 
     out->append(": warning: ");
     out->append(note.text);
     *out += '\n';
-}
-
-float otu(const plantable& table)
-{
-    double units = 0.0;
-    for (const planrow& row : table.rows) {
-        units += static_cast<double>(row.minutes) * otuperminute(linepo2(row));
-    }
-    return static_cast<float>(units);
 }
 
 }  // namespace planning

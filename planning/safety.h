@@ -1,9 +1,8 @@
-// Safety notes on a finished plan of a plan file, and its oxygen toxicity
-// units. The notes are the ones a diver must see before the dive: a gas
-// breathed where its oxygen is toxic or too thin to keep the diver conscious,
-// and a CNS oxygen dose above its limit. PO2 is worked out as the ascent's gas
-// choice does it, so a gas that the ascent permits at a stop is noted only
-// when the plan's `po2` lets it past 1.6 atm.
+// Safety notes on a finished plan of a plan file: the ones a diver must see
+// before the dive, a gas breathed where its oxygen is toxic or too thin to
+// keep the diver conscious, and a CNS oxygen dose above its limit. PO2 is
+// worked out as the ascent's gas choice does it, so a gas that the ascent
+// permits at a stop is noted only when the plan's `po2` lets it past 1.6 atm.
 #pragma once
 
 #include <string>
@@ -50,9 +49,5 @@ std::string warningline(std::string_view file, const safetynote& note);
 
 // The same with its line end, appended to `out`.
 void appendwarningline(std::string* out, std::string_view file, const noteview& note);
-
-// Oxygen toxicity units of the plan: over its bottom segments and stops, the
-// minutes of each at its PO2's dose per minute (otuperminute).
-float otu(const plantable& table);
 
 }  // namespace planning

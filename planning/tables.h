@@ -46,6 +46,7 @@ struct plantable {
     std::vector<planrow> rows;
     std::vector<gasuse> gases;      // every gas with a volume, in list order
     float cns = 0.0f;               // summed CNS dose, fraction of the limit
+    float otu = 0.0f;               // oxygen toxicity units of its bottom segments and stops
     settings given;                 // the file's settings, as it gave them
     inforce resolved;               // what the engine made of them
     int line = 0;                   // the `table` that ended it, or the file's last line

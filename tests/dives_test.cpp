@@ -81,7 +81,7 @@ void expectrunnertables(const dive& d)
     }
     if (d.hasotu) {
         ASSERT_EQ(result.tables.size(), 1u);
-        EXPECT_NEAR(planning::otu(result.tables[0]), d.otu, 0.0005);
+        EXPECT_NEAR(result.tables[0].otu, d.otu, 0.0005);
     }
 }
 

@@ -173,37 +173,4 @@ TEST(Safety, NotesAgreeWithTheStopsGasChoice)
     }
 }
 
-// Units per minute u = ((PO2 - 0.5) / 0.5)^0.83 = exp(0.83 ln r), r the
-// ratio; PO2 = fraction x (depth / 33.44 + 1).
-//   Air 130 ft 25 min:   0.21 x 4.887560 = 1.026388, r 1.052775, ln 0.051430,
-//                        x0.83 0.042687, u 1.043611, 25 min    26.0903
-//   Nitrox 50 40 ft 2:   0.5 x 2.196172 = 1.098086, r 1.196172, ln 0.179127,
-//                        x0.83 0.148675, u 1.160296, 2 min      2.3206
-//   Nitrox 50 30 ft 3:   0.5 x 1.897129 = 0.948565, r 0.897129, ln -0.108555,
-//                        x0.83 -0.090101, u 0.913839, 3 min     2.7415
-//   O2 20 ft 5:          1.598086, r 2.196172, ln 0.786716,
-//                        x0.83 0.652974, u 1.921247, 5 min      9.6062
-//   O2 10 ft 10:         1.299043, r 1.598086, ln 0.468807,
-//                        x0.83 0.389110, u 1.475666, 10 min    14.7567
-//   Air at the surface:  0.21 atm, under 0.5: nothing
-//   total                                                      55.5153
-TEST(Safety, OxygenToxicityUnitsOfAKnownDive)
-{
-    const plantable t =
-        plan({bottom(130, 25, "Air", 0.21f, 0.0f, 2), stop(40, 2, "Nitrox 50", 0.5f, 0.0f, 3),
-              stop(30, 3, "Nitrox 50", 0.5f, 0.0f, 3), stop(20, 5, "100% O2", 1.0f, 0.0f, 3),
-              stop(10, 10, "100% O2", 1.0f, 0.0f, 3), bottom(0, 10, "Air", 0.21f, 0.0f, 4)},
-             0.2f, 5);
-    EXPECT_NEAR(planning::otu(t), 55.5153, 0.0005);
-}
-
-// At the surface oxygen is 1 atm exactly: one unit a minute. At 0.5 atm and
-// under, none.
-TEST(Safety, OxygenToxicityUnitsAtTheirThreshold)
-{
-    EXPECT_FLOAT_EQ(planning::otu(plan({bottom(0, 30, "100% O2", 1.0f, 0.0f, 2)}, 0.0f, 3)), 30.0f);
-    EXPECT_FLOAT_EQ(planning::otu(plan({bottom(0, 30, "Nitrox 50", 0.5f, 0.0f, 2)}, 0.0f, 3)), 0.0f);
-    EXPECT_FLOAT_EQ(planning::otu(plan({}, 0.0f, 3)), 0.0f);
-}
-
 }  // namespace
