@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
@@ -148,19 +149,23 @@ ssize_t write_unsignalled(int fd, const char* data, std::size_t size)
     return written;
 }
 
-// Sends the whole job; a printer that takes no byte for stall_ms has failed.
-bool send(int fd, const std::string& job)
+// Sends the whole job; a printer that takes no byte for stall_ms, or has not
+// taken it all by `job_deadline`, has failed.
+bool send(int fd, const std::string& job, steady::time_point job_deadline)
 {
     const char* data = job.data();
     std::size_t left = job.size();
-    auto deadline = steady::now() + milliseconds(printer::stall_ms);
+    const auto stall_deadline = [job_deadline] {
+        return std::min(steady::now() + milliseconds(printer::stall_ms), job_deadline);
+    };
+    auto deadline = stall_deadline();
     bool said_ready = false;
     while (left > 0) {
         const ssize_t written = write_unsignalled(fd, data, left);
         if (written > 0) {
             data += written;
             left -= static_cast<std::size_t>(written);
-            deadline = steady::now() + milliseconds(printer::stall_ms);
+            deadline = stall_deadline();
             said_ready = false;
             continue;
         }
@@ -182,11 +187,10 @@ bool send(int fd, const std::string& job)
     return true;
 }
 
-// Waits for `lp` to end, spooler_ms at most; one that takes longer is ended.
+// Waits for `lp` to end until `deadline`; one that takes longer is ended.
 // Either way it is waited for, so that no zombie is left.
-bool spooled(pid_t pid)
+bool spooled(pid_t pid, steady::time_point deadline)
 {
-    const auto deadline = steady::now() + milliseconds(printer::spooler_ms);
     int status = 0;
     for (;;) {
         const pid_t ended = ::waitpid(pid, &status, WNOHANG);
@@ -217,6 +221,8 @@ void printer::open_spooler()
     fd = start_spooler(spooler);
     if (fd < 0)
         restore_child_signal();
+    else
+        deadline = steady::now() + milliseconds(spooler_ms);
 }
 
 void printer::restore_child_signal()
@@ -230,6 +236,7 @@ bool printer::open()
 {
     fd = -1;
     spooler = -1;
+    deadline = steady::time_point::max();
     job.clear();
     failed = false;
     const char* named = std::getenv("TESKPLAN_PRINTER");
@@ -271,7 +278,7 @@ void printer::print(const char* format, ...)
         const bool feed = job.back() == '\f';
         if (feed)
             job.pop_back();
-        failed = !send(fd, job);
+        failed = !send(fd, job, deadline);
         job.clear();
         if (feed)
             job.push_back('\f');
@@ -286,14 +293,15 @@ bool printer::close()
     // waste a sheet.
     if (spooler >= 0 && !job.empty() && job.back() == '\f')
         job.pop_back();
-    bool printed = !failed && send(fd, job);
+    bool printed = !failed && send(fd, job, deadline);
     if (::close(fd) != 0)
         printed = false;
-    if (spooler >= 0 && !spooled(spooler))
+    if (spooler >= 0 && !spooled(spooler, deadline))
         printed = false;
     restore_child_signal();
     fd = -1;
     spooler = -1;
+    deadline = steady::time_point::max();
     job.clear();
     return printed;
 }

@@ -9,13 +9,14 @@
 //
 // Nothing here waits for long: a FIFO with no reader or a device that will
 // not open at once is a printer that cannot be opened, a printer that takes
-// no byte for `stall_ms` has failed, and `lp` has `spooler_ms` after its
-// input ends to hand the job on.
+// no byte for `stall_ms` has failed, and `lp` has `spooler_ms` from its start
+// to take the whole job and end; one that has not by then is killed.
 #pragma once
 
 #include <signal.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 
 class printer {
@@ -29,6 +30,9 @@ public:
     int fd = -1;
     // The `lp` process while it runs; -1 otherwise.
     pid_t spooler = -1;
+    // When the job must be sent: for `lp`, spooler_ms after its start;
+    // for a file or device, never, as stall_ms alone holds there.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     // What print() has given and not yet sent, as it will be sent; print()
     // sends it once it holds 64 KiB, close() the rest.
     std::string job;

@@ -418,6 +418,23 @@ TEST_F(Spooler, ThatFailsIsNeverReportedAsPrinted)
     }
 }
 
+// An lp that reads 4 KiB every 0.5 s takes a byte often enough never to
+// stall, yet would need two minutes for this job: it has spooler_ms from its
+// start for the whole of it, and is then ended and waited for.
+TEST_F(Spooler, ThatReadsSlowlyIsEndedWithinItsTime)
+{
+    fake_lp("while [ \"$(dd bs=4096 count=1 2>/dev/null | wc -c)\" -gt 0 ]; do sleep 0.5; done\n");
+    // Only a guard against a job that does not end.
+    alarm(30);
+    printer p = without_port();
+    ASSERT_TRUE(p.open());
+    const pid_t lp = p.spooler;
+    p.print("%s", large_job().c_str());
+    EXPECT_FALSE(p.close());
+    EXPECT_TRUE(reaped(lp));
+    EXPECT_EQ(::kill(lp, 0), -1);
+}
+
 TEST_F(Spooler, ThatIsNotOnThePathIsNoPrinter)
 {
     printer p = without_port();
