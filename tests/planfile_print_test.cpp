@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +197,36 @@ TEST_F(PrintOption, APrinterThatFailsIsStatus3WithOneLine)
         EXPECT_EQ(o.status, 3);
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err, c.message);
+    }
+}
+
+// A spooler that reads 4 KiB every 0.5 s never stalls, but would take
+// minutes over these jobs (some 800 KB of text, 460 KB of slate): it has
+// printer::spooler_ms from its start for the whole job, is then ended, and
+// the job fails. The alarm only guards against a run that does not end.
+TEST_F(PrintOption, ASpoolerThatReadsSlowlyIsEndedAndFails)
+{
+    const std::string lp = folder + "/lp";
+    writefile(lp, "#!/bin/sh\necho $$ > \"" + folder + "/pid\"\n"
+                  "while [ \"$(dd bs=4096 count=1 2>/dev/null | wc -c)\" -gt 0 ]; do sleep 0.5; done\n");
+    chmod(lp.c_str(), 0755);
+    std::string plans;
+    for (int i = 0; i < 1000; ++i)
+        plans += "level a 100 25\ndeco\ntable\n";
+    const std::vector<std::string> formats[] = {{"--contingency", "--print"},
+                                                {"--contingency", "--format", "slate", "--print"}};
+    for (const std::vector<std::string>& args : formats) {
+        SCOPED_TRACE(args[1]);
+        std::filesystem::remove(folder + "/pid");
+        alarm(30);
+        const outcome o = runplan(plans, args, spoolerenv());
+        alarm(0);
+        EXPECT_EQ(o.status, 3);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "teskplan: the printer failed; the tables may not be printed\n");
+        // Ended and waited for by the program, not left running.
+        const pid_t spooler = std::stoi(filetext(folder + "/pid"));
+        EXPECT_EQ(kill(spooler, 0), -1);
     }
 }
 
