@@ -148,7 +148,8 @@ private:
     bool rateset = false, modelset = false, biasset = false;
     bool descentset = false, ascentset = false, gfset = false, dateset = false;
 
-    // When the dive begins in the logbook formats: once, anywhere.
+    // When the dive begins in the logbook formats: once, anywhere, even
+    // before the settings, which it leaves open.
     void date()
     {
         if (dateset)
@@ -158,7 +159,6 @@ private:
         if (!readdate(f[1], &result.script.set.date))
             return fail("date must be a day and time YYYY-MM-DDTHH:MM from 1900 on, not " + quoted(f[1]));
         dateset = true;
-        begun = true;
     }
 
     // Travel and gradient factors: each once, before the first level.

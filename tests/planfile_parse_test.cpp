@@ -94,6 +94,18 @@ TEST(PlanFileParse, ReadsNumbersExactlyAsTypingDoes)
     EXPECT_EQ(gas.he, 45.3f);
 }
 
+// A date may come anywhere, before the settings too, and leaves them open.
+TEST(PlanFileParse, TakesTheDateBeforeTheSettings)
+{
+    const planfile::parsed p = parse("date 2024-03-05T07:45\nrate 0.6\nmodel 12\nlevel a 30 10\n");
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(describe(p.script), "rate 4 model 12 bias 0 po2 - | 4:level a 30 10 end 4");
+    const planning::plandate& d = p.script.set.date;
+    EXPECT_EQ(std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day) + " " +
+                  std::to_string(d.hour) + ":" + std::to_string(d.minute),
+              "2024-3-5 7:45");
+}
+
 struct refused {
     const char* text;
     int line;
