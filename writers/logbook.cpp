@@ -148,7 +148,7 @@ std::string settingsnote(const plantable& table)
     const settings& set = table.given;
     std::string note = std::to_string(set.model) + " compartments, bias " +
                        std::string(biasname(set.biasindex)) + ", rate " +
-                       shortest(table.resolved.rate) + " cu ft/min, PO2 " + shortest(table.resolved.po2) + " atm";
+                       plain(table.resolved.rate) + " cu ft/min, PO2 " + plain(table.resolved.po2) + " atm";
     note += set.descent > 0 ? ", descent " + std::to_string(set.descent) + " ft/min"
                             : ", descent " + std::to_string(logbook_descent) + " ft/min added to the plan's times";
     note += set.ascent > 0 ? ", ascent " + std::to_string(set.ascent) + " ft/min"
