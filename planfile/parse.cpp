@@ -158,6 +158,7 @@ private:
             return;
         if (!readdate(f[1], &result.script.set.date))
             return fail("date must be a day and time YYYY-MM-DDTHH:MM from 1900 on, not " + quoted(f[1]));
+        result.script.set.date.line = lineno;
         dateset = true;
     }
 
