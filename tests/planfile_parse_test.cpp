@@ -112,6 +112,45 @@ struct refused {
     const char* message;
 };
 
+// A strict reading of UTF-8: no overlong forms, surrogates or code points
+// above U+10FFFF, no C0 or C1 controls, nothing cut short.
+bool validutf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto at = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+        const unsigned lead = at(i);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                             : lead >= 0xf0 && lead <= 0xf4                 ? 4
+                                                                            : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        unsigned code = length == 1 ? lead : lead & (0x7fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((at(i + k) & 0xc0) != 0x80)
+                return false;
+            code = code << 6 | (at(i + k) & 0x3f);
+        }
+        constexpr unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code < 0x20 ||
+            (code >= 0x7f && code <= 0x9f))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// `c` refused at its line with its message, which is valid UTF-8.
+void expectrefused(const refused& c)
+{
+    SCOPED_TRACE(c.text);
+    const planfile::parsed p = parse(c.text);
+    EXPECT_FALSE(p.ok());
+    EXPECT_EQ(p.errorline, c.line);
+    EXPECT_EQ(p.error, c.message);
+    EXPECT_TRUE(validutf8(p.error));
+}
+
 const refused refusals[] = {
     {"levle a 100 20", 1, "unknown directive \"levle\""},
     {"Level a 100 20", 1, "unknown directive \"Level\""},
@@ -195,41 +234,8 @@ const refused refusals[] = {
 
 TEST(PlanFileParse, RefusesEachWrongLineWithItsLineAndMessage)
 {
-    for (const refused& c : refusals) {
-        SCOPED_TRACE(c.text);
-        const planfile::parsed p = parse(c.text);
-        EXPECT_FALSE(p.ok());
-        EXPECT_EQ(p.errorline, c.line);
-        EXPECT_EQ(p.error, c.message);
-    }
-}
-
-// A strict reading of UTF-8: no overlong forms, surrogates or code points
-// above U+10FFFF, no C0 or C1 controls, nothing cut short.
-bool validutf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto at = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
-        const unsigned lead = at(i);
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
-                             : lead >= 0xf0 && lead <= 0xf4                 ? 4
-                                                                            : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        unsigned code = length == 1 ? lead : lead & (0x7fu >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((at(i + k) & 0xc0) != 0x80)
-                return false;
-            code = code << 6 | (at(i + k) & 0x3f);
-        }
-        constexpr unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code < 0x20 ||
-            (code >= 0x7f && code <= 0x9f))
-            return false;
-        i += length;
-    }
-    return true;
+    for (const refused& c : refusals)
+        expectrefused(c);
 }
 
 // Every directive's message quotes a wrong word alike: cut after 24 bytes
@@ -276,14 +282,8 @@ const refused quotings[] = {
 
 TEST(PlanFileParse, QuotesAWrongWordAsValidUtf8CutOnACharacter)
 {
-    for (const refused& c : quotings) {
-        SCOPED_TRACE(c.text);
-        const planfile::parsed p = parse(c.text);
-        EXPECT_FALSE(p.ok());
-        EXPECT_EQ(p.errorline, c.line);
-        EXPECT_EQ(p.error, c.message);
-        EXPECT_TRUE(validutf8(p.error));
-    }
+    for (const refused& c : quotings)
+        expectrefused(c);
 }
 
 }  // namespace
