@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "planfile/escaped.h"
 #include "tabletext/numbertext.h"
 
 namespace planfile {
@@ -18,22 +19,6 @@ using tabletext::shortest;
 namespace {
 
 constexpr const char* cylinderusage = "usage: cylinder S [Nx]Ccuft@Rpsi [Fpsi] or cylinder S [Nx]Wl Pbar";
-
-// A word as a message quotes it: control bytes shown as "?", a long word cut
-// short, so that the message stays one plain line.
-std::string quoted(std::string_view word)
-{
-    constexpr std::size_t longest = 24;
-    std::string shown = "\"";
-    for (std::size_t i = 0; i < word.size() && i < longest; ++i) {
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        shown += c < 0x20 || c == 0x7f ? '?' : word[i];
-    }
-    if (word.size() > longest)
-        shown += "...";
-    return shown + "\"";
-}
-
 
 // A finite number filling the whole text, read in the C locale.
 bool number(std::string_view text, double* value)

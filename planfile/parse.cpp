@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/settings.h"
+#include "planfile/escaped.h"
 #include "planfile/gasdirectives.h"
 #include "planfile/readdate.h"
 
@@ -37,25 +38,6 @@ void split(std::string_view line, words* found)
         if (i > start)
             found->push_back(line.substr(start, i - start));
     }
-}
-
-// A word as a message quotes it: control bytes shown as "?" so that the
-// message stays one plain line, a long word cut short, never inside the
-// bytes of one UTF-8 character.
-std::string quoted(std::string_view word)
-{
-    constexpr std::size_t longest = 24;
-    std::size_t kept = word.size() > longest ? longest : word.size();
-    while (kept > 0 && kept < word.size() && (static_cast<unsigned char>(word[kept]) & 0xc0) == 0x80)
-        --kept;
-    std::string shown = "\"";
-    for (std::size_t i = 0; i < kept; ++i) {
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        shown += c < 0x20 || c == 0x7f ? '?' : word[i];
-    }
-    if (kept < word.size())
-        shown += "...";
-    return shown + "\"";
 }
 
 // A slot letter a to i as 0 to 8.
@@ -166,7 +148,8 @@ private:
     bool rateset = false, modelset = false, biasset = false;
     bool descentset = false, ascentset = false, gfset = false, dateset = false;
 
-    // When the dive begins in the logbook formats: once, anywhere.
+    // When the dive begins in the logbook formats: once, anywhere, even
+    // before the settings, which it leaves open.
     void date()
     {
         if (dateset)
@@ -175,8 +158,8 @@ private:
             return;
         if (!readdate(f[1], &result.script.set.date))
             return fail("date must be a day and time YYYY-MM-DDTHH:MM from 1900 on, not " + quoted(f[1]));
+        result.script.set.date.line = lineno;
         dateset = true;
-        begun = true;
     }
 
     // Travel and gradient factors: each once, before the first level.

@@ -1,9 +1,11 @@
 #include "planning/plangroups.h"
 
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "planning/diveprofile.h"
 #include "planning/gasplan.h"
 #include "planning/run.h"
 
@@ -43,6 +45,17 @@ void checksafety(tableout* t, bool warnings, groupsink& sink, std::string* room)
     t->otu = t->table.otu;
 }
 
+// The first table of `group` worked out whose dive would start after
+// 9999-12-31 in a logbook, whose years have four digits, or null; the
+// starts follow on from the groups before on `starts`.
+const tableout* pastlastday(std::span<const tableout> group, divestarts* starts)
+{
+    for (const tableout& t : group)
+        if (!t.failed && starts->next(t.table.given.date, profileof(t.table).seconds).year > 9999)
+            return &t;
+    return nullptr;
+}
+
 }  // namespace
 
 std::string_view contingencyname(std::string_view heading)
@@ -66,6 +79,7 @@ planoutcome plangroups(const planscript& script, const planrequest& request, gro
     derived d;
     std::string room;
     const keeping keep{request.sampled, request.timeline};
+    divestarts starts;  // the logbooks' dives, from the tables' profiles when they are kept
     eachpiece(script, [&](const planscript& piece, bool plan) {
         runresult& result = plans.run(piece, keep);
         if (result.failed != runresult::failure::none) {
@@ -118,7 +132,16 @@ planoutcome plangroups(const planscript& script, const planrequest& request, gro
                     }
                 }
             }
-            sink.group(std::span<const tableout>(group.data(), count));
+            const std::span<const tableout> made(group.data(), count);
+            if (const tableout* late = request.timeline ? pastlastday(made, &starts) : nullptr) {
+                const int date = late->table.given.date.line;
+                outcome.failed = planoutcome::failure::error;
+                outcome.line = date > 0 ? date : late->table.line;
+                outcome.message = "the dive of the table at line " + std::to_string(late->table.line) +
+                                  " would start after 9999-12-31, the last day a logbook holds";
+                return false;
+            }
+            sink.group(made);
         }
         return true;
     });

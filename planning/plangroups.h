@@ -48,6 +48,8 @@ struct planoutcome {
 };
 
 // The plans of `script` in order, each alone (see eachpiece), into `sink`.
+// With the timeline kept, a table whose dive would start after 9999-12-31 in
+// a logbook fails at the date's line, or its own without a date.
 planoutcome plangroups(const planscript& script, const planrequest& request, groupsink& sink);
 
 // A contingency as its notes and the gas plan name it: its heading less the

@@ -16,6 +16,7 @@ namespace planning {
 // When a plan's dive begins in the logbook formats; year 0: not given.
 struct plandate {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    int line = 0;  // of the `date` that gave it
 };
 
 // The start of the first dive when the file has no `date`.

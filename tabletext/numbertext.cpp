@@ -51,6 +51,22 @@ std::string fixed(double value, int decimals)
     return std::string(fixed(value, decimals, &room));
 }
 
+namespace {
+
+template <class Number>
+std::string plainof(Number value)
+{
+    fixedroom room;
+    const auto written = std::to_chars(room.text, room.text + sizeof room.text, value, std::chars_format::fixed);
+    return std::string(room.text, written.ptr);
+}
+
+}  // namespace
+
+std::string plain(double value) { return plainof(value); }
+
+std::string plain(float value) { return plainof(value); }
+
 std::string roundedfixed(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);

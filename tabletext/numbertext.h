@@ -28,11 +28,18 @@ double decimalof(float value);
 std::string fixed(double value, int decimals);
 
 // The same written into `room`. Any double with 17 decimals fits: 309
-// integer digits at most, the sign and the point.
+// integer digits at most, the sign and the point; so does any double in
+// plain notation, whose smallest takes 324 decimals and no more digits.
 struct fixedroom {
     char text[352];
 };
 std::string_view fixed(double value, int decimals, fixedroom* room);
+
+// The shortest decimal that reads back as the same double or float, in
+// plain decimal notation, never with an exponent: 20000000, not 2e+07;
+// 0.0001, not 1e-04. As XML Schema's decimal and double both read it.
+std::string plain(double value);
+std::string plain(float value);
 
 // Fixed notation, halves rounded away from zero and without a minus sign for
 // a value that rounds to zero.

@@ -192,7 +192,7 @@ TEST(Document, UddfMixesOfTheLaterPlansComeBeforeTheDives)
 // without a date starts at 09:00 on 2000-01-01.
 TEST(Document, DiveStartsChainAcrossADayAndAYear)
 {
-    writers::divestarts starts;
+    planning::divestarts starts;
     const planning::plandate first = starts.next({2026, 12, 31, 23, 30}, 3601);
     const planning::plandate second = starts.next({1999, 1, 1, 0, 0}, 59);
     const planning::plandate third = starts.next({}, 0);
@@ -203,7 +203,7 @@ TEST(Document, DiveStartsChainAcrossADayAndAYear)
     EXPECT_EQ(shown(first), "2026-12-31 23:30");
     EXPECT_EQ(shown(second), "2027-1-1 1:31");
     EXPECT_EQ(shown(third), "2027-1-1 2:32");
-    writers::divestarts undated;
+    planning::divestarts undated;
     EXPECT_EQ(shown(undated.next({}, 600)), "2000-1-1 9:0");
     EXPECT_EQ(shown(undated.next({}, 600)), "2000-1-1 10:10");
 }

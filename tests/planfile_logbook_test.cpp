@@ -559,7 +559,7 @@ TEST(Logbook, WrongDatesAreErrorsAtTheirLine)
         {"date 2024-01-01 10:00", "usage: date YYYY-MM-DDTHH:MM"},
         {"date", "usage: date YYYY-MM-DDTHH:MM"},
         {"date 2024-01-01T10:00\nlevel a 30 10\ndate 2024-01-01T10:00", "date is given twice"},
-        {"date 2024-01-01T10:00\nrate 0.6", "rate may come only before the first other directive"},
+        {"date 2024-01-01T10:00\nlevel a 30 10\nrate 0.6", "rate may come only before the first other directive"},
     };
     for (const auto& [plan, message] : cases) {
         SCOPED_TRACE(plan);

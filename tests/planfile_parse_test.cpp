@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "planfile/parse.h"
 #include "tests/plantext.h"
@@ -93,18 +94,69 @@ TEST(PlanFileParse, ReadsNumbersExactlyAsTypingDoes)
     EXPECT_EQ(gas.he, 45.3f);
 }
 
+// A date may come anywhere, before the settings too, and leaves them open.
+TEST(PlanFileParse, TakesTheDateBeforeTheSettings)
+{
+    const planfile::parsed p = parse("date 2024-03-05T07:45\nrate 0.6\nmodel 12\nlevel a 30 10\n");
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(describe(p.script), "rate 4 model 12 bias 0 po2 - | 4:level a 30 10 end 4");
+    const planning::plandate& d = p.script.set.date;
+    EXPECT_EQ(std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day) + " " +
+                  std::to_string(d.hour) + ":" + std::to_string(d.minute),
+              "2024-3-5 7:45");
+}
+
 struct refused {
     const char* text;
     int line;
     const char* message;
 };
 
+// A strict reading of UTF-8: no overlong forms, surrogates or code points
+// above U+10FFFF, no C0 or C1 controls, nothing cut short.
+bool validutf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto at = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+        const unsigned lead = at(i);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                             : lead >= 0xf0 && lead <= 0xf4                 ? 4
+                                                                            : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        unsigned code = length == 1 ? lead : lead & (0x7fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((at(i + k) & 0xc0) != 0x80)
+                return false;
+            code = code << 6 | (at(i + k) & 0x3f);
+        }
+        constexpr unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code < 0x20 ||
+            (code >= 0x7f && code <= 0x9f))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// `c` refused at its line with its message, which is valid UTF-8.
+void expectrefused(const refused& c)
+{
+    SCOPED_TRACE(c.text);
+    const planfile::parsed p = parse(c.text);
+    EXPECT_FALSE(p.ok());
+    EXPECT_EQ(p.errorline, c.line);
+    EXPECT_EQ(p.error, c.message);
+    EXPECT_TRUE(validutf8(p.error));
+}
+
 const refused refusals[] = {
     {"levle a 100 20", 1, "unknown directive \"levle\""},
     {"Level a 100 20", 1, "unknown directive \"Level\""},
     {"optimize b 100 80 1.4", 1, "unknown directive \"optimize\""},
     {"\n\n130 25", 3, "unknown directive \"130\""},
-    {"level\x1b[A a 1 1", 1, "unknown directive \"level?[A\""},
+    {"level\x1b[A a 1 1", 1, "unknown directive \"level\\x1b[A\""},
     {"abcdefghijklmnopqrstuvwxyz0123", 1, "unknown directive \"abcdefghijklmnopqrstuvwx...\""},
     // Exactly the fields of each directive.
     {"rate", 1, "usage: rate R"},
@@ -182,13 +234,56 @@ const refused refusals[] = {
 
 TEST(PlanFileParse, RefusesEachWrongLineWithItsLineAndMessage)
 {
-    for (const refused& c : refusals) {
-        SCOPED_TRACE(c.text);
-        const planfile::parsed p = parse(c.text);
-        EXPECT_FALSE(p.ok());
-        EXPECT_EQ(p.errorline, c.line);
-        EXPECT_EQ(p.error, c.message);
-    }
+    for (const refused& c : refusals)
+        expectrefused(c);
+}
+
+// Every directive's message quotes a wrong word alike: cut after 24 bytes
+// but never inside a UTF-8 character, its control bytes, C1 controls and
+// bytes of no valid character escaped as C writes them.
+const refused quotings[] = {
+    // "a" and nine 3-byte euro signs: the eighth would end at byte 25.
+    {"cylinder a a\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"
+     "\xe2\x82\xacl 200bar",
+     1, "water volume must be a positive finite number, not \"a\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"
+        "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac...\""},
+    // "a" and thirteen 2-byte e acutes: the twelfth would end at byte 25.
+    {"reserve a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+     1, "reserve must be thirds, halves or none, not \"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+        "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9...\""},
+    // "ab" and seven 4-byte clefs: the sixth would end at byte 26.
+    {"mingas ab\xf0\x9d\x84\x9e\xf0\x9d\x84\x9e\xf0\x9d\x84\x9e\xf0\x9d\x84\x9e\xf0\x9d\x84\x9e\xf0\x9d\x84\x9e"
+     "\xf0\x9d\x84\x9e 4",
+     1, "mingas FACTOR must be a number from 1 to 10, not \"ab\xf0\x9d\x84\x9e\xf0\x9d\x84\x9e\xf0\x9d\x84\x9e"
+        "\xf0\x9d\x84\x9e\xf0\x9d\x84\x9e...\""},
+    {"mingas 4 x\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac", 1,
+     "mingas MINUTES must be a number from 0 to 60, not \"x\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"
+     "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac...\""},
+    {"level a a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9 1", 1,
+     "depth must be a whole number from 0 to 9999, not \"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9...\""},
+    // Control bytes and the backslash escaped, in the gas plan's directives as in the others.
+    {"reserve thi\x1b[2Jrds", 1, "reserve must be thirds, halves or none, not \"thi\\x1b[2Jrds\""},
+    {"cylinder \x07 12l 200bar", 1, "gas must be a letter from a to i, not \"\\x07\""},
+    {"model 1\\n6", 1, "model must be 12 or 16, not \"1\\\\n6\""},
+    {"po2 1.4\x7f", 1, "po2 must be a number from 0.4 to 3.0, not \"1.4\\x7f\""},
+    // A byte of no character, a character cut short, an overlong "/", a
+    // surrogate and a C1 control (CSI): each byte escaped.
+    {"bias \xff-5%", 1, "bias must be normal, -5%, -10% or -20%, not \"\\xff-5%\""},
+    {"bias -5%\xe2\x82", 1, "bias must be normal, -5%, -10% or -20%, not \"-5%\\xe2\\x82\""},
+    {"rate \xc0\xaf", 1, "rate must be one of 0.2, 0.3, ... 1.0, not \"\\xc0\\xaf\""},
+    {"rate \xed\xa0\x80", 1, "rate must be one of 0.2, 0.3, ... 1.0, not \"\\xed\\xa0\\x80\""},
+    {"mingas \xc2\x9b""2J 4", 1, "mingas FACTOR must be a number from 1 to 10, not \"\\xc2\\x9b2J\""},
+    // Escapes take room in the message, not in the 24 bytes of the word.
+    {"level a \x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01 1",
+     1, "depth must be a whole number from 0 to 9999, not \"\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01"
+        "\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01...\""},
+};
+
+TEST(PlanFileParse, QuotesAWrongWordAsValidUtf8CutOnACharacter)
+{
+    for (const refused& c : quotings)
+        expectrefused(c);
 }
 
 }  // namespace

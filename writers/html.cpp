@@ -66,8 +66,8 @@ void settingsof(textout& out, const tableout& t)
     out += "<table class=\"settings\">\n";
     row(out, "model", std::to_string(p.given.model) + " compartments");
     row(out, "bias", std::string(biasname(p.given.biasindex)));
-    row(out, "rate", shortest(p.resolved.rate) + " cu ft/min");
-    row(out, "PO2 on decompression", shortest(p.resolved.po2) + " atm");
+    row(out, "rate", plain(p.resolved.rate) + " cu ft/min");
+    row(out, "PO2 on decompression", plain(p.resolved.po2) + " atm");
     if (p.given.descent > 0)
         row(out, "descent", std::to_string(p.given.descent) + " ft/min");
     if (p.given.ascent > 0)

@@ -22,7 +22,7 @@ std::string mixid(std::size_t index) { return "mix" + std::to_string(index + 1);
 std::string nitrogen(float o2, float he)
 {
     const double rest = 1.0 - decimalof(o2) - decimalof(he);
-    return shortest(std::round(rest * 1e6) / 1e6 + 0.0);
+    return plain(std::round(rest * 1e6) / 1e6 + 0.0);
 }
 
 std::string element(const char* name, const std::string& value)
@@ -116,10 +116,10 @@ void uddfwriter::dive(const tableout& t, std::size_t index)
         if (c == nullptr)
             continue;
         body += "        <tankdata><link ref=\"" + mixid(breathed[b]) + "\"/>" +
-                element("tankvolume", shortest(c->litres / 1000.0)) +
-                element("tankpressurebegin", shortest(c->startbar * 1e5)) +
-                element("tankpressureend", shortest(c->endbar * 1e5)) +
-                element("breathingconsumptionvolume", shortest(decimalof(p.resolved.rate) * cubicfoot / 60.0)) +
+                element("tankvolume", plain(c->litres / 1000.0)) +
+                element("tankpressurebegin", plain(c->startbar * 1e5)) +
+                element("tankpressureend", plain(c->endbar * 1e5)) +
+                element("breathingconsumptionvolume", plain(decimalof(p.resolved.rate) * cubicfoot / 60.0)) +
                 "</tankdata>\n";
     }
     body += "        <samples>\n";
@@ -155,8 +155,8 @@ void uddfwriter::finish()
             for (std::size_t i = 0; i < mixes.size(); ++i) {
                 const gaskey& m = mixes[i];
                 head += "    <mix id=\"" + mixid(i) + "\">" + element("name", markupescape(m.name, apostrophe::named)) +
-                        element("o2", shortest(m.o2)) + element("n2", nitrogen(m.o2, m.he)) +
-                        element("he", shortest(m.he)) + "</mix>\n";
+                        element("o2", plain(m.o2)) + element("n2", nitrogen(m.o2, m.he)) +
+                        element("he", plain(m.he)) + "</mix>\n";
             }
             head += "  </gasdefinitions>\n";
         }
