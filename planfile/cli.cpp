@@ -309,6 +309,43 @@ int printtables(spool* job)
     return done;
 }
 
+// The file planned and every table worked out into `out`, with the safety
+// notes in `notes`; the exit status, its reason already on standard error
+// when not 0. Memory may run out anywhere in here, the writers' ends too.
+int plantables(const options& o, const std::string& shown, spool* out, spool* notes)
+{
+    std::string text;
+    if (!readfile(o.plan, shown, &text))
+        return wrong;
+    const parsed p = parse(text);
+    if (!p.ok()) {
+        fileerror(shown, p.errorline, p.error);
+        return wrong;
+    }
+    text = std::string();
+    if (!out->open("tables") || !notes->open("safety notes"))
+        return wrong;
+    // The travel and gas plan columns are the file's: its settings and
+    // directives say whether any table has them.
+    const bool cylinders = std::any_of(p.script.steps.begin(), p.script.steps.end(), [](const directive& d) {
+        const auto* plan = std::get_if<directives::gasplan>(&d);
+        return plan != nullptr && plan->what->what == gasdirective::kind::cylinder;
+    });
+    tablesink sink(*o.form, o.print, csvshape{p.script.set.rulesgiven(), cylinders}, out, notes, shown);
+    if (!sink.ready())
+        return wrong;
+    const planrequest request{o.contingency, o.steps, !o.print && o.form->samples, !o.print && o.form->notes,
+                              o.form->timeline};
+    const planoutcome planned = plangroups(p.script, request, sink);
+    if (!planned.ok()) {
+        fileerror(shown, planned.line, planned.message);
+        return planned.failed == planoutcome::failure::stoplimit ? stoplimit : wrong;
+    }
+    if (!sink.finish() || !out->complete("tables") || !notes->complete("safety notes"))
+        return wrong;
+    return done;
+}
+
 }  // namespace
 
 int climain(int argc, char** argv)
@@ -321,44 +358,17 @@ int climain(int argc, char** argv)
     if (o.version)
         return writeout(std::string("teskplan ") + version + "\n", "version");
     const std::string shown = std::strcmp(o.plan, "-") == 0 ? "<stdin>" : escaped(o.plan);
-    std::string text;
-    if (!readfile(o.plan, shown, &text))
-        return wrong;
-    const parsed p = parse(text);
-    if (!p.ok()) {
-        fileerror(shown, p.errorline, p.error);
-        return wrong;
-    }
-    text = std::string();
     spool out(tables_in_memory);
     spool notes;
-    if (!out.open("tables") || !notes.open("safety notes"))
-        return wrong;
-    // The travel and gas plan columns are the file's: its settings and
-    // directives say whether any table has them.
-    const bool cylinders = std::any_of(p.script.steps.begin(), p.script.steps.end(), [](const directive& d) {
-        const auto* plan = std::get_if<directives::gasplan>(&d);
-        return plan != nullptr && plan->what->what == gasdirective::kind::cylinder;
-    });
-    tablesink sink(*o.form, o.print, csvshape{p.script.set.rulesgiven(), cylinders}, &out, &notes, shown);
-    if (!sink.ready())
-        return wrong;
-    const planrequest request{o.contingency, o.steps, !o.print && o.form->samples, !o.print && o.form->notes,
-                              o.form->timeline};
-    // One plan is held whole while it is worked out, and a plan of very many
-    // segments may not fit in memory.
+    // A plan is held whole while it is worked out, and a plan of very many
+    // segments, or a document of very many plans, may not fit in memory.
     try {
-        const planoutcome planned = plangroups(p.script, request, sink);
-        if (!planned.ok()) {
-            fileerror(shown, planned.line, planned.message);
-            return planned.failed == planoutcome::failure::stoplimit ? stoplimit : wrong;
-        }
+        if (const int status = plantables(o, shown, &out, &notes); status != done)
+            return status;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: a plan too large for the memory; nothing written\n", shown.c_str());
         return wrong;
     }
-    if (!sink.finish() || !out.complete("tables") || !notes.complete("safety notes"))
-        return wrong;
     // The notes warn and the tables are written whatever becomes of them; a
     // note that standard error did not take is status 2 all the same, since
     // the diver did not see it.

@@ -1,14 +1,16 @@
 // The command line as a hostile or careless user meets it: a repeated
 // option, files with a byte-order mark, CR line ends, long words and names
 // with control bytes, standard error that takes nothing, the spooler's
-// status with SIGCHLD ignored, a PATH that names the current folder, one end
-// of input at a terminal, and contingencies of many gas lines.
+// status with SIGCHLD ignored, a PATH that names the current folder, memory
+// that runs out, one end of input at a terminal, and contingencies of many
+// gas lines.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +47,7 @@ struct hostilecase {
     // "=": standard output is that of the same plan from standard input with
     // nothing hostile about it.
     std::string sameas;
+    rlim_t memory = 0;               // the bytes of address space it may take, when not 0
 };
 
 void PrintTo(const hostilecase& c, std::ostream* os) { *os << c.name; }
@@ -82,6 +85,9 @@ ran hostilerun(const hostilecase& c, const std::string& folder)
             _exit(126);
         if (c.ignorechild)
             signal(SIGCHLD, SIG_IGN);
+        const rlimit most{c.memory, c.memory};
+        if (c.memory != 0 && setrlimit(RLIMIT_AS, &most) != 0)
+            _exit(126);
         for (const std::string& e : c.env) {
             const std::string set = place(e, folder);
             const std::size_t equals = set.find('=');
@@ -116,6 +122,10 @@ class Hostile : public ::testing::TestWithParam<hostilecase> {};
 TEST_P(Hostile, StatusAndMessagesAsDocumented)
 {
     const hostilecase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (c.memory != 0)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space and cannot start under RLIMIT_AS";
+#endif
     const std::string folder = temppath("folder");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -140,6 +150,21 @@ const std::string usage = "; see teskplan --help\n";
 const std::string crmessage =
     "a carriage return inside the line: lines ended by CR alone are not read; save the file with LF or CR LF line "
     "ends\n";
+
+// The program starts and plans `plain` in 5 MiB of address space. With their
+// contingencies 40 000 plans, a file just under its 1 MiB, take more than 24
+// MiB in every format, the end of each document included; the SVG takes 36
+// MiB for 1000 of them, which it pictures in half a second rather than 20.
+constexpr rlim_t little_memory = 16 << 20;
+
+hostilecase outofmemory(const char* name, const char* format, int plans = 40000)
+{
+    std::string text;
+    for (int i = 0; i < plans; ++i)
+        text += "level a 100 20\ndeco\ntable\n";
+    return {name, {"--plan", "-", "--contingency", "--format", format}, text, {}, false, false, false, 2,
+            "<stdin>: a plan too large for the memory; nothing written\n", "", "", little_memory};
+}
 
 const hostilecase hostilecases[] = {
     {"plan_twice", {"--plan", "-", "--plan", "@/other"}, plain, {}, false, false, false, 2,
@@ -175,6 +200,15 @@ const hostilecase hostilecases[] = {
      false, true, 3, "teskplan: the printer cannot be opened; nothing printed\n", "", ""},
     {"path_with_the_current_folder", {"--plan", "-", "--print"}, plain, {"TESKPLAN_PRINTER=", "PATH=.:@/none"}, false,
      false, true, 3, "teskplan: the printer cannot be opened; nothing printed\n", "", ""},
+    {"memory_enough_for_a_small_plan", {"--plan", "-"}, plain, {}, false, false, false, 0, "", "", plain, little_memory},
+    outofmemory("memory_out_in_text", "text"),
+    outofmemory("memory_out_in_csv", "csv"),
+    outofmemory("memory_out_in_json", "json"),
+    outofmemory("memory_out_in_svg", "svg", 1000),
+    outofmemory("memory_out_in_html", "html"),
+    outofmemory("memory_out_in_slate", "slate"),
+    outofmemory("memory_out_in_uddf", "uddf"),
+    outofmemory("memory_out_in_ssrf", "ssrf"),
     {"path_with_a_relative_folder", {"--plan", "-", "--print"}, plain, {"TESKPLAN_PRINTER=", "PATH=../none::@/none"}, false, false, true, 3, "teskplan: the printer cannot be opened; nothing printed\n",
      "", ""},
 };
