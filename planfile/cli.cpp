@@ -294,6 +294,25 @@ int writetables(spool* out)
     return done;
 }
 
+// Standard input, output and error open, so that no file the program opens
+// takes their place: a closed one gets /dev/null, open the other way round,
+// so that using it fails as using a closed one does (EBADF). False with the
+// reason on standard error when /dev/null cannot be opened.
+bool standardopen()
+{
+    constexpr int ways[] = {O_WRONLY, O_RDONLY, O_RDONLY};
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lower ones are open: this one is the lowest free, which open takes.
+        if (::open("/dev/null", ways[fd]) < 0) {
+            std::fprintf(stderr, "teskplan: /dev/null cannot be opened: %s\n", std::strerror(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
 int printtables(spool* job)
 {
     printer lpt;
@@ -350,6 +369,8 @@ int plantables(const options& o, const std::string& shown, spool* out, spool* no
 
 int climain(int argc, char** argv)
 {
+    if (!standardopen())
+        return wrong;
     options o;
     if (const int status = readoptions(argc, argv, &o); status != done)
         return status;

@@ -316,6 +316,7 @@ struct edgecase {
     std::string shows;        // a line of standard output, when not empty
     const char* readme;       // what the README says of it
     const char* manual;       // and the manual page, in its own markup
+    int closed = -1;          // a standard descriptor closed before the program starts
 };
 
 void PrintTo(const edgecase& c, std::ostream* os) { *os << c.name; }
@@ -340,7 +341,7 @@ outcome edgerun(const edgecase& c)
                                                        : ends[1];
         const int fds[3] = {open(in.c_str(), O_RDONLY), stdoutfd, open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
         for (int i = 0; i < 3; ++i)
-            if (fds[i] < 0 || dup2(fds[i], i) < 0)
+            if (fds[i] < 0 || (i == c.closed ? close(i) : dup2(fds[i], i)) < 0)
                 _exit(126);
         signal(SIGPIPE, SIG_DFL);
         std::vector<char*> argv{const_cast<char*>(TESKPLAN_BINARY), const_cast<char*>("--plan"), const_cast<char*>("-")};
@@ -440,6 +441,16 @@ const edgecase edgecases[] = {
     {"full_disk", "level a 100 20\ndeco\n", {}, edgecase::full, 2,
      "teskplan: cannot write the tables: No space left on device\n", "",
      "a disk that fills while they are written leaves the part it took", "a disk that fills while they are written keeps the part it took"},
+    // No file of the program's own takes the place of a closed descriptor.
+    {"standard_output_closed", plain, {}, edgecase::file, 2, "teskplan: cannot write the tables: Bad file descriptor\n", "",
+     "A closed standard output is `teskplan: cannot write the tables: Bad file descriptor`",
+     "A closed standard output is .I teskplan: cannot write the tables: Bad file descriptor and status 2", 1},
+    {"standard_error_closed_with_a_note", toxic, {}, edgecase::file, 2, "", "300ft / 10min Air",
+     "a closed standard error takes no safety note", "a closed standard error takes no safety note", 2},
+    {"standard_error_closed_without_a_note", plain, {}, edgecase::file, 0, "", "100ft / 20min Air",
+     "a closed standard error takes no safety note", "a closed standard error takes no safety note", 2},
+    {"standard_input_closed", plain, {}, edgecase::file, 2, "<stdin>: cannot be read: Bad file descriptor\n", "",
+     "a closed standard input cannot be read", "a closed standard input cannot be read", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(PlanFiles, Edges, ::testing::ValuesIn(edgecases),
