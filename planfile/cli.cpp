@@ -378,7 +378,9 @@ int climain(int argc, char** argv)
         return writeout(usage(), "usage");
     if (o.version)
         return writeout(std::string("teskplan ") + version + "\n", "version");
-    const std::string shown = std::strcmp(o.plan, "-") == 0 ? "<stdin>" : escaped(o.plan);
+    // An empty name is shown as the shell writes it, so that the line still
+    // begins with the file.
+    const std::string shown = std::strcmp(o.plan, "-") == 0 ? "<stdin>" : o.plan[0] == '\0' ? "\"\"" : escaped(o.plan);
     spool out(tables_in_memory);
     spool notes;
     // A plan is held whole while it is worked out, and a plan of very many

@@ -185,6 +185,8 @@ const hostilecase hostilecases[] = {
      "@/two\\nlines: cannot be read: No such file or directory\n", "", ""},
     {"name_with_an_escape_sequence", {"--plan", "@/red\x1b[31mname\\"}, "", {}, false, false, false, 2,
      "@/red\\x1b[31mname\\\\: cannot be read: No such file or directory\n", "", ""},
+    {"empty_file_name", {"--plan", ""}, "", {}, false, false, false, 2,
+     "\"\": cannot be read: No such file or directory\n", "", ""},
     {"argument_with_an_escape_sequence", {"--plan", "-", "\x1b[2J"}, "", {}, false, false, false, 2,
      "teskplan: unexpected argument \"\\x1b[2J\"" + usage, "", ""},
     {"no_folder_for_the_temporary_file", {"--plan", "-"}, plain, {"TMPDIR=@/none"}, false, false, false, 2,
