@@ -8,7 +8,6 @@
 
 #include "engine/gaslist.h"
 #include "engine/stopgas.h"
-#include "gas/breathing.h"
 #include "gas/oxygendose.h"
 #include "models/stopdepth.h"
 
@@ -16,6 +15,14 @@ namespace {
 
 // A gas's name into data handed out, which keeps it as it was then.
 void copyname(char (&to)[17], const char (&from)[17]) { std::memcpy(to, from, sizeof to); }
+
+// A run time as printed, held at the largest a 32-bit count takes rather
+// than wrapping on plans that long.
+std::int32_t saturated(std::int64_t minutes)
+{
+    return minutes > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                               : static_cast<std::int32_t>(minutes);
+}
 
 }  // namespace
 
@@ -68,18 +75,14 @@ std::int32_t divesession::runtimeup(std::int64_t minutes) const
         travelled = now.feetdown;
         per = down;
     }
-    const std::int64_t total = now.wholeminutes + minutes + (travelled + per - 1) / per;
-    return total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                             : static_cast<std::int32_t>(total);
+    return saturated(now.wholeminutes + minutes + (travelled + per - 1) / per);
 }
 
 std::int32_t divesession::runtimeafter(int minutes) const
 {
     if (travels())
         return runtimeup(minutes);
-    const std::int64_t total = static_cast<std::int64_t>(now.runminutes) + minutes;
-    return total > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                             : static_cast<std::int32_t>(total);
+    return saturated(static_cast<std::int64_t>(now.runminutes) + minutes);
 }
 
 void divesession::addline(linekind kind, int depth, int minutes, int slot, double travel, linesink sink)
@@ -90,8 +93,7 @@ void divesession::addline(linekind kind, int depth, int minutes, int slot, doubl
     // Each line's minutes at the PO2 of its depth, as the stop's gas choice
     // reckons it; the travel within them counts at the line's depth too.
     if (chosen.oxygenunits)
-        now.otu += static_cast<double>(minutes) *
-                   otuperminute(breathing::inspired(g.o2, static_cast<double>(choiceambient(depth))));
+        now.otu += static_cast<double>(minutes) * otuperminute(choicepo2(g.o2, depth));
     now.store.add(depth, now.runminutes, g.mixname);
     planevent line{kind, depth, minutes, now.runminutes, slot, g.o2, g.he, g.n2, {}, travel};
     copyname(line.gas, g.mixname);
@@ -127,6 +129,15 @@ void divesession::followtravel(units::duration start, units::duration end, int f
     if (from != to)
         follow(to > from ? segmentkind::descent : segmentkind::ascent, start, end, from, to, now.breathing,
                now.runminutes);
+}
+
+void divesession::followarrival(units::duration start, units::duration arrival, int from, int to, int slot) const
+{
+    if (!follower)
+        return;
+    followtravel(start, arrival, from, to);
+    if (slot != now.breathing)
+        follow(segmentkind::gasswitch, arrival, arrival, to, to, slot, now.runminutes);
 }
 
 template <class Work>
@@ -210,11 +221,7 @@ bool divesession::segment(int slot, std::int16_t depth, std::int16_t time, lines
     const units::duration start = now.clock;
     const units::duration arrival = later(start, travel);
     sampled(0.0, from, depth, now.gases[now.breathing], [&] { return travelto(depth, false); });
-    if (follower) {
-        followtravel(start, arrival, from, depth);
-        if (slot != now.breathing)
-            follow(segmentkind::gasswitch, arrival, arrival, depth, depth, slot, now.runminutes);
-    }
+    followarrival(start, arrival, from, depth, slot);
     now.lastmixpick = static_cast<std::int16_t>(slot);
     now.breathing = slot;
     mix& g = now.gases[slot];
@@ -272,11 +279,7 @@ bool divesession::ascent(const std::int16_t marks[9], linesink sink)
             sampled(0.0, from, depth, now.gases[now.breathing], [&] { return travelto(depth, true); });
         const units::duration start = now.clock;
         const units::duration arrival = later(start, travel);
-        if (follower) {
-            followtravel(start, arrival, from, depth);
-            if (slot != now.breathing)
-                follow(segmentkind::gasswitch, arrival, arrival, depth, depth, slot, now.runminutes);
-        }
+        followarrival(start, arrival, from, depth, slot);
         mix& g = now.gases[slot];
         now.breathing = slot;
         // Every minute held is breathed, the last of a stop given up too.

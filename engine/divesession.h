@@ -158,6 +158,9 @@ private:
     // A travel segment from `from` to `to` ft, `start` to `end`, on the gas
     // breathed; none when the depth stays.
     void followtravel(units::duration start, units::duration end, int from, int to) const;
+    // With a follower: the travel to a segment or stop at `to` ft, and the
+    // switch to gas `slot` on arrival when it is not the gas breathed.
+    void followarrival(units::duration start, units::duration arrival, int from, int to, int slot) const;
     // Runs `work`, which takes the diver from `from` to `to` ft, starting
     // `within` minutes after the exact run time, and returns its minutes;
     // with a sampler the model is sampled through them.

@@ -6,6 +6,8 @@
 
 float choiceambient(int depth) { return static_cast<float>(units::model_water.atm(static_cast<double>(depth))); }
 
+double choicepo2(float o2, int depth) { return breathing::inspired(o2, static_cast<double>(choiceambient(depth))); }
+
 int stopgas_for(mix* const gases[9], int bottom, const std::int16_t marks[9], std::int16_t depth, float maxo2)
 {
     int chosen = bottom;

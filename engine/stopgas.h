@@ -11,6 +11,10 @@
 // PO2 there is what it breathes at this ambient pressure.
 float choiceambient(int depth);
 
+// The PO2 of a gas of oxygen fraction `o2` at `depth` ft, atm, as the gas
+// choice reckons it: what the plan's lines are judged and dosed by.
+double choicepo2(float o2, int depth);
+
 // Index into `gases` (nine) of the gas for a stop at `depth` ft. A marked gas
 // is permitted when its PO2 there lies within po2_hypoxic and `maxo2`; the
 // bottom gas is the fall-back and is never tested against the limits.

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "engine/stopgas.h"
-#include "gas/breathing.h"
 #include "tabletext/numbertext.h"
 
 namespace planning {
@@ -39,7 +38,7 @@ void appendwhole(std::string* out, int value)
 
 double linepo2(const planrow& row)
 {
-    return breathing::inspired(row.o2, static_cast<double>(choiceambient(row.depth)));
+    return choicepo2(row.o2, row.depth);
 }
 
 void eachsafetynote(const plantable& table, std::string_view contingency, std::string* room,
