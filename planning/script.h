@@ -22,10 +22,13 @@ struct plandate {
 // The start of the first dive when the file has no `date`.
 inline constexpr plandate default_date{2000, 1, 1, 9, 0};
 
+// `model zhl16c`, beside the 12 and 16 compartments of `model 12|16`.
+inline constexpr int zhl16c_model = 1616;
+
 // The settings of the start-up dialogue, fixed before the first other directive.
 struct settings {
     int rateindex = 3;   // rate menu a..i as 0..8: 0.2 to 1.0 cu ft/min; 0.5 by default
-    int model = 16;      // 12 or 16 compartments
+    int model = 16;      // 12 or 16 compartments, or zhl16c_model
     int biasindex = 0;   // bias menu a..d: normal, -5%, -10%, -20%
     bool po2set = false; // po2 given; otherwise the bias's default
     float po2 = 0.0f;    // highest PO2 on decompression, atm, when po2set
@@ -36,9 +39,32 @@ struct settings {
     int gfhigh = 0;      // percent
     plandate date;       // the `date` directive, for the logbook formats
 
+    // Where the dive is and in what units, and how its ascent stops; each
+    // field's zero (false) is "not given", which keeps the table of a file
+    // without them as it has always been.
+    bool metric = false;        // `units metric`: depths in m, rates in m/min, volumes in l, pressures in bar
+    bool unitsgiven = false;    // `units` given, either way
+    float density = 0.0f;       // `water`, kg/l
+    float surfacembar = 0.0f;   // `altitude` (by the standard atmosphere) or `surface`, mbar
+    int altitude = -1;          // `altitude`, m; -1 when not given
+    int laststop = 0;           // `laststop`, in the file's unit of depth
+    int switchminutes = 0;      // `switch`: minutes held at a gas switch
+    bool switchgiven = false;
+    float metricrate = 0.0f;    // `rate` in a metric file, l/min (then rateindex is unused)
+    float decorate = 0.0f;      // `rate`'s second value, in the file's unit of volume a minute
+
     // Whether the file asks for travel or gradient factors, which the
     // tables' data then carry.
     bool rulesgiven() const { return descent > 0 || ascent > 0 || gflow > 0; }
+    // Whether the file asks for any of the settings of the standard
+    // ascent (model ZH-L16C, units, water, surface, last stop, switch time,
+    // a second breathing rate): then the first stop is found during the
+    // ascent and each gas is taken at its maximum operating depth.
+    bool standardgiven() const
+    {
+        return model == zhl16c_model || unitsgiven || density > 0.0f || surfacembar > 0.0f || laststop > 0 ||
+               switchgiven || decorate > 0.0f;
+    }
 };
 
 // The bias menu's entries by name, as a file gives them and the outputs
