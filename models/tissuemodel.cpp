@@ -21,20 +21,27 @@ void tissuemodel::reset()
         twelve().reset();
 }
 
-void tissuemodel::load(int depth, float time, const mix* gas)
+void tissuemodel::load(units::depth at, float time, const mix* gas)
 {
     if (tiss16* m = sixteen())
-        m->load(depth, time, gas);
+        m->load(at.infeet(), time, gas);
     else
-        twelve().load(depth, time, gas);
+        twelve().load(at.infeet(), time, gas);
 }
 
-void tissuemodel::travel(int from, int to, double minutes, const mix* gas)
+void tissuemodel::travel(units::depth from, units::depth to, double minutes, const mix* gas)
 {
     if (tiss16* m = sixteen())
-        m->travel(from, to, minutes, gas);
+        m->travel(from.infeet(), to.infeet(), minutes, gas);
     else
-        twelve().travel(from, to, minutes, gas);
+        twelve().travel(from.infeet(), to.infeet(), minutes, gas);
+}
+
+// A whole number of tenths for a foot: a ceiling in feet, a float, is held
+// in tenths exactly.
+double tissuemodel::ceilingat(double factor) const
+{
+    return static_cast<double>(ceiling(factor)) * units::tenths_per_foot;
 }
 
 float tissuemodel::ceiling(double factor) const
