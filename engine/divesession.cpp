@@ -27,7 +27,7 @@ std::int32_t saturated(std::int64_t minutes)
 }  // namespace
 
 divesession::divesession(const startchoice& choice)
-    : chosen(choice), now(choice.compartments, choice.bias, plan_slots)
+    : chosen(choice), now(choice.compartments, choice.bias, choice.place.water, plan_slots)
 {
     defaultgases(now.gases, chosen.sacrate);
     // Before the first segment the ascent starts from the first gas, which

@@ -10,10 +10,7 @@
 struct planplace {
     bool metric = false;
     int laststop = 0;  // in the plan's unit; 0: one step of the grid
-    double surfacebar = units::bar_per_atm;
-    // Bar a metre of water adds: the models' water unless a plan says.
-    double barpermetre = units::bar_per_atm / (units::model_water.feet_per_atm * units::tenths_per_foot /
-                                               units::tenths_per_metre);
+    units::site water = {};
 
     units::depth at(int depth) const { return metric ? units::depth::metres(depth) : units::depth::feet(depth); }
     double tenths(int depth) const { return static_cast<double>(at(depth).tenthmm()); }
@@ -36,12 +33,13 @@ struct planplace {
         return up < last() ? 0 : up;
     }
     // Ambient pressure at `depth`, bar.
-    double ambient(int depth) const { return surfacebar + at(depth).inmetres() * barpermetre; }
+    double ambient(int depth) const { return water.surfacebar + at(depth).inmetres() * water.barpermetre; }
     // The deepest depth, in the plan's unit and not rounded, at which a gas
     // of `o2` has the partial pressure `po2` (bar).
     double deepest(float o2, float po2) const
     {
-        const double metres = (static_cast<double>(po2) / static_cast<double>(o2) - surfacebar) / barpermetre;
+        const double metres =
+            (static_cast<double>(po2) / static_cast<double>(o2) - water.surfacebar) / water.barpermetre;
         return inunit(metres * units::tenths_per_metre);
     }
 };

@@ -11,7 +11,10 @@ std::variant<tiss16, tiss12> modelfor(int compartments, float bias)
 
 }  // namespace
 
-tissuemodel::tissuemodel(int compartments, float bias) : model(modelfor(compartments, bias)) {}
+tissuemodel::tissuemodel(int compartments, float bias, const units::site& water)
+    : model(modelfor(compartments, bias)), depthscale(water.barpermetre / units::site{}.barpermetre)
+{
+}
 
 void tissuemodel::reset()
 {
@@ -24,24 +27,24 @@ void tissuemodel::reset()
 void tissuemodel::load(units::depth at, float time, const mix* gas)
 {
     if (tiss16* m = sixteen())
-        m->load(at.infeet(), time, gas);
+        m->load(at.infeet() * depthscale, time, gas);
     else
-        twelve().load(at.infeet(), time, gas);
+        twelve().load(at.infeet() * depthscale, time, gas);
 }
 
 void tissuemodel::travel(units::depth from, units::depth to, double minutes, const mix* gas)
 {
     if (tiss16* m = sixteen())
-        m->travel(from.infeet(), to.infeet(), minutes, gas);
+        m->travel(from.infeet() * depthscale, to.infeet() * depthscale, minutes, gas);
     else
-        twelve().travel(from.infeet(), to.infeet(), minutes, gas);
+        twelve().travel(from.infeet() * depthscale, to.infeet() * depthscale, minutes, gas);
 }
 
 // A whole number of tenths for a foot: a ceiling in feet, a float, is held
 // in tenths exactly.
 double tissuemodel::ceilingat(double factor) const
 {
-    return static_cast<double>(ceiling(factor)) * units::tenths_per_foot;
+    return static_cast<double>(ceiling(factor)) / depthscale * units::tenths_per_foot;
 }
 
 float tissuemodel::ceiling(double factor) const

@@ -17,8 +17,11 @@
 
 class tissuemodel {
 public:
-    // `compartments` is 12 or 16; any other count is taken as 16.
-    tissuemodel(int compartments, float bias);
+    // `compartments` is 12 or 16; any other count is taken as 16. The
+    // models count in feet of their own water, 33.44 ft to the atmosphere:
+    // a depth in other water is read as the depth of the same pressure in
+    // theirs. Their surface is one atmosphere whatever `water` says.
+    tissuemodel(int compartments, float bias, const units::site& water = {});
 
     int compartments() const { return sixteen() != nullptr ? tiss16::compartments : tiss12::compartments; }
     void reset();
@@ -34,13 +37,13 @@ public:
     template <class Minute>
     int hold(const mix* gas, units::depth at, double until, double factor, int atleast, Minute&& minute)
     {
-        const double feet = at.infeet(), untilfeet = until / units::tenths_per_foot;
+        const double feet = at.infeet() * depthscale, untilfeet = until / units::tenths_per_foot * depthscale;
         if (tiss16* m = sixteen())
             return m->hold(gas, feet, untilfeet, factor, atleast, minute);
         return twelve().hold(gas, feet, untilfeet, factor, atleast, minute);
     }
     int heldminutes() const { return stagetime(); }
-    double leftceilingat() const { return static_cast<double>(leftceiling()) * units::tenths_per_foot; }
+    double leftceilingat() const { return static_cast<double>(leftceiling()) / depthscale * units::tenths_per_foot; }
 
     // In feet, as the interactive program plans.
     float ceiling(double factor = 1.0) const;
@@ -67,6 +70,8 @@ private:
 
     // Only the model in use is built.
     std::variant<tiss16, tiss12> model;
+    // Feet of the models' water to a foot of the plan's: exactly 1 in theirs.
+    double depthscale;
 
     tiss16* sixteen() { return std::get_if<tiss16>(&model); }
     const tiss16* sixteen() const { return std::get_if<tiss16>(&model); }

@@ -297,13 +297,13 @@ startchoice startfor(const settings& set)
     place.metric = set.metric;
     place.laststop = set.laststop;
     if (set.surfacembar > 0.0f)
-        place.surfacebar = static_cast<double>(set.surfacembar) / 1000.0;
+        place.water.surfacebar = static_cast<double>(set.surfacembar) / 1000.0;
     // The standard model's water is EN 13319's unless the file names one;
     // the other models keep theirs.
     if (set.density > 0.0f)
-        place.barpermetre = units::barpermetre(static_cast<double>(set.density));
+        place.water.barpermetre = units::barpermetre(static_cast<double>(set.density));
     else if (set.model == zhl16c_model)
-        place.barpermetre = units::barpermetre(units::en13319_density);
+        place.water.barpermetre = units::barpermetre(units::en13319_density);
     start.switchminutes = set.switchminutes;
     // Volumes are cubic feet inside the engine, whatever a file reads in.
     const auto cuft = [&](float rate) {

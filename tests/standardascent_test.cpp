@@ -31,7 +31,7 @@ startchoice choicefor(const dive& d)
     c.place.metric = d.metric;
     c.place.laststop = d.laststop;
     if (d.density > 0.0)
-        c.place.barpermetre = units::barpermetre(d.density);
+        c.place.water.barpermetre = units::barpermetre(d.density);
     c.switchminutes = d.switchminutes;
     return c;
 }
