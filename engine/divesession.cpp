@@ -93,7 +93,7 @@ void divesession::addline(linekind kind, int depth, int minutes, int slot, doubl
     // Each line's minutes at the PO2 of its depth, as the stop's gas choice
     // reckons it; the travel within them counts at the line's depth too.
     if (chosen.oxygenunits)
-        now.otu += static_cast<double>(minutes) * otuperminute(choicepo2(g.o2, chosen.place.at(depth).infeet()));
+        now.otu += static_cast<double>(minutes) * otuperminute(choicepo2(g.o2, chosen.place.feetin(units::model_water, depth)));
     now.store.add(depth, now.runminutes, g.mixname);
     planevent line{kind, depth, minutes, now.runminutes, slot, g.o2, g.he, g.n2, {}, travel};
     copyname(line.gas, g.mixname);
@@ -202,7 +202,7 @@ double divesession::travelto(int depth, bool timed)
         mix& g = now.gases[now.breathing];
         const planplace& p = chosen.place;
         now.model.travel(p.at(now.here), p.at(depth), minutes, &g);
-        g.usetravel(p.at(now.here).infeet(), p.at(depth).infeet(), minutes);
+        g.usetravel(p.feetin(units::gasuse_water, now.here), p.feetin(units::gasuse_water, depth), minutes);
         if (timed)
             (depth < now.here ? now.feetup : now.feetdown) += std::abs(depth - now.here);
     }
@@ -238,7 +238,7 @@ bool divesession::segment(int slot, std::int16_t depth, std::int16_t time, lines
     });
     // A time below 0 loads nothing and so is breathed for no time either.
     if (time >= 0)
-        g.use(at.infeet(), held);
+        g.use(chosen.place.feetin(units::gasuse_water, depth), held);
     now.clock = later(start, static_cast<double>(time));
     if (follower)
         follow(segmentkind::level, arrival, now.clock, depth, depth, slot, runtimeafter(time));
@@ -367,7 +367,7 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
             endleg();
             mix& g = now.gases[now.breathing];
             // Every minute held is breathed, the last of a stop given up too.
-            stopcharge charge(g, p.at(depth).infeet());
+            stopcharge charge(g, p.feetin(units::gasuse_water, depth));
             int held = 0;
             sampled(0.0, depth, depth, g, [&] {
                 held = now.model.hold(&g, p.at(depth), owed ? until : nolimit, factorat(next), atleast, charge);

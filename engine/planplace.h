@@ -11,6 +11,9 @@ struct planplace {
     bool metric = false;
     int laststop = 0;  // in the plan's unit; 0: one step of the grid
     units::site water = {};
+    // Whether the water or the surface pressure is the plan's own; if not,
+    // gas use and the doses read a depth in feet as they always have.
+    bool ownwater = false;
 
     units::depth at(int depth) const { return metric ? units::depth::metres(depth) : units::depth::feet(depth); }
     double tenths(int depth) const { return static_cast<double>(at(depth).tenthmm()); }
@@ -31,6 +34,13 @@ struct planplace {
     {
         const int up = depth > 0 ? (depth - 1) / grid() * grid() : 0;
         return up < last() ? 0 : up;
+    }
+    // The depth, ft, at which `w` on one atmosphere has the pressure that
+    // `depth` has here: how a depth reaches gas use and the oxygen doses,
+    // which count in feet of waters of their own.
+    double feetin(const units::water& w, int depth) const
+    {
+        return ownwater ? w.feet(ambient(depth) / units::bar_per_atm) : at(depth).infeet();
     }
     // Ambient pressure at `depth`, bar.
     double ambient(int depth) const { return water.surfacebar + at(depth).inmetres() * water.barpermetre; }

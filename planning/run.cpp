@@ -296,6 +296,7 @@ startchoice startfor(const settings& set)
     planplace& place = start.place;
     place.metric = set.metric;
     place.laststop = set.laststop;
+    place.ownwater = set.surfacembar > 0.0f || set.density > 0.0f || set.model == zhl16c_model;
     if (set.surfacembar > 0.0f)
         place.water.surfacebar = static_cast<double>(set.surfacembar) / 1000.0;
     // The standard model's water is EN 13319's unless the file names one;
