@@ -295,17 +295,16 @@ bool divesession::ascent(const std::int16_t marks[9], linesink sink)
         int held = 0;
         sampled(0.0, depth, depth, g, [&] {
             held = now.model.stop(&g, ceiling, factorat(depth - static_cast<int>(stop_grid_feet)), charge);
-            return held == 0 ? 0.0 : static_cast<double>(now.model.stagetime());
+            return held == 0 ? 0.0 : static_cast<double>(now.model.heldminutes());
         });
         charge.store();
         if (held == 0)
             return false;
-        const int minutes = now.model.stagetime();
+        const int minutes = now.model.heldminutes();
         now.clock = later(arrival, static_cast<double>(minutes));
         if (follower)
-            follow(segmentkind::stop, arrival, now.clock, now.model.stagedepth(), now.model.stagedepth(), slot,
-                   runtimeafter(minutes));
-        addline(linekind::stop, now.model.stagedepth(), minutes, slot, travel, sink);
+            follow(segmentkind::stop, arrival, now.clock, depth, depth, slot, runtimeafter(minutes));
+        addline(linekind::stop, depth, minutes, slot, travel, sink);
     }
     return true;
 }

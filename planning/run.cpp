@@ -287,6 +287,9 @@ public:
     }
 };
 
+// A file's `model zhl16c` is the engine's.
+static_assert(zhl16c_model == ::zhl16c_model);
+
 startchoice startfor(const settings& set)
 {
     const biaschoice chosen = biases[set.biasindex];

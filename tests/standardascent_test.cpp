@@ -97,7 +97,7 @@ const switchcase switchcases[] = {
 TEST(StandardAscent, EachGasIsTakenAtItsMaximumOperatingDepth)
 {
     for (const switchcase& c : switchcases) {
-        for (const int model : {12, 16}) {
+        for (const int model : {12, 16, zhl16c_model}) {
             dive d = c.d;
             d.model = model;
             EXPECT_EQ(firston(plan(d), c.slot), c.depth) << c.what << ", model " << model;
@@ -107,16 +107,18 @@ TEST(StandardAscent, EachGasIsTakenAtItsMaximumOperatingDepth)
 
 TEST(StandardAscent, ASwitchIsHeldItsMinutesEvenWithoutDecompression)
 {
-    // 18 m for 20 minutes on air owes no stop at GF 100/100 on either model;
+    // 18 m for 20 minutes on air owes no stop at GF 100/100 on any model;
     // nitrox 50 at 1.6 is taken at 21 m, deeper than the dive, so the first
     // grid depth reached, 15 m, takes it and holds it.
     for (const int minutes : {1, 3}) {
-        dive d{.gflow = 0, .gfhigh = 0, .switchminutes = minutes, .depth = 18, .minutes = 20};
-        const std::vector<planevent> lines = plan(d);
-        ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[1].depth, 15);
-        EXPECT_EQ(lines[1].slot, 1);
-        EXPECT_EQ(lines[1].minutes, minutes);
+        for (const int model : {12, 16, zhl16c_model}) {
+            dive d{.model = model, .gflow = 0, .gfhigh = 0, .switchminutes = minutes, .depth = 18, .minutes = 20};
+            const std::vector<planevent> lines = plan(d);
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[1].depth, 15);
+            EXPECT_EQ(lines[1].slot, 1);
+            EXPECT_EQ(lines[1].minutes, minutes);
+        }
     }
     // With no switch time the gas changes on the way and no line is added.
     EXPECT_EQ(plan(dive{.gflow = 0, .gfhigh = 0, .switchminutes = 0, .depth = 18, .minutes = 20}).size(), 1u);
@@ -160,7 +162,7 @@ int stopminutes(const std::vector<planevent>& lines)
 // lower GF high never shortens the stops.
 TEST(StandardAscent, TheFirstStopAndTheStopsMoveTheWayTheSettingsSay)
 {
-    for (const int model : {16}) {
+    for (const int model : {16, zhl16c_model}) {
         for (const int depth : {30, 45, 60}) {
             for (const int minutes : {20, 40}) {
                 const dive base{.model = model, .switchminutes = 0, .depth = depth, .minutes = minutes, .deco1 = 0.0f};
@@ -204,7 +206,7 @@ TEST(StandardAscent, TheFirstStopAndTheStopsMoveTheWayTheSettingsSay)
 // stop before.)
 TEST(StandardAscent, WithoutTravelTheStopsAreTheBottomCeilingsOnes)
 {
-    for (const int model : {12, 16}) {
+    for (const int model : {12, 16, zhl16c_model}) {
         for (const int depth : {70, 100, 130}) {
             for (const int gf : {0, 30}) {
                 dive d{.metric = false, .model = model, .descent = 0, .ascent = 0, .gflow = gf, .gfhigh = gf > 0 ? 80 : 0,
