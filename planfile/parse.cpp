@@ -94,7 +94,8 @@ bool rate(std::string_view word, int* index)
     return true;
 }
 
-// The waters by name, kg/l: EN 13319's is the one dive computers assume.
+// The waters by name, kg/l; EN 13319's is the one of the standard for
+// depth gauges.
 struct namedwater {
     std::string_view name;
     float density;
@@ -332,10 +333,12 @@ private:
         result.error = std::move(message);
     }
 
-    // From `count` to `most` fields after the directive's name.
-    bool fields(std::size_t count, const char* usage, std::size_t most = 0)
+    bool fields(std::size_t count, const char* usage) { return fields(count, count, usage); }
+
+    // From `least` to `most` fields after the directive's name.
+    bool fields(std::size_t least, std::size_t most, const char* usage)
     {
-        if (f.size() >= count + 1 && f.size() <= (most > count ? most : count) + 1)
+        if (f.size() >= least + 1 && f.size() <= most + 1)
             return true;
         fail(std::string("usage: ") + usage);
         return false;
@@ -355,7 +358,7 @@ private:
             fail(std::string(name) + " is given twice");
             return;
         }
-        if (!fields(1, usages[which], which == 0 ? 2 : 1))
+        if (!fields(1, which == 0 ? 2 : 1, usages[which]))
             return;
         const std::string_view value = f[1];
         settings& set = result.script.set;

@@ -324,8 +324,8 @@ std::string addedsettings(const planning::settings& s)
 // at 6000 m.
 const accepted added[] = {
     {"", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 model 16"},
-    {"units imperial", "units imperial rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
-                       "model 16"},
+    {"units imperial", "units imperial rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - travel 0/0 "
+                       "gf 0/0 model 16"},
     {"units metric", "units metric rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
                      "model 16"},
     // Rates: l/min from 5 to 50 in a metric file, the menu's in an imperial one.
