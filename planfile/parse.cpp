@@ -294,12 +294,16 @@ private:
             return fail("altitude and surface both give the pressure at the surface: give one of them");
         settings& set = result.script.set;
         int value = 0;
+        if (!wholeword(name, high ? "metres" : "mbar", high ? 0 : least_surface_mbar,
+                       high ? most_altitude : most_surface_mbar, &value))
+            return;
+        // The other models' tensions and limits are those of the sea.
+        if (set.model != zhl16c_model)
+            return fail(std::string(name) + " takes model zhl16c: the 12- and 16-compartment models are reckoned at the sea");
         if (high) {
-            if (!wholeword(name, "metres", 0, most_altitude, &value))
-                return;
             set.altitude = value;
             set.surfacembar = static_cast<float>(units::surfacembar(static_cast<double>(value)));
-        } else if (wholeword(name, "mbar", least_surface_mbar, most_surface_mbar, &value)) {
+        } else {
             set.surfacembar = static_cast<float>(value);
         }
     }

@@ -107,6 +107,8 @@ bool wellmade(const planscript& script, scriptfault* fault)
         return fail(fault, 0, "the ZH-L16C model takes the normal bias only");
     if (const char* wrong = addedfault(set))
         return fail(fault, 0, wrong);
+    if (set.model != zhl16c_model && set.surfacembar != 0.0f)
+        return fail(fault, 0, "a surface pressure of its own takes the ZH-L16C model");
     for (const directive& d : script.steps)
         if (!std::visit([&set, fault](const auto& each) { return wellmade(each, set, fault); }, d))
             return false;

@@ -352,17 +352,17 @@ const accepted added[] = {
                     "model 16"},
     {"water 1.05", "units - rate 3 deco 0 water 1.05 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
                    "model 16"},
-    // The surface by altitude or by barometer.
-    {"altitude 0", "units - rate 3 deco 0 water 0 surface 1013.25 altitude 0 laststop 0 switch - travel 0/0 gf 0/0 "
-                   "model 16"},
-    {"altitude 1000", "units - rate 3 deco 0 water 0 surface 898.746 altitude 1000 laststop 0 switch - travel 0/0 "
-                      "gf 0/0 model 16"},
-    {"altitude 6000", "units - rate 3 deco 0 water 0 surface 471.81 altitude 6000 laststop 0 switch - travel 0/0 "
-                      "gf 0/0 model 16"},
-    {"surface 500", "units - rate 3 deco 0 water 0 surface 500 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
-                    "model 16"},
-    {"surface 1100", "units - rate 3 deco 0 water 0 surface 1100 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
-                     "model 16"},
+    // The surface by altitude or by barometer, for the ZH-L16C model.
+    {"model zhl16c\naltitude 0", "units - rate 3 deco 0 water 0 surface 1013.25 altitude 0 laststop 0 switch - travel 0/0 gf 0/0 "
+                   "model 1616"},
+    {"model zhl16c\naltitude 1000", "units - rate 3 deco 0 water 0 surface 898.746 altitude 1000 laststop 0 switch - travel 0/0 "
+                      "gf 0/0 model 1616"},
+    {"model zhl16c\naltitude 6000", "units - rate 3 deco 0 water 0 surface 471.81 altitude 6000 laststop 0 switch - travel 0/0 "
+                      "gf 0/0 model 1616"},
+    {"model zhl16c\nsurface 500", "units - rate 3 deco 0 water 0 surface 500 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
+                    "model 1616"},
+    {"model zhl16c\nsurface 1100", "units - rate 3 deco 0 water 0 surface 1100 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
+                     "model 1616"},
     // The last stop in the file's unit.
     {"units metric\nlaststop 3", "units metric rate 3 deco 0 water 0 surface 0 altitude -1 laststop 3 switch - "
                                  "travel 0/0 gf 0/0 model 16"},
@@ -478,10 +478,12 @@ const refused addedrefusals[] = {
     {"surface 499", 1, "surface must be a whole number of mbar from 500 to 1100, not \"499\""},
     {"surface 1101", 1, "surface must be a whole number of mbar from 500 to 1100, not \"1101\""},
     {"surface 1013.25", 1, "surface must be a whole number of mbar from 500 to 1100, not \"1013.25\""},
-    {"altitude 1000\nsurface 900", 2, onesurface},
-    {"surface 900\naltitude 1000", 2, onesurface},
-    {"altitude 10\naltitude 10", 2, "altitude is given twice"},
-    {"surface 900\nlevel a 10 10\nsurface 900", 3, "surface may come only before the first level"},
+    {"model zhl16c\naltitude 1000\nsurface 900", 3, onesurface},
+    {"model zhl16c\nsurface 900\naltitude 1000", 3, onesurface},
+    {"model zhl16c\naltitude 10\naltitude 10", 3, "altitude is given twice"},
+    {"altitude 1000", 1, "altitude takes model zhl16c: the 12- and 16-compartment models are reckoned at the sea"},
+    {"model 12\nsurface 900", 2, "surface takes model zhl16c: the 12- and 16-compartment models are reckoned at the sea"},
+    {"model zhl16c\nsurface 900\nlevel a 10 10\nsurface 900", 4, "surface may come only before the first level"},
     // The last stop.
     {"laststop", 1, "usage: laststop D"},
     {"units metric\nlaststop 4", 2, "laststop must be 3 or 6 m, not \"4\""},

@@ -65,9 +65,9 @@ TEST(ScriptCheck, TheAddedSettingsAsTheReaderGivesThemPass)
 {
     for (const char* text : {"units metric\nmodel zhl16c\nrate 50 5\nwater 0.99\naltitude 6000\ngf 30 85\n"
                              "descent 90\nascent 1\nlaststop 3\nswitch 10\nlevel a 3000 10\n",
-                             "units imperial\nrate 0.2 1.0\nwater salt\nsurface 500\ndescent 300\nlaststop 20\n"
-                             "switch 0\nlevel a 9999 10\n",
-                             "altitude 0\n", "surface 1100\n"}) {
+                             "units imperial\nmodel zhl16c\nrate 0.2 1.0\nwater salt\nsurface 500\ndescent 300\n"
+                             "laststop 20\nswitch 0\nlevel a 9999 10\n",
+                             "model zhl16c\naltitude 0\n", "model zhl16c\nsurface 1100\n", "water fresh\n"}) {
         SCOPED_TRACE(text);
         const planfile::parsed p = planfile::parse(text);
         ASSERT_TRUE(p.ok()) << p.error;
@@ -109,6 +109,7 @@ const settingcase settingfaults[] = {
      "the pressure at the surface is the standard atmosphere's at the altitude"},
     {[](planning::settings& s) { s.altitude = 0; },
      "the pressure at the surface is the standard atmosphere's at the altitude"},
+    {[](planning::settings& s) { s.surfacembar = 900.0f; }, "a surface pressure of its own takes the ZH-L16C model"},
     {[](planning::settings& s) { s.surfacembar = 1101.0f; },
      "the pressure at the surface lies within 500 to 1100 mbar"},
     {[](planning::settings& s) { s.surfacembar = 499.0f; },
