@@ -356,10 +356,13 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
             }
         }
         const double until = p.tenths(next);
-        const bool owed = now.model.ceilingat(anchored ? factorat(next) : low) > until;
+        bool owed = now.model.ceilingat(anchored ? factorat(next) : low) > until;
+        // The depth GF low holds anchors the factors; the stop there is
+        // then owed only if the factor of the next stop asks for it too.
         if (owed && !anchored) {
             anchored = true;
             now.firststop = static_cast<std::int16_t>(depth);
+            owed = now.model.ceilingat(factorat(next)) > until;
         }
         const int atleast = switched ? chosen.switchminutes : 0;
         if (owed || atleast > 0) {

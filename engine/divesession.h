@@ -127,6 +127,9 @@ public:
         return s != nullptr ? s->cns : 0.0f;
     }
     std::int32_t runtime() const { return now.runminutes; }
+    // Where the last ascent anchored GF low, in the plan's unit: its first
+    // stop, whether or not it held a minute there; 0 for none.
+    int firststop() const { return now.firststop; }
     int bottomgas() const { return now.lastmixpick; }
 
 private:

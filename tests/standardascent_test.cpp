@@ -36,8 +36,9 @@ startchoice choicefor(const dive& d)
     return c;
 }
 
-// The plan's lines, the bottom segment first.
-std::vector<planevent> plan(const dive& d)
+// The plan's lines, the bottom segment first; where its ascent anchored GF
+// low, the first stop, into `first`.
+std::vector<planevent> plan(const dive& d, int* first = nullptr)
 {
     divesession s(choicefor(d));
     std::int16_t marks[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -54,6 +55,8 @@ std::vector<planevent> plan(const dive& d)
     EXPECT_TRUE(s.segment(0, static_cast<std::int16_t>(d.depth), static_cast<std::int16_t>(d.minutes), add));
     EXPECT_TRUE(s.ascent(marks, add));
     EXPECT_TRUE(s.summary());
+    if (first != nullptr)
+        *first = s.firststop();
     return lines;
 }
 
@@ -140,7 +143,15 @@ TEST(StandardAscent, TheLastStopIsTheOneAsked)
     }
 }
 
-int firststop(const std::vector<planevent>& lines)
+int firststop(const dive& d)
+{
+    int first = 0;
+    plan(d, &first);
+    return first;
+}
+
+// The first stop that holds a minute.
+int firstheld(const std::vector<planevent>& lines)
 {
     for (const planevent& l : lines)
         if (l.kind == linekind::stop)
@@ -157,9 +168,9 @@ int stopminutes(const std::vector<planevent>& lines)
     return sum;
 }
 
-// Over a sweep of dives: a slower ascent leaves the first
-// stop or moves it shallower, a lower GF low never moves it shallower, a
-// lower GF high never shortens the stops.
+// Over a sweep of dives: a slower ascent leaves the first stop (where GF low
+// is anchored) or moves it shallower, a lower GF low never moves it
+// shallower, a lower GF high never shortens the stops.
 TEST(StandardAscent, TheFirstStopAndTheStopsMoveTheWayTheSettingsSay)
 {
     for (const int model : {16, zhl16c_model}) {
@@ -170,7 +181,7 @@ TEST(StandardAscent, TheFirstStopAndTheStopsMoveTheWayTheSettingsSay)
                 for (const int ascent : {18, 12, 9, 6, 3}) {
                     dive d = base;
                     d.ascent = ascent;
-                    const int first = firststop(plan(d));
+                    const int first = firststop(d);
                     if (before > 0) {
                         EXPECT_LE(first, before) << depth << " m " << minutes << " min at " << ascent << " m/min";
                     }
@@ -180,7 +191,7 @@ TEST(StandardAscent, TheFirstStopAndTheStopsMoveTheWayTheSettingsSay)
                 for (const int low : {80, 60, 40, 20}) {
                     dive d = base;
                     d.gflow = low;
-                    const int first = firststop(plan(d));
+                    const int first = firststop(d);
                     EXPECT_GE(first, before) << depth << " m " << minutes << " min GF low " << low;
                     before = first;
                 }
@@ -201,9 +212,9 @@ TEST(StandardAscent, TheFirstStopAndTheStopsMoveTheWayTheSettingsSay)
 // Without travel the ceiling does not change on the way up, so the first
 // stop found during the ascent is the one the ceiling asks for at the
 // bottom, and without gradient factors a dive on one gas gives the same
-// lines either way. (With them, each later stop is judged at the factor of
-// the depth it leads to, where the bottom's rule read the factor of the
-// stop before.)
+// lines either way. (With them, each stop is judged at the factor of the
+// depth it leads to, where the bottom's rule held a minute at the first stop
+// and read the factor of the stop before.)
 TEST(StandardAscent, WithoutTravelTheStopsAreTheBottomCeilingsOnes)
 {
     for (const int model : {12, 16, zhl16c_model}) {
@@ -211,10 +222,11 @@ TEST(StandardAscent, WithoutTravelTheStopsAreTheBottomCeilingsOnes)
             for (const int gf : {0, 30}) {
                 dive d{.metric = false, .model = model, .descent = 0, .ascent = 0, .gflow = gf, .gfhigh = gf > 0 ? 80 : 0,
                        .density = 0.0, .switchminutes = 0, .depth = depth, .minutes = 30, .deco1 = 0.0f};
-                const std::vector<planevent> standard = plan(d);
+                int first = 0;
+                const std::vector<planevent> standard = plan(d, &first);
                 d.standard = false;
                 const std::vector<planevent> bottom = plan(d);
-                EXPECT_EQ(firststop(standard), firststop(bottom)) << model << " " << depth << " " << gf;
+                EXPECT_EQ(first, firstheld(bottom)) << model << " " << depth << " " << gf;
                 if (gf > 0)
                     continue;
                 ASSERT_EQ(standard.size(), bottom.size()) << model << " " << depth;
