@@ -60,6 +60,16 @@ constexpr const char* safetystop = "GasPlanner's 3-minute safety stop, which thi
 constexpr const char* zhl16b = "Baker's ZH-L16B coefficients and water vapour of 0.567 msw (here ZH-L16C); its stops "
                                "end on whole minutes of run time";
 
+// Baker's DECOCALC example and GFDECO's run of the same dive with stops of
+// 1 min at least agree from 39 m to the surface: these stops after `deepest`.
+std::vector<peerstop> bakerstops(std::vector<peerstop> deepest)
+{
+    for (const peerstop s : {peerstop{39, 120}, {36, 120}, {33, 120}, {30, 60}, {27, 120}, {24, 120}, {21, 180},
+                             {18, 240}, {15, 360}, {12, 420}, {9, 600}, {6, 900}, {3, 1860}})
+        deepest.push_back(s);
+    return deepest;
+}
+
 // The peers' numbers as they publish them. GasPlanner's: the segments of the
 // schedules its own tests compare as strings, jirkapok/GasPlanner
 // af3368619650460e086213a640fb6976173c5447,
@@ -137,72 +147,22 @@ const std::vector<peercase>& cases()
         // printed in his "Decolessons" (doc/decolessons.pdf, "Example of
         // output file, DECOCALC.OUT"), surface at 115.3 min.
         {"baker_decocalc", "baker_90m_gf30_75", "Baker, Decolessons, DECOCALC.OUT", 3, true,
-         {{51, 60},
-          {48, 60},
-          {45, 60},
-          {42, 120},
-          {39, 120},
-          {36, 120},
-          {33, 120},
-          {30, 60},
-          {27, 120},
-          {24, 120},
-          {21, 180},
-          {18, 240},
-          {15, 360},
-          {12, 420},
-          {9, 600},
-          {6, 900},
-          {3, 1860}},
-         6918, {}, zhl16b},
+         bakerstops({{51, 60}, {48, 60}, {45, 60}, {42, 120}}), 6918, {}, zhl16b},
         // GFDECO's own output for the same dive with stops of 2 min at
         // least: hsorbo/gfdeco f6e5543, examples/90m_dive/GFDECO.OUT, surface
         // at 128.3 min.
         {"baker_gfdeco_2min", "baker_90m_gf30_75", "hsorbo/gfdeco f6e5543 examples/90m_dive/GFDECO.OUT", 3, true,
-         {{54, 120},
-          {51, 120},
-          {48, 120},
-          {45, 120},
-          {42, 120},
-          {39, 120},
-          {36, 120},
-          {33, 120},
-          {30, 120},
-          {27, 120},
-          {24, 120},
-          {21, 240},
-          {18, 240},
-          {15, 360},
-          {12, 480},
-          {9, 600},
-          {6, 1080},
-          {3, 2040}},
+         {{54, 120}, {51, 120}, {48, 120}, {45, 120}, {42, 120}, {39, 120}, {36, 120}, {33, 120}, {30, 120},
+          {27, 120}, {24, 120}, {21, 240}, {18, 240}, {15, 360}, {12, 480}, {9, 600}, {6, 1080}, {3, 2040}},
          7698, {},
          "Baker's ZH-L16B coefficients and water vapour of 0.567 msw (here ZH-L16C); its stops are held 2 min at "
          "least and end on whole minutes of run time"},
-        // The same GFDECO run with stops of 1 min at least, as the DECOCALC
-        // example has them (not a peer's assertion: the JSON's rerun of
-        // Baker's gfdeco.f), surface at 115.3 min.
+        // GFDECO run on the same dive with stops of 1 min at least, as the
+        // DECOCALC example has them: a run of Baker's gfdeco.f (hsorbo/gfdeco
+        // f6e5543) for these reference data, which no peer asserts; surface
+        // at 115.3 min.
         {"baker_gfdeco_1min", "baker_90m_gf30_75", "Baker's gfdeco.f rerun, Minimum_Deco_Stop_Time=1", 3, true,
-         {{54, 60},
-          {51, 60},
-          {48, 60},
-          {45, 60},
-          {42, 60},
-          {39, 120},
-          {36, 120},
-          {33, 120},
-          {30, 60},
-          {27, 120},
-          {24, 120},
-          {21, 180},
-          {18, 240},
-          {15, 360},
-          {12, 420},
-          {9, 600},
-          {6, 900},
-          {3, 1860}},
-         6918, {}, zhl16b},
+         bakerstops({{54, 60}, {51, 60}, {48, 60}, {45, 60}, {42, 60}}), 6918, {}, zhl16b},
     };
     return all;
 }
