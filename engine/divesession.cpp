@@ -27,7 +27,7 @@ std::int32_t saturated(std::int64_t minutes)
 }  // namespace
 
 divesession::divesession(const startchoice& choice)
-    : chosen(choice), now(choice.compartments, choice.bias, plan_slots)
+    : chosen(choice), now(choice.compartments, choice.bias, choice.place.water, plan_slots)
 {
     defaultgases(now.gases, chosen.sacrate);
     // Before the first segment the ascent starts from the first gas, which
@@ -93,7 +93,7 @@ void divesession::addline(linekind kind, int depth, int minutes, int slot, doubl
     // Each line's minutes at the PO2 of its depth, as the stop's gas choice
     // reckons it; the travel within them counts at the line's depth too.
     if (chosen.oxygenunits)
-        now.otu += static_cast<double>(minutes) * otuperminute(choicepo2(g.o2, depth));
+        now.otu += static_cast<double>(minutes) * otuperminute(choicepo2(g.o2, chosen.place.feetin(units::model_water, depth)));
     now.store.add(depth, now.runminutes, g.mixname);
     planevent line{kind, depth, minutes, now.runminutes, slot, g.o2, g.he, g.n2, {}, travel};
     copyname(line.gas, g.mixname);
@@ -119,7 +119,7 @@ void divesession::follow(segmentkind kind, units::duration start, units::duratio
                          std::int32_t printed) const
 {
     const mix& g = now.gases[slot];
-    divesegment s{kind, start, end, units::depth::feet(from), units::depth::feet(to), slot, g.o2, g.he, g.n2, {}, printed};
+    divesegment s{kind, start, end, chosen.place.at(from), chosen.place.at(to), slot, g.o2, g.he, g.n2, {}, printed};
     copyname(s.gas, g.mixname);
     (*follower)(s);
 }
@@ -155,15 +155,16 @@ void divesession::replay(tissuemodel shadow, double start, int from, int to, dou
 {
     if (!(minutes > 0.0))
         return;
-    // Travel goes at a whole number of feet a minute, so each of its
-    // minutes ends at a whole depth.
+    // Travel goes at a whole number of feet (metres) a minute, so each of
+    // its minutes ends at a whole depth.
     const int step = to > from ? chosen.rules.descent : -chosen.rules.ascent;
+    const planplace& p = chosen.place;
     int depth = from;
     for (int k = 1; static_cast<double>(k) < minutes; ++k) {
         if (from == to) {
-            shadow.load(to, 1.0f, &gas);
+            shadow.load(p.at(to), 1.0f, &gas);
         } else {
-            shadow.travel(depth, depth + step, 1.0, &gas);
+            shadow.travel(p.at(depth), p.at(depth + step), 1.0, &gas);
             depth += step;
         }
         emit(start + k, depth, shadow);
@@ -176,7 +177,7 @@ void divesession::emit(double runtime, int depth, const tissuemodel& m) const
     modelsample s{};
     s.runtime = runtime;
     s.depth = depth;
-    s.ceiling = m.ceiling(factorat(depth));
+    s.ceiling = static_cast<float>(chosen.place.inunit(m.ceilingat(factorat(depth))));
     s.compartments = m.compartments();
     for (int i = 0; i < s.compartments; ++i) {
         s.load[i] = m.read(i);
@@ -187,10 +188,11 @@ void divesession::emit(double runtime, int depth, const tissuemodel& m) const
 
 double divesession::traveltime(int from, int to) const
 {
-    const units::rate r = units::rate::feetperminute(to > from ? chosen.rules.descent : chosen.rules.ascent);
+    const planplace& p = chosen.place;
+    const units::rate r = p.rate(to > from ? chosen.rules.descent : chosen.rules.ascent);
     if (!r.moves() || from == to)
         return 0.0;
-    return r.minutesbetween(units::depth::feet(from), units::depth::feet(to));
+    return r.minutesbetween(p.at(from), p.at(to));
 }
 
 double divesession::travelto(int depth, bool timed)
@@ -198,8 +200,9 @@ double divesession::travelto(int depth, bool timed)
     const double minutes = traveltime(now.here, depth);
     if (minutes > 0.0) {
         mix& g = now.gases[now.breathing];
-        now.model.travel(now.here, depth, minutes, &g);
-        g.usetravel(now.here, depth, minutes);
+        const planplace& p = chosen.place;
+        now.model.travel(p.at(now.here), p.at(depth), minutes, &g);
+        g.usetravel(p.feetin(units::gasuse_water, now.here), p.feetin(units::gasuse_water, depth), minutes);
         if (timed)
             (depth < now.here ? now.feetup : now.feetdown) += std::abs(depth - now.here);
     }
@@ -217,6 +220,9 @@ bool divesession::segment(int slot, std::int16_t depth, std::int16_t time, lines
     // surface, on the segment's own.
     if (from == 0)
         now.breathing = slot;
+    if (chosen.decosac > 0.0f)
+        breatheat(chosen.sacrate);
+    const units::depth at = chosen.place.at(depth);
     // The segment's minutes, travel and all, count once its line is added.
     const units::duration start = now.clock;
     const units::duration arrival = later(start, travel);
@@ -227,12 +233,12 @@ bool divesession::segment(int slot, std::int16_t depth, std::int16_t time, lines
     mix& g = now.gases[slot];
     const float held = travel > 0.0 ? static_cast<float>(static_cast<double>(time) - travel) : static_cast<float>(time);
     sampled(travel, depth, depth, g, [&] {
-        now.model.load(depth, held, &g);
+        now.model.load(at, held, &g);
         return static_cast<double>(time) - travel;
     });
     // A time below 0 loads nothing and so is breathed for no time either.
     if (time >= 0)
-        g.use(depth, held);
+        g.use(chosen.place.feetin(units::gasuse_water, depth), held);
     now.clock = later(start, static_cast<double>(time));
     if (follower)
         follow(segmentkind::level, arrival, now.clock, depth, depth, slot, runtimeafter(time));
@@ -261,6 +267,8 @@ void divesession::decomarks(std::int16_t marks[9]) const
 
 bool divesession::ascent(const std::int16_t marks[9], linesink sink)
 {
+    if (chosen.standard)
+        return standardascent(marks, sink);
     mix* choice[9];
     for (int i = 0; i < 9; ++i)
         choice[i] = &now.gases[i];
@@ -287,19 +295,105 @@ bool divesession::ascent(const std::int16_t marks[9], linesink sink)
         int held = 0;
         sampled(0.0, depth, depth, g, [&] {
             held = now.model.stop(&g, ceiling, factorat(depth - static_cast<int>(stop_grid_feet)), charge);
-            return held == 0 ? 0.0 : static_cast<double>(now.model.stagetime());
+            return held == 0 ? 0.0 : static_cast<double>(now.model.heldminutes());
         });
         charge.store();
         if (held == 0)
             return false;
-        const int minutes = now.model.stagetime();
+        const int minutes = now.model.heldminutes();
         now.clock = later(arrival, static_cast<double>(minutes));
         if (follower)
-            follow(segmentkind::stop, arrival, now.clock, now.model.stagedepth(), now.model.stagedepth(), slot,
-                   runtimeafter(minutes));
-        addline(linekind::stop, now.model.stagedepth(), minutes, slot, travel, sink);
+            follow(segmentkind::stop, arrival, now.clock, depth, depth, slot, runtimeafter(minutes));
+        addline(linekind::stop, depth, minutes, slot, travel, sink);
     }
     return true;
+}
+
+void divesession::breatheat(float rate)
+{
+    for (mix& g : now.gases)
+        g.sac = rate;
+}
+
+bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
+{
+    mix* choice[9];
+    for (int i = 0; i < 9; ++i)
+        choice[i] = &now.gases[i];
+    if (chosen.decosac > 0.0f)
+        breatheat(chosen.decosac);
+    const planplace& p = chosen.place;
+    const double low = chosen.rules.gflow > 0 ? chosen.rules.gflow / 100.0 : 1.0;
+    constexpr double nolimit = std::numeric_limits<double>::infinity();
+    // Until the first stop the ceiling is read at GF low; that stop anchors
+    // it, and from there the factor rises with the ascent (factorat).
+    now.firststop = 0;
+    bool anchored = false;
+    // The travel since the last line: its minutes, and where and when it began.
+    double travel = 0.0;
+    int legfrom = now.here;
+    units::duration legstart = now.clock;
+    const auto endleg = [&] {
+        if (follower)
+            followtravel(legstart, now.clock, legfrom, now.here);
+        legfrom = now.here;
+        legstart = now.clock;
+    };
+    for (bool arrived = false;; arrived = true) {
+        const int depth = now.here;
+        const int next = p.above(depth);
+        // A gas is taken on arriving at a depth of the grid, not where the
+        // bottom ends.
+        bool switched = false;
+        if (arrived) {
+            const int slot = modgas_for(choice, now.lastmixpick, marks, depth, p, chosen.maxo2);
+            if (slot != now.breathing) {
+                endleg();
+                if (follower)
+                    follow(segmentkind::gasswitch, now.clock, now.clock, depth, depth, slot, now.runminutes);
+                now.breathing = slot;
+                switched = true;
+            }
+        }
+        const double until = p.tenths(next);
+        const bool owed = now.model.ceilingat(anchored ? factorat(next) : low) > until;
+        if (owed && !anchored) {
+            anchored = true;
+            now.firststop = static_cast<std::int16_t>(depth);
+        }
+        const int atleast = switched ? chosen.switchminutes : 0;
+        if (owed || atleast > 0) {
+            endleg();
+            mix& g = now.gases[now.breathing];
+            // Every minute held is breathed, the last of a stop given up too.
+            stopcharge charge(g, p.feetin(units::gasuse_water, depth));
+            int held = 0;
+            sampled(0.0, depth, depth, g, [&] {
+                held = now.model.hold(&g, p.at(depth), owed ? until : nolimit, factorat(next), atleast, charge);
+                return held == 0 ? 0.0 : static_cast<double>(now.model.heldminutes());
+            });
+            charge.store();
+            if (held == 0)
+                return false;
+            const int minutes = now.model.heldminutes();
+            const units::duration arrival = now.clock;
+            now.clock = later(arrival, static_cast<double>(minutes));
+            if (follower)
+                follow(segmentkind::stop, arrival, now.clock, depth, depth, now.breathing, runtimeafter(minutes));
+            addline(linekind::stop, depth, minutes, now.breathing, travel, sink);
+            travel = 0.0;
+            legstart = now.clock;
+        }
+        // The travel to the surface is the summary's.
+        if (next == 0) {
+            endleg();
+            return true;
+        }
+        const double minutes =
+            sampled(0.0, depth, next, now.gases[now.breathing], [&] { return travelto(next, true); });
+        travel += minutes;
+        now.clock = later(now.clock, minutes);
+    }
 }
 
 int divesession::gasvolumes(gasvolume out[9]) const
@@ -319,7 +413,7 @@ int divesession::gasvolumes(gasvolume out[9]) const
 
 bool divesession::summary()
 {
-    if (now.model.ceiling(factorat(0)) > 0.0f)
+    if (now.model.ceilingat(factorat(0)) > 0.0)
         return false;
     plansummary s{};
     const int from = now.here;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/mixsetup.h"
+#include "engine/planplace.h"
 #include "engine/planevent.h"
 #include "engine/planstore.h"
 #include "engine/snapshot.h"
@@ -20,8 +21,8 @@
 // Travel between depths and gradient factors, which plan files may ask for.
 // All zero: depths change at once and the model is read as it is.
 struct planrules {
-    int descent = 0;  // ft/min; 0: going deeper takes no time
-    int ascent = 0;   // ft/min; 0: going shallower takes no time
+    int descent = 0;  // the plan's unit a minute; 0: going deeper takes no time
+    int ascent = 0;   // the plan's unit a minute; 0: going shallower takes no time
     int gflow = 0;    // gradient factors, percent; 0: none
     int gfhigh = 0;
 };
@@ -36,6 +37,17 @@ struct startchoice {
     // Sum the plan's oxygen toxicity units: a power a line, which the
     // screens, which never show them, do without.
     bool oxygenunits = false;
+    planplace place = {};
+    // The ascent as the planners divers check against make it: the first
+    // stop is the first grid depth the ceiling does not let the diver pass
+    // as the ascent goes, and each gas is taken at its maximum operating
+    // depth (modgas_for) and breathed there `switchminutes` before the
+    // ascent goes on. Without it the first stop is the ceiling's when
+    // leaving the bottom and each stop takes the best gas for its PO2.
+    bool standard = false;
+    int switchminutes = 0;
+    // Breathing rate on the ascent and its stops, cu ft/min; 0: sacrate.
+    float decosac = 0.0f;
 };
 
 class divesession {
@@ -77,7 +89,7 @@ public:
     bool segment(int slot, std::int16_t depth, std::int16_t time, linesink sink);
     // Minutes that travel from `from` to `to` ft takes at the plan's rates.
     double traveltime(int from, int to) const;
-    // The depth the diver is at, ft.
+    // The depth the diver is at, in the plan's unit.
     int depthnow() const { return now.here; }
     // The gases marked when the diver is asked for decompression gases: the
     // bottom gas alone.
@@ -145,6 +157,10 @@ private:
     // Adds a line once its minutes and the travel before it are added to the
     // run time: to the store, then to the sink.
     void addline(linekind kind, int depth, int minutes, int slot, double travel, linesink sink);
+    // The standard ascent (startchoice::standard), as ascent() is otherwise.
+    bool standardascent(const std::int16_t marks[9], linesink sink);
+    // Every gas breathed at `rate` cu ft/min from now on.
+    void breatheat(float rate);
 
     // The run time exactly, minutes.
     double exactruntime() const;

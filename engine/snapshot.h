@@ -19,7 +19,10 @@ private:
     // The tests' way to set up and read a state that no dialogue reaches.
     friend struct sessionprobe;
 
-    snapshot(int compartments, float bias, int slots) : model(compartments, bias), store(slots) {}
+    snapshot(int compartments, float bias, const units::site& water, int slots)
+        : model(compartments, bias, water), store(slots)
+    {
+    }
 
     mix gases[9];
     tissuemodel model;

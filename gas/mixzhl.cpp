@@ -20,7 +20,7 @@ constexpr float cnsrates[62] = {
 // Above the table (PO2 of 1.84 atm and more) every minute costs twice the limit.
 constexpr double dose_beyond_table = 2.0;
 
-double pressure_at(int depth) { return units::gasuse_water.atm(static_cast<double>(depth)); }
+double pressure_at(double depth) { return units::gasuse_water.atm(depth); }
 
 double volume(const mix& gas, double pressure, float time)
 {
@@ -65,7 +65,7 @@ void mix::rename(const char* name)
     mixname[length] = '\0';
 }
 
-float mix::use(int depth, float time)
+float mix::use(double depth, float time)
 {
     const double pressure = pressure_at(depth);
     cuft = add(cuft, volume(*this, pressure, time));
@@ -75,16 +75,16 @@ float mix::use(int depth, float time)
     return cuft;
 }
 
-void mix::usetravel(int from, int to, double minutes)
+void mix::usetravel(double from, double to, double minutes)
 {
-    const double pressure = units::gasuse_water.atm((static_cast<double>(from) + static_cast<double>(to)) / 2.0);
+    const double pressure = units::gasuse_water.atm((from + to) / 2.0);
     cuft = add(cuft, breathing::charged(pressure, minutes, static_cast<double>(sac)));
     double rate = 0.0;
     if (doserate(*this, pressure, &rate))
         cnsdose = add(cnsdose, rate * minutes);
 }
 
-mix::minute mix::oneminute(int depth) const
+mix::minute mix::oneminute(double depth) const
 {
     const double pressure = pressure_at(depth);
     minute charge{volume(*this, pressure, 1.0f), 0.0, false};

@@ -16,11 +16,11 @@ public:
     void setup(float ppn2, float pphe, float ppo2, float sacrate, const char* name);
     // Adds the volume and the oxygen dose of breathing this gas at `depth` feet
     // for `time` minutes; returns the new volume.
-    float use(int depth, float time);
+    float use(double depth, float time);
     // Adds the volume and dose of breathing this gas for `minutes` while the
     // depth changes steadily from `from` to `to` feet, both counted at the
     // mean depth.
-    void usetravel(int from, int to, double minutes);
+    void usetravel(double from, double to, double minutes);
     // What use(depth, 1) adds, worked out once for a stop that breathes this
     // gas at one depth minute after minute.
     struct minute {
@@ -28,7 +28,7 @@ public:
         double dose;    // fraction of the CNS limit, when dosed
         bool dosed;     // false below the first oxygen band: no dose at all
     };
-    minute oneminute(int depth) const;
+    minute oneminute(double depth) const;
     // A running total (cuft, cnsdose) with `amount` added as use adds it:
     // in double, rounded once.
     static float add(float total, double amount) { return static_cast<float>(static_cast<double>(total) + amount); }
@@ -43,7 +43,7 @@ public:
 // gas, so that a stop can charge its minutes as it holds them.
 class stopcharge {
 public:
-    stopcharge(mix& breathed, int depth)
+    stopcharge(mix& breathed, double depth)
         : gas(breathed), each(breathed.oneminute(depth)), volume(breathed.cuft), dose(breathed.cnsdose)
     {
     }

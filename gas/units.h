@@ -117,4 +117,18 @@ inline constexpr water model_water{33.44};
 // nitrogen at the target depth): 33 ft to the atmosphere.
 inline constexpr water gasuse_water{33.0};
 
+// The standard gravity, m/s2, and the density of EN 13319's water, kg/l: the
+// water the standard model's planners take when none is named.
+inline constexpr double standard_gravity = 9.80665;
+inline constexpr double en13319_density = 1.020;
+// Bar that a metre of water of `density` kg/l adds: density x g / 100.
+constexpr double barpermetre(double density) { return density * standard_gravity / 100.0; }
+
+// The water a dive is in and the pressure at its surface. By default the
+// models' water at one atmosphere: 1.01325 bar to 33.44 ft.
+struct site {
+    double surfacebar = bar_per_atm;
+    double barpermetre = bar_per_atm / (model_water.feet_per_atm * tenths_per_foot / tenths_per_metre);
+};
+
 }  // namespace units

@@ -9,30 +9,38 @@
 #include "gas/mixzhl.h"
 #include "models/fours.h"
 #include "models/lanes.h"
-#include "models/stopdepth.h"
 #include "models/stoplimit.h"
 #include "models/tissuecore.h"
 
 namespace minuteloop {
 
-// Holds the stop of `model` at its stop depth on `gas` as tissues::stop
-// does from its entry ceiling `entry` and the tolerance `t`, calling
+// Where a stop is held and until when: at `at` ft, for at least `atleast`
+// minutes and until the ceiling is no deeper than `at - step` ft. The test
+// is written with the step, as `at < ceiling + step`, so that a stop of the
+// 10 ft grid ends on exactly the comparison it always has.
+struct span {
+    double at;
+    double step;
+    int atleast;
+};
+
+// Holds the stop of `model` on `gas` as tissues::hold does, over `held`
+// with the tolerance `t`, calling
 // `minute()` once for every minute held, on `Lanes` (lanes::twos or fours).
 // Each tension stays the float it is stored as, and each minute's
 // ceiling is the one ceiling() gives on the stored tensions. Returns 0 when
 // the stop outlasted its limit, 1 otherwise. Always inlined, so that on
 // wider lanes it is built for their instructions (below).
 template <class Lanes, class Table, class Model, class Minute>
-[[gnu::always_inline]] inline int hold(Model& model, const mix* gas, float entry,
+[[gnu::always_inline]] inline int hold(Model& model, const mix* gas, span held,
                                          const tissuecore::tolerance<Table>& t, Minute& minute)
 {
     using lane = typename Lanes::lane;
     constexpr int width = Lanes::width;
     constexpr int groups = Table::compartments / width;
     static_assert(Table::compartments % width == 0, "the compartments fill the lanes");
-    const double grid = model.stopdepth;
-    const lane ambn2 = Lanes::both(Table::inspired(model.stopdepth, gas->n2));
-    const lane ambhe = Lanes::both(Table::inspired(model.stopdepth, gas->he));
+    const lane ambn2 = Lanes::both(Table::inspired(held.at, gas->n2));
+    const lane ambhe = Lanes::both(Table::inspired(held.at, gas->he));
     const double* minuten2 = tissuecore::oneminute<Table>().n2;
     const double* minutehe = tissuecore::oneminute<Table>().he;
     lane tn2[groups];
@@ -46,12 +54,12 @@ template <class Lanes, class Table, class Model, class Minute>
         if constexpr (Table::gas_coefficients)
             b[q] = Lanes::joined(t.b + width / 2 * q);
     }
-    float now = entry;
+    float now = 0.0f;
     std::int16_t minutes = 0;
-    int held = 1;
+    int kept = 1;
     for (;;) {
         if (minutes > stoplimit_minutes) {
-            held = 0;
+            kept = 0;
             break;
         }
         minutes = static_cast<std::int16_t>(minutes + 1);
@@ -68,7 +76,7 @@ template <class Lanes, class Table, class Model, class Minute>
         minute();
         // The test of the next pass, with this minute's ceiling.
         now = Table::feet(Lanes::larger(largest));
-        if (!(grid < static_cast<double>(now) + stop_grid_feet))
+        if (minutes >= held.atleast && !(held.at < static_cast<double>(now) + held.step))
             break;
     }
     for (int q = 0; q < groups; ++q) {
@@ -77,16 +85,16 @@ template <class Lanes, class Table, class Model, class Minute>
     }
     model.stoptime = minutes;
     model.leftceiling = now;
-    return held;
+    return kept;
 }
 
 #if defined(__x86_64__)
 
 template <class Table, class Model, class Minute>
-FOURS_TARGET int holdfours(Model& model, const mix* gas, float entry, const tissuecore::tolerance<Table>& t,
+FOURS_TARGET int holdfours(Model& model, const mix* gas, span held, const tissuecore::tolerance<Table>& t,
                            Minute& minute)
 {
-    return hold<fours, Table>(model, gas, entry, t, minute);
+    return hold<fours, Table>(model, gas, held, t, minute);
 }
 
 #endif

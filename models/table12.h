@@ -30,9 +30,9 @@ struct table12 {
     static constexpr double surface_pressure = units::model_water.absolutefeet(0.0);
 
     // Inspired pressure of a gas fraction at `depth` ft, ft absolute.
-    static double inspired(int depth, float fraction)
+    static double inspired(double depth, float fraction)
     {
-        return breathing::inspired(fraction, units::model_water.absolutefeet(static_cast<double>(depth)));
+        return breathing::inspired(fraction, units::model_water.absolutefeet(depth));
     }
 
     // The ceiling from the largest excess over an M-value (at least 0), ft.

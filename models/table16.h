@@ -42,7 +42,7 @@ struct table16 {
 
     // Inspired pressure of a gas fraction at `depth` ft, atm, as the float it is
     // held in; the depth goes through a float as the model has always held it.
-    static double inspired(int depth, float fraction)
+    static double inspired(double depth, float fraction)
     {
         const double ambient = units::model_water.atm(static_cast<double>(static_cast<float>(depth)));
         return breathing::inspiredheld(fraction, ambient);

@@ -28,7 +28,7 @@ void tissues<Table>::reset()
 }
 
 template <class Table>
-int tissues<Table>::load(int depth, float time, const mix* gas)
+int tissues<Table>::load(double depth, float time, const mix* gas)
 {
     breathe(gas);
     // A negative time (or one that is no number) would push the share past 1
@@ -57,7 +57,7 @@ int tissues<Table>::load(int depth, float time, const mix* gas)
 }
 
 template <class Table>
-void tissues<Table>::travel(int from, int to, double minutes, const mix* gas)
+void tissues<Table>::travel(double from, double to, double minutes, const mix* gas)
 {
     breathe(gas);
     if (!(minutes > 0.0))

@@ -43,10 +43,10 @@ public:
     // Starting tensions; the gas loaded last stays.
     void reset();
     // Breathes `gas` at `depth` feet for `time` minutes.
-    int load(int depth, float time, const mix* gas);
+    int load(double depth, float time, const mix* gas);
     // Breathes `gas` for `minutes` while the depth changes steadily from
     // `from` to `to` feet.
-    void travel(int from, int to, double minutes, const mix* gas);
+    void travel(double from, double to, double minutes, const mix* gas);
     // Shallowest depth the diver may reach now, feet; never negative. With a
     // gradient factor below 1 (a fraction) the model tolerates that share of
     // its supersaturation only.
@@ -64,6 +64,13 @@ public:
     // of the gas breathed) takes no pass of its own.
     template <class Minute>
     int stop(const mix* gas, float entry, double factor, Minute&& minute);
+    // Holds a stop at `at` feet on `gas`, minute by minute, calling
+    // `minute()` for each, for at least `atleast` minutes and until the
+    // ceiling with the gradient factor `factor` is no deeper than `until`
+    // feet (always a minute at least); 0 when it outlasts its limit. The
+    // minutes held are stagetime() and the last ceiling leftceiling.
+    template <class Minute>
+    int hold(const mix* gas, double at, double until, double factor, int atleast, Minute&& minute);
     int stagedepth() const { return stopdepth; }
     int stagetime() const { return stoptime; }
     // Tension and M-value of compartment `tnumber` above the graph's baseline.
@@ -95,14 +102,22 @@ int tissues<Table>::stop(const mix* gas, float entry, double factor, Minute&& mi
     const double grid = stopdepth;
     if (!(grid < static_cast<double>(entry) + stop_grid_feet))
         return 1;
-    // Every minute of the stop is load(stopdepth, 1.0, gas): its inspired
+    return hold(gas, grid, grid - stop_grid_feet, factor, 0, minute);
+}
+
+template <class Table>
+template <class Minute>
+int tissues<Table>::hold(const mix* gas, double at, double until, double factor, int atleast, Minute&& minute)
+{
+    // Every minute of the stop is load(at, 1.0, gas): its inspired
     // pressures and the gas's tolerance, once. The tensions stay in lanes of
     // doubles, as wide as the processor has them (minuteloop.h).
     breathe(gas);
     const tissuecore::tolerance<Table> t = tissuecore::toleranceof<Table>(mval, bias, weighed, factor);
+    const minuteloop::span held{at, at - until, atleast};
 #if defined(__x86_64__)
     if (lanewidth::fours())
-        return minuteloop::holdfours<Table>(*this, gas, entry, t, minute);
+        return minuteloop::holdfours<Table>(*this, gas, held, t, minute);
 #endif
-    return minuteloop::hold<lanes::twos, Table>(*this, gas, entry, t, minute);
+    return minuteloop::hold<lanes::twos, Table>(*this, gas, held, t, minute);
 }

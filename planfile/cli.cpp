@@ -42,7 +42,7 @@ constexpr std::string_view usagehead =
     "       teskplan --plan FILE [--format ";
 constexpr std::string_view usagetail =
     "]\n"
-    "                [--contingency [--deeper FT] [--longer MIN]] [--print]\n"
+    "                [--contingency [--deeper DEPTH] [--longer MIN]] [--print]\n"
     "       teskplan --help | --version\n"
     "\n"
     "  --plan FILE       plan the dives of FILE (- for standard input), write their tables\n"
@@ -52,7 +52,8 @@ constexpr std::string_view usagetail =
     "                    or ssrf (XML divelog)\n"
     "  --contingency     after each plan its contingency tables: deeper, longer, both,\n"
     "                    and one per lost decompression gas\n"
-    "  --deeper FT       how much deeper the contingencies go (default 10)\n"
+    "  --deeper DEPTH    how much deeper the contingencies go, in the file's unit\n"
+    "                    (default 10 ft, or 3 m in a metric file)\n"
     "  --longer MIN      how much longer the contingencies stay (default 5)\n"
     "  --print           send the tables (text or slate) to the printer instead of\n"
     "                    standard output\n"

@@ -152,11 +152,15 @@ void contingencies(const planscript& plan, const contingencysteps& steps, derive
         result.error = std::move(message);
         result.alternatives.clear();
     };
-    const std::string most = std::to_string(most_feet_or_minutes);
-    if (greatest + steps.deeper > most_feet_or_minutes)
+    const bool metric = plan.set.metric;
+    const int added = deeperby(steps, metric);
+    const int deepest = metric ? most_metres : most_feet_or_minutes;
+    const std::string unit = metric ? " m" : " ft";
+    if (greatest + added > deepest)
         for (const directive& d : plan.steps)
             if (const auto* l = std::get_if<directives::level>(&d); l != nullptr && l->depth == greatest)
-                return fail(l->line, std::to_string(steps.deeper) + " ft deeper is past " + most + " ft");
+                return fail(l->line, std::to_string(added) + unit + " deeper is past " + std::to_string(deepest) + unit);
+    const std::string most = std::to_string(most_feet_or_minutes);
     const directives::level& longest = std::get<directives::level>(plan.steps[last]);
     if (longest.time + steps.longer > most_feet_or_minutes)
         return fail(longest.line, std::to_string(steps.longer) + " min longer is past " + most + " min");
@@ -164,7 +168,7 @@ void contingencies(const planscript& plan, const contingencysteps& steps, derive
     auto changed = [&](bool deeper, bool longer) {
         alternative& a = next();
         a.kind = deeper && longer ? variant::both : deeper ? variant::deeper : variant::longer;
-        a.depth = greatest + (deeper ? steps.deeper : 0);
+        a.depth = greatest + (deeper ? added : 0);
         for (std::size_t i = 0; i < a.script.steps.size(); ++i) {
             auto* l = std::get_if<directives::level>(&a.script.steps[i]);
             if (l == nullptr || l->depth != greatest)
@@ -208,9 +212,12 @@ void heading(const alternative& a, const contingencysteps& steps, const plantabl
         const auto written = std::to_chars(digits, digits + sizeof digits, value);
         text.append(digits, written.ptr);
     };
+    const bool metric = plan.given.metric;
+    const char* const unit = metric ? " m" : " ft";
     const auto deeper = [&] {
-        whole(steps.deeper);
-        text += " ft deeper";
+        whole(deeperby(steps, metric));
+        text += unit;
+        text += " deeper";
     };
     const auto longer = [&] {
         whole(steps.longer);
@@ -220,7 +227,7 @@ void heading(const alternative& a, const contingencysteps& steps, const plantabl
         whole(a.time);
         text += " min at ";
         whole(a.depth);
-        text += " ft";
+        text += unit;
     };
     text = "Contingency: ";
     switch (a.kind) {
@@ -228,7 +235,7 @@ void heading(const alternative& a, const contingencysteps& steps, const plantabl
         deeper();
         text += ", ";
         whole(a.depth);
-        text += " ft";
+        text += unit;
         return;
     case variant::longer:
         longer();

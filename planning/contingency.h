@@ -21,15 +21,23 @@ namespace planning {
 enum class variant { plan, deeper, longer, both, lostgas };
 
 struct contingencysteps {
-    int deeper = 10;  // ft added to every segment at the greatest depth
+    // Added to every segment at the greatest depth, in the file's unit; 0:
+    // one step of its stop grid, 10 ft or 3 m.
+    int deeper = 0;
     int longer = 5;   // min added to the last segment at the greatest depth
 };
+
+// How much deeper the contingencies of a file in metres (`metric`) or feet go.
+constexpr int deeperby(const contingencysteps& steps, bool metric)
+{
+    return steps.deeper > 0 ? steps.deeper : metric ? 3 : 10;
+}
 
 // One plan of a file, or one of its contingencies, as a plan file of its own.
 struct alternative {
     variant kind = variant::plan;
     int lostslot = 0;      // lostgas: the deco gas taken away, 0..8
-    int depth = 0;         // the greatest depth after the change, ft
+    int depth = 0;         // the greatest depth after the change, in the file's unit
     int time = 0;          // the changed segment's minutes (longer, both)
     planscript script;
 };
@@ -48,7 +56,7 @@ std::vector<planscript> plansof(const planscript& script);
 
 struct derived {
     std::vector<alternative> alternatives;
-    int errorline = 0;   // a segment the change would take past 9999 ft or min
+    int errorline = 0;   // a segment the change would take past the deepest depth or 9999 min
     std::string error;
 
     bool ok() const { return error.empty(); }

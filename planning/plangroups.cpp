@@ -112,7 +112,7 @@ planoutcome plangroups(const planscript& script, const planrequest& request, gro
                     tableout& t = group[count++];
                     fresh(&t);
                     t.kind = a.kind;
-                    t.feet = a.kind == variant::deeper || a.kind == variant::both ? request.steps.deeper : 0;
+                    t.feet = a.kind == variant::deeper || a.kind == variant::both ? deeperby(request.steps, piece.set.metric) : 0;
                     t.minutes = a.kind == variant::longer || a.kind == variant::both ? request.steps.longer : 0;
                     t.lostslot = a.lostslot;
                     heading(a, request.steps, main->table, &t.heading);

@@ -287,6 +287,39 @@ public:
     }
 };
 
+// A file's `model zhl16c` is the engine's.
+static_assert(zhl16c_model == ::zhl16c_model);
+
+startchoice startfor(const settings& set)
+{
+    const biaschoice chosen = biases[set.biasindex];
+    startchoice start{sacrate_for(set.rateindex), set.model, chosen.bias, set.po2set ? set.po2 : chosen.maxo2,
+                      planrules{set.descent, set.ascent, set.gflow, set.gfhigh}, true};
+    start.standard = set.standardgiven();
+    planplace& place = start.place;
+    place.metric = set.metric;
+    place.laststop = set.laststop;
+    place.ownwater = set.surfacembar > 0.0f || set.density > 0.0f || set.model == zhl16c_model;
+    if (set.surfacembar > 0.0f)
+        place.water.surfacebar = static_cast<double>(set.surfacembar) / 1000.0;
+    // The standard model's water is EN 13319's unless the file names one;
+    // the other models keep theirs.
+    if (set.density > 0.0f)
+        place.water.barpermetre = units::barpermetre(static_cast<double>(set.density));
+    else if (set.model == zhl16c_model)
+        place.water.barpermetre = units::barpermetre(units::en13319_density);
+    start.switchminutes = set.switchminutes;
+    // Volumes are cubic feet inside the engine, whatever a file reads in.
+    const auto cuft = [&](float rate) {
+        return set.metric ? static_cast<float>(static_cast<double>(rate) / units::litres_per_cuft) : rate;
+    };
+    if (set.metric && set.metricrate > 0.0f)
+        start.sacrate = cuft(set.metricrate);
+    if (set.decorate > 0.0f)
+        start.decosac = cuft(set.decorate);
+    return start;
+}
+
 }  // namespace
 
 runresult& runner::run(const planscript& script, keeping keep)
@@ -304,10 +337,7 @@ runresult& runner::run(const planscript& script, keeping keep)
         return result;
     }
     const settings& set = script.set;
-    const biaschoice chosen = biases[set.biasindex];
-    const startchoice start{sacrate_for(set.rateindex), set.model, chosen.bias, set.po2set ? set.po2 : chosen.maxo2,
-                            planrules{set.descent, set.ascent, set.gflow, set.gfhigh}, true};
-    session one(set, start, keep, result, rows, samples, timeline, spare);
+    session one(set, startfor(set), keep, result, rows, samples, timeline, spare);
     one.run(script.steps, script.lastline);
     return result;
 }

@@ -80,6 +80,8 @@ constexpr std::string_view biasname(int index)
 // The largest depth (ft) or time (min) a plan file takes, and so the
 // largest a contingency may reach.
 constexpr int most_feet_or_minutes = 9999;
+// The largest depth of a metric plan file, m.
+constexpr int most_metres = 3000;
 
 // The most that one plan holds, so that memory stays bounded whatever a file
 // asks: its lines (bottom segments and stops), and, for the pictures, the

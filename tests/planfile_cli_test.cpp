@@ -25,7 +25,7 @@ TEST(CommandLine, HelpAndVersion)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: teskplan ", 0), 0u) << help.out;
-    for (const char* option : {"--plan FILE", "--format", "--contingency", "--deeper FT", "--longer MIN", "--print",
+    for (const char* option : {"--plan FILE", "--format", "--contingency", "--deeper DEPTH", "--longer MIN", "--print",
                                "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 

@@ -7,6 +7,6 @@
 struct sessionprobe {
     static mix* gases(divesession& d) { return d.now.gases; }
     // The model of the session's own compartment count.
-    static tiss16& model16(divesession& d) { return *d.now.model.sixteen(); }
-    static tiss12& model12(divesession& d) { return d.now.model.twelve(); }
+    static tiss16& model16(divesession& d) { return std::get<tiss16>(d.now.model.model); }
+    static tiss12& model12(divesession& d) { return std::get<tiss12>(d.now.model.model); }
 };

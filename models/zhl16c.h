@@ -1,0 +1,258 @@
+// Bühlmann's ZH-L16C: 16 compartments (compartment 1 as 1b) loading nitrogen
+// and helium, tensions in bar absolute, in water of a given weight under a
+// given surface pressure. Each compartment's a and b are the nitrogen and
+// helium ones weighted by its own tensions, so the limit follows what the
+// compartment holds rather than the gas breathed last; the ceiling tolerates
+// a gradient factor's share of the supersaturation.
+//
+// Stored values are floats, arithmetic is in double, each tension rounded
+// once as it is stored. The surface pressure and the pressure of a metre of
+// water stay the doubles the caller gives, so that a depth and a pressure
+// convert here as they do for the caller.
+#pragma once
+
+#include <array>
+#include <limits>
+#include <type_traits>
+
+#include "gas/mixzhl.h"
+#include "gas/units.h"
+#include "models/lanewidth.h"
+#include "models/stoplimit.h"
+
+namespace zhl16c_table {
+
+// Bühlmann, Völlm and Nussberger, Tauchmedizin, 5th ed. (2002), the ZH-L16C
+// table with compartment 1b, as its reproductions in open planners'
+// documentation agree.
+// Nitrogen half-times, minutes.
+inline constexpr float n2halftime[16] = {5.0f,   8.0f,   12.5f,  18.5f,  27.0f,  38.3f,  54.3f,  77.0f,
+                                         109.0f, 146.0f, 187.0f, 239.0f, 305.0f, 390.0f, 498.0f, 635.0f};
+// Nitrogen a, bar: the C column, lower than A and B from compartment 5 on.
+inline constexpr float n2a[16] = {1.1696f, 1.0000f, 0.8618f, 0.7562f, 0.6200f, 0.5043f, 0.4410f, 0.4000f,
+                                  0.3750f, 0.3500f, 0.3295f, 0.3065f, 0.2835f, 0.2610f, 0.2480f, 0.2327f};
+// Nitrogen b, the book's column: compartments 4 and 5 are 0.7825 and 0.8126
+// there, where one peer planner has 0.7826 and 0.8125.
+inline constexpr float n2b[16] = {0.5578f, 0.6514f, 0.7222f, 0.7825f, 0.8126f, 0.8434f, 0.8693f, 0.8910f,
+                                  0.9092f, 0.9222f, 0.9319f, 0.9403f, 0.9477f, 0.9544f, 0.9602f, 0.9653f};
+// Helium half-times, minutes, from the same table (1.88 beside 1b's 5.0).
+inline constexpr float hehalftime[16] = {1.88f,  3.02f,  4.72f,  6.99f,   10.21f,  14.48f,  20.53f,  29.11f,
+                                         41.20f, 55.19f, 70.69f, 90.34f, 115.29f, 147.42f, 188.24f, 240.03f};
+// Helium a, bar, and b, from the same table.
+inline constexpr float hea[16] = {1.6189f, 1.3830f, 1.1919f, 1.0458f, 0.9220f, 0.8205f, 0.7305f, 0.6502f,
+                                  0.5950f, 0.5545f, 0.5333f, 0.5189f, 0.5181f, 0.5176f, 0.5172f, 0.5119f};
+inline constexpr float heb[16] = {0.4770f, 0.5747f, 0.6527f, 0.7223f, 0.7582f, 0.7957f, 0.8279f, 0.8553f,
+                                  0.8757f, 0.8903f, 0.8997f, 0.9073f, 0.9122f, 0.9171f, 0.9217f, 0.9267f};
+
+// The b columns widened when the program is built, exactly: a stop's every
+// minute reads them.
+inline constexpr auto widened = [](const float (&column)[16]) {
+    std::array<double, 16> wide{};
+    for (int i = 0; i < 16; ++i)
+        wide[i] = static_cast<double>(column[i]);
+    return wide;
+};
+inline constexpr std::array<double, 16> n2b_wide = widened(n2b);
+inline constexpr std::array<double, 16> heb_wide = widened(heb);
+
+// Alveolar water vapour at 37 degrees C, bar, as Bühlmann takes it: the
+// inert gas breathed is its fraction of the ambient pressure less this.
+inline constexpr double water_vapour = 0.0627;
+// Nitrogen in air, the fraction the surface saturates the compartments with.
+inline constexpr double air_n2 = 0.79;
+// The graph shows tensions and M-values above this pressure, bar: the same
+// number the 16-compartment model's graph takes in atm.
+inline constexpr double graph_baseline = 0.8;
+
+}  // namespace zhl16c_table
+
+class zhl16c {
+public:
+    static constexpr int compartments = 16;
+
+    float n2[compartments];  // nitrogen tension, bar absolute
+    float he[compartments];  // helium tension, bar absolute
+
+    // `surfacebar`, the absolute pressure at the surface; `barpermetre`, what
+    // a metre of the water adds to it. Starts saturated at the surface.
+    zhl16c(double surfacebar, double barpermetre);
+
+    // Saturated with air at the surface: no helium.
+    void reset();
+    // Breathes `gas` at `at` for `minutes` (the Haldane equation); a time
+    // below zero or no number loads nothing.
+    void load(units::depth at, float minutes, const mix* gas);
+    // Breathes `gas` for `minutes` while the depth changes steadily from
+    // `from` to `to` (the Schreiner equation); a time that is not above zero
+    // loads nothing.
+    void travel(units::depth from, units::depth to, double minutes, const mix* gas);
+    // The shallowest depth allowed now with the gradient factor `gf` (1 the
+    // model itself), tenths of a millimetre, fractional; negative when even
+    // less than the surface pressure would be tolerated, and never shallower
+    // than a vacuum.
+    double ceiling(double gf) const;
+
+    // Holds a stop at `at` on `gas` one minute at a time, calling `minute()`
+    // once for every minute held, until at least `atleast` minutes are held
+    // (always one at least) and ceiling(gf) is no shallower than `until`
+    // (tenths of a millimetre; an `until` that is no number is never
+    // reached). Returns 0, the stop given up, once its minutes pass
+    // stoplimit_minutes; 1 otherwise.
+    template <class Minute>
+    int hold(const mix* gas, units::depth at, double until, double gf, int atleast, Minute&& minute);
+    // The minutes of the last hold, and the ceiling its last minute left.
+    int heldminutes() const { return held; }
+    double leftceiling() const { return left; }
+
+    // Compartment `i`'s total inert tension, and the tension it tolerates at
+    // the surface pressure by its nitrogen coefficients (a + surface / b),
+    // both above zhl16c_table::graph_baseline; 0 for an `i` outside 0..15.
+    float read(int i) const;
+    float getmval(int i) const;
+
+    // Half-times of compartment `i`, minutes; 0 outside 0..15.
+    static double n2halftime(int i) { return tablevalue(zhl16c_table::n2halftime, i); }
+    static double hehalftime(int i) { return tablevalue(zhl16c_table::hehalftime, i); }
+
+private:
+    // What every minute of a stop shares: the inspired pressures and each
+    // compartment's one-minute shares and limits, worked out once a stop.
+    // A compartment of tensions n and h tolerates the ambient pressure
+    //   (p - g a) b / (g + (1 - g) b),  p = n + h,
+    // the same as (p - g a) / (g / b - g + 1), with a and b weighted by n and
+    // h. Multiplied through by p^2, each weighted sum becomes a plain one:
+    //   (p^2 - G) B / (p D),  G = g (aN n + aHe h),  B = bN n + bHe h,
+    //   D = (g + (1 - g) bN) n + (g + (1 - g) bHe) h,
+    // one division a compartment instead of four.
+    struct limits {
+        double ga_n2[compartments];  // g aN
+        double ga_he[compartments];  // g aHe
+        double d_n2[compartments];   // g + (1 - g) bN
+        double d_he[compartments];   // g + (1 - g) bHe
+    };
+    struct stopplan {
+        double inspired_n2;
+        double inspired_he;
+        double share_n2[compartments];
+        double share_he[compartments];
+        limits tolerance;
+        double clear;  // the ceiling to reach, tenths of a millimetre
+    };
+
+    double surface;   // bar absolute
+    double permetre;  // bar a metre of depth
+    int held;
+    double left;
+
+    static double tablevalue(const float* table, int i)
+    {
+        return i >= 0 && i < compartments ? static_cast<double>(table[i]) : 0.0;
+    }
+    static limits limitsof(double gf);
+    stopplan planof(const mix* gas, units::depth at, double until, double gf) const;
+    double inspired(units::depth at, float fraction) const;
+
+    // The ambient pressure compartment `i` of tensions `n` and `h` tolerates.
+    // An empty compartment (p D = 0, nothing to limit) tolerates a vacuum:
+    // its divisor is held at the least normal double, which no compartment
+    // holding any gas comes near, and its numerator of 0 gives that.
+    [[gnu::always_inline]] static double tolerated(double n, double h, const limits& t, int i)
+    {
+        const double p = n + h;
+        const double g = t.ga_n2[i] * n + t.ga_he[i] * h;
+        const double b = zhl16c_table::n2b_wide[i] * n + zhl16c_table::heb_wide[i] * h;
+        const double below = p * (t.d_n2[i] * n + t.d_he[i] * h);
+        // A larger of two and no branch, so that the loop over the
+        // compartments stays one of plain lanes.
+        constexpr double least = std::numeric_limits<double>::min();
+        return (p * p - g) * b / (below > least ? below : least);
+    }
+
+    // The largest of 16 tolerated pressures, in halves, so that each step is
+    // one lane-by-lane maximum; no compartment asks for less than a vacuum.
+    [[gnu::always_inline]] static double largest(double* tol)
+    {
+        halve<8>(tol);
+        halve<4>(tol);
+        halve<2>(tol);
+        halve<1>(tol);
+        return tol[0] > 0.0 ? tol[0] : 0.0;
+    }
+    template <int width>
+    [[gnu::always_inline]] static void halve(double* tol)
+    {
+        for (int i = 0; i < width; ++i)
+            tol[i] = tol[i + width] > tol[i] ? tol[i + width] : tol[i];
+    }
+
+    // The depth of an ambient pressure, tenths of a millimetre.
+    double depthof(double pressure) const
+    {
+        return (pressure - surface) / permetre * static_cast<double>(units::tenths_per_metre);
+    }
+
+    template <class Minute>
+    [[gnu::always_inline]] inline int holdwith(const stopplan& s, int atleast, Minute& minute);
+#if defined(__x86_64__)
+    template <class Minute>
+    __attribute__((target("avx2"))) int holdfours(const stopplan& s, int atleast, Minute& minute)
+    {
+        return holdwith(s, atleast, minute);
+    }
+#endif
+};
+
+static_assert(std::is_trivially_copyable_v<zhl16c>, "the engine copies the model for samples and trial ascents");
+
+template <class Minute>
+int zhl16c::hold(const mix* gas, units::depth at, double until, double gf, int atleast, Minute&& minute)
+{
+    const stopplan s = planof(gas, at, until, gf);
+#if defined(__x86_64__)
+    if (lanewidth::fours())
+        return holdfours(s, atleast, minute);
+#endif
+    return holdwith(s, atleast, minute);
+}
+
+// The tensions stay in doubles that hold their floats, each minute's rounded
+// as load(at, 1, gas) would store it, so that a stop is its minutes' loads
+// bit for bit; plain loops over the 16 compartments, which the compiler
+// gives lanes as wide as the target has.
+template <class Minute>
+int zhl16c::holdwith(const stopplan& s, int atleast, Minute& minute)
+{
+    double tn2[compartments];
+    double the[compartments];
+    for (int i = 0; i < compartments; ++i) {
+        tn2[i] = static_cast<double>(n2[i]);
+        the[i] = static_cast<double>(he[i]);
+    }
+    int minutes = 0;
+    int result = 1;
+    double now = 0.0;
+    for (;;) {
+        if (minutes > stoplimit_minutes) {
+            result = 0;
+            break;
+        }
+        ++minutes;
+        double tol[compartments];
+        for (int i = 0; i < compartments; ++i) {
+            tn2[i] = static_cast<double>(static_cast<float>(tn2[i] + (s.inspired_n2 - tn2[i]) * s.share_n2[i]));
+            the[i] = static_cast<double>(static_cast<float>(the[i] + (s.inspired_he - the[i]) * s.share_he[i]));
+            tol[i] = tolerated(tn2[i], the[i], s.tolerance, i);
+        }
+        minute();
+        now = depthof(largest(tol));
+        if (minutes >= atleast && now <= s.clear)
+            break;
+    }
+    for (int i = 0; i < compartments; ++i) {
+        n2[i] = static_cast<float>(tn2[i]);
+        he[i] = static_cast<float>(the[i]);
+    }
+    held = minutes;
+    left = now;
+    return result;
+}

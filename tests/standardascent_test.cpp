@@ -1,0 +1,230 @@
+// The standard ascent on the engine: where each gas is taken, the last stop,
+// the minutes held at a switch, and how the first stop moves with the
+// ascent rate and the gradient factors. The depths of each switch are worked
+// out by hand from the gas's maximum operating depth.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/divesession.h"
+
+namespace {
+
+struct dive {
+    bool metric = true;
+    int model = 16;
+    int descent = 20, ascent = 10, gflow = 40, gfhigh = 85;
+    float po2 = 1.6f;
+    double density = 1.030;  // kg/l; 0: the model's water
+    int laststop = 0;
+    int switchminutes = 1;
+    int depth = 40, minutes = 30;
+    float deco1 = 50.0f, deco2 = 0.0f;  // oxygen of gases b and c; 0: none
+    bool standard = true;
+};
+
+startchoice choicefor(const dive& d)
+{
+    startchoice c{0.5f, d.model, 1.0f, d.po2, planrules{d.descent, d.ascent, d.gflow, d.gfhigh}, true};
+    c.standard = d.standard;
+    c.place.metric = d.metric;
+    c.place.laststop = d.laststop;
+    if (d.density > 0.0)
+        c.place.water.barpermetre = units::barpermetre(d.density);
+    c.switchminutes = d.switchminutes;
+    return c;
+}
+
+// The plan's lines, the bottom segment first.
+std::vector<planevent> plan(const dive& d)
+{
+    divesession s(choicefor(d));
+    std::int16_t marks[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (d.deco1 > 0.0f) {
+        s.redefinegas(1, gaspercent{d.deco1, 0.0f, 100.0f - d.deco1});
+        marks[1] = 1;
+    }
+    if (d.deco2 > 0.0f) {
+        s.redefinegas(2, gaspercent{d.deco2, 0.0f, 100.0f - d.deco2});
+        marks[2] = 1;
+    }
+    std::vector<planevent> lines;
+    const auto add = [&lines](const planevent& l) { lines.push_back(l); };
+    EXPECT_TRUE(s.segment(0, static_cast<std::int16_t>(d.depth), static_cast<std::int16_t>(d.minutes), add));
+    EXPECT_TRUE(s.ascent(marks, add));
+    EXPECT_TRUE(s.summary());
+    return lines;
+}
+
+// The depth of the first line breathing gas `slot`; -1 when none does.
+int firston(const std::vector<planevent>& lines, int slot)
+{
+    for (const planevent& l : lines)
+        if (l.slot == slot)
+            return l.depth;
+    return -1;
+}
+
+struct switchcase {
+    const char* what;
+    dive d;
+    int slot;
+    int depth;  // of the first line on the gas
+};
+
+// Salt water, 1.030 kg/l: 0.1010085 bar/m on 1.01325 bar. Nitrox 50 at 1.6
+// bar: (3.2 - 1.01325) / 0.1010085 = 21.65 m, 7.22 steps of 3 m: 21 m. At 1.4
+// bar: (2.8 - 1.01325) / 0.1010085 = 17.69 m, 5.90 steps, with the tenth
+// allowed 6.00 - a hair: 15 m. Oxygen at 1.6: 5.81 m, 1.94 steps + 0.1: 6 m.
+// In feet, the models' water (33.44 ft to 1.01325 bar): nitrox 50 at 1.6,
+// 2.18675 x 33.44 / 1.01325 = 72.17 ft: 70 ft; at 1.4, 58.97 ft, 5.897 steps
+// + 0.1 = 5.997: 50 ft; oxygen at 1.6, 19.36 ft: 20 ft.
+const switchcase switchcases[] = {
+    {"nitrox 50 at 1.6, metres", {}, 1, 21},
+    {"nitrox 50 at 1.4, metres", {.po2 = 1.4f}, 1, 15},
+    {"oxygen at 1.6, metres", {.deco1 = 50.0f, .deco2 = 100.0f}, 2, 6},
+    {"nitrox 50 at 1.6, feet",
+     {.metric = false, .descent = 60, .ascent = 30, .density = 0.0, .depth = 130, .minutes = 30}, 1, 70},
+    {"nitrox 50 at 1.4, feet",
+     {.metric = false, .descent = 60, .ascent = 30, .po2 = 1.4f, .density = 0.0, .depth = 130, .minutes = 30}, 1,
+     50},
+    {"oxygen at 1.6, feet",
+     {.metric = false, .descent = 60, .ascent = 30, .density = 0.0, .depth = 130, .minutes = 30, .deco2 = 100.0f},
+     2, 20},
+};
+
+TEST(StandardAscent, EachGasIsTakenAtItsMaximumOperatingDepth)
+{
+    for (const switchcase& c : switchcases) {
+        for (const int model : {12, 16, zhl16c_model}) {
+            dive d = c.d;
+            d.model = model;
+            EXPECT_EQ(firston(plan(d), c.slot), c.depth) << c.what << ", model " << model;
+        }
+    }
+}
+
+TEST(StandardAscent, ASwitchIsHeldItsMinutesEvenWithoutDecompression)
+{
+    // 18 m for 20 minutes on air owes no stop at GF 100/100 on any model;
+    // nitrox 50 at 1.6 is taken at 21 m, deeper than the dive, so the first
+    // grid depth reached, 15 m, takes it and holds it.
+    for (const int minutes : {1, 3}) {
+        for (const int model : {12, 16, zhl16c_model}) {
+            dive d{.model = model, .gflow = 0, .gfhigh = 0, .switchminutes = minutes, .depth = 18, .minutes = 20};
+            const std::vector<planevent> lines = plan(d);
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[1].depth, 15);
+            EXPECT_EQ(lines[1].slot, 1);
+            EXPECT_EQ(lines[1].minutes, minutes);
+        }
+    }
+    // With no switch time the gas changes on the way and no line is added.
+    EXPECT_EQ(plan(dive{.gflow = 0, .gfhigh = 0, .switchminutes = 0, .depth = 18, .minutes = 20}).size(), 1u);
+}
+
+TEST(StandardAscent, TheLastStopIsTheOneAsked)
+{
+    struct {
+        bool metric;
+        int laststop, depth, descent, ascent;
+    } const cases[] = {{true, 3, 40, 20, 10}, {true, 6, 40, 20, 10}, {false, 10, 130, 60, 30}, {false, 20, 130, 60, 30}};
+    for (const auto& c : cases) {
+        dive d{.metric = c.metric, .descent = c.descent, .ascent = c.ascent, .laststop = c.laststop, .depth = c.depth};
+        const std::vector<planevent> lines = plan(d);
+        ASSERT_GT(lines.size(), 2u);
+        EXPECT_EQ(lines.back().depth, c.laststop) << c.laststop;
+        for (const planevent& l : lines)
+            EXPECT_GE(l.depth, c.laststop);
+    }
+}
+
+int firststop(const std::vector<planevent>& lines)
+{
+    for (const planevent& l : lines)
+        if (l.kind == linekind::stop)
+            return l.depth;
+    return 0;
+}
+
+int stopminutes(const std::vector<planevent>& lines)
+{
+    int sum = 0;
+    for (const planevent& l : lines)
+        if (l.kind == linekind::stop)
+            sum += l.minutes;
+    return sum;
+}
+
+// Over a sweep of dives: a slower ascent leaves the first
+// stop or moves it shallower, a lower GF low never moves it shallower, a
+// lower GF high never shortens the stops.
+TEST(StandardAscent, TheFirstStopAndTheStopsMoveTheWayTheSettingsSay)
+{
+    for (const int model : {16, zhl16c_model}) {
+        for (const int depth : {30, 45, 60}) {
+            for (const int minutes : {20, 40}) {
+                const dive base{.model = model, .switchminutes = 0, .depth = depth, .minutes = minutes, .deco1 = 0.0f};
+                int before = 0;
+                for (const int ascent : {18, 12, 9, 6, 3}) {
+                    dive d = base;
+                    d.ascent = ascent;
+                    const int first = firststop(plan(d));
+                    if (before > 0) {
+                        EXPECT_LE(first, before) << depth << " m " << minutes << " min at " << ascent << " m/min";
+                    }
+                    before = first;
+                }
+                before = 0;
+                for (const int low : {80, 60, 40, 20}) {
+                    dive d = base;
+                    d.gflow = low;
+                    const int first = firststop(plan(d));
+                    EXPECT_GE(first, before) << depth << " m " << minutes << " min GF low " << low;
+                    before = first;
+                }
+                int shortest = 0;
+                for (const int high : {100, 85, 70, 55}) {
+                    dive d = base;
+                    d.gflow = 40;
+                    d.gfhigh = high;
+                    const int sum = stopminutes(plan(d));
+                    EXPECT_GE(sum, shortest) << depth << " m " << minutes << " min GF high " << high;
+                    shortest = sum;
+                }
+            }
+        }
+    }
+}
+
+// Without travel the ceiling does not change on the way up, so the first
+// stop found during the ascent is the one the ceiling asks for at the
+// bottom, and without gradient factors a dive on one gas gives the same
+// lines either way. (With them, each later stop is judged at the factor of
+// the depth it leads to, where the bottom's rule read the factor of the
+// stop before.)
+TEST(StandardAscent, WithoutTravelTheStopsAreTheBottomCeilingsOnes)
+{
+    for (const int model : {12, 16, zhl16c_model}) {
+        for (const int depth : {70, 100, 130}) {
+            for (const int gf : {0, 30}) {
+                dive d{.metric = false, .model = model, .descent = 0, .ascent = 0, .gflow = gf, .gfhigh = gf > 0 ? 80 : 0,
+                       .density = 0.0, .switchminutes = 0, .depth = depth, .minutes = 30, .deco1 = 0.0f};
+                const std::vector<planevent> standard = plan(d);
+                d.standard = false;
+                const std::vector<planevent> bottom = plan(d);
+                EXPECT_EQ(firststop(standard), firststop(bottom)) << model << " " << depth << " " << gf;
+                if (gf > 0)
+                    continue;
+                ASSERT_EQ(standard.size(), bottom.size()) << model << " " << depth;
+                for (std::size_t i = 0; i < standard.size(); ++i) {
+                    EXPECT_EQ(standard[i].depth, bottom[i].depth);
+                    EXPECT_EQ(standard[i].minutes, bottom[i].minutes);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
