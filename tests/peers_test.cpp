@@ -55,8 +55,8 @@ void PrintTo(const peercase& c, std::ostream* out)
     *out << c.name;
 }
 
-constexpr const char* safetystop = "GasPlanner's 3-minute safety stop, which this program does not have, is the whole "
-                                   "of its last stop";
+constexpr const char* safetystop = "GasPlanner's safety stop of 3 min at the last stop, which this program does not "
+                                   "have";
 constexpr const char* zhl16b = "Baker's ZH-L16B coefficients and water vapour of 0.567 msw (here ZH-L16C); its stops "
                                "end on whole minutes of run time";
 
@@ -75,8 +75,9 @@ std::vector<peerstop> bakerstops(std::vector<peerstop> deepest)
 // af3368619650460e086213a640fb6976173c5447,
 // projects/scuba-physics/src/lib/algorithm/BuhlmannAlgorithm.spec.ts at the
 // line named; a stop is a segment that starts and ends at one depth after the
-// dive's own. Where GasPlanner asks for its safety stop on a dive whose last
-// stop is longer than 3 minutes, the safety stop asks for no more.
+// dive's own. GasPlanner holds a safety stop of 3 min at the last stop in
+// every case that asks for one ("always", or "auto" at :189), which this
+// program does not have: those cases are not held to the rule.
 const std::vector<peercase>& cases()
 {
     static const std::vector<peercase> all = {
@@ -114,14 +115,14 @@ const std::vector<peercase>& cases()
          true, {{3, 180}}, 1080, {}, safetystop},
         // :224 "30m for 25 minutes using air"
         {"gasplanner_30m_air", "gasplanner_30m_air", "GasPlanner BuhlmannAlgorithm.spec.ts:224", 3, true,
-         {{9, 60}, {6, 180}, {3, 420}}, 2340, {}, nullptr},
+         {{9, 60}, {6, 180}, {3, 420}}, 2340, {}, safetystop},
         // :239 "40m for 30 minutes using air and ean50"
         {"gasplanner_40m_air_ean50", "gasplanner_40m_air_ean50", "GasPlanner BuhlmannAlgorithm.spec.ts:239", 3, true,
-         {{21, 60}, {15, 60}, {12, 120}, {9, 180}, {6, 360}, {3, 900}}, 3720, {}, nullptr},
+         {{21, 60}, {15, 60}, {12, 120}, {9, 180}, {6, 360}, {3, 900}}, 3720, {}, safetystop},
         // :274 "50m for 30 minutes using 21/35, 50% nitrox and oxygen - no rounding"
         {"gasplanner_50m_trimix_ean50_oxygen", "gasplanner_50m_trimix_ean50_oxygen",
          "GasPlanner BuhlmannAlgorithm.spec.ts:274", 3, true,
-         {{21, 60}, {18, 7}, {15, 84}, {12, 132}, {9, 221}, {6, 267}, {3, 697}}, 3268, {}, nullptr},
+         {{21, 60}, {18, 7}, {15, 84}, {12, 132}, {9, 221}, {6, 267}, {3, 697}}, 3268, {}, safetystop},
         // :302 "using air, ean50 and oxygen - gas switch in 21m and 6m, even no deco"
         {"gasplanner_30m_air_ean50_oxygen", "gasplanner_30m_air_ean50_oxygen",
          "GasPlanner BuhlmannAlgorithm.spec.ts:302", 3, true, {{21, 60}, {6, 60}, {3, 180}}, 1080, {}, safetystop},
@@ -132,7 +133,7 @@ const std::vector<peercase>& cases()
         {"gasplanner_75m_trimix_12_60", "gasplanner_75m_trimix_12_60", "GasPlanner BuhlmannAlgorithm.spec.ts:343", 3,
          true,
          {{27, 60}, {24, 60}, {21, 60}, {18, 180}, {15, 180}, {12, 300}, {9, 540}, {6, 1200}, {3, 3240}}, 6870, {},
-         nullptr},
+         safetystop},
         // Subsurface asserts the run time (within 1 % + 60 s) and the depth
         // of each gas switch: subsurface/subsurface
         // f0dfae794b5b7bf4b6ddd9943f5884659dbfdc6e, tests/testplan.cpp,
@@ -192,7 +193,7 @@ ourplan planned(const peercase& c)
     ourplan p;
     const outcome o = runprogram({"--plan", planpath(c), "--format", "json"});
     if (o.status != 0) {
-        p.why = "status " + std::to_string(o.status) + ": " + o.err;
+        p.why = "status " + std::to_string(o.status) + ": " + o.err.substr(0, o.err.find('\n'));
         return p;
     }
     const nlohmann::json document = nlohmann::json::parse(o.out, nullptr, false);
