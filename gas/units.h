@@ -12,6 +12,7 @@
 // minute.
 #pragma once
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
 
@@ -123,6 +124,17 @@ inline constexpr double standard_gravity = 9.80665;
 inline constexpr double en13319_density = 1.020;
 // Bar that a metre of water of `density` kg/l adds: density x g / 100.
 constexpr double barpermetre(double density) { return density * standard_gravity / 100.0; }
+
+// The pressure at the surface `metres` above the sea, mbar, by the standard
+// atmosphere's troposphere: 1013.25 mbar and 288.15 K at the sea, falling
+// 0.0065 K a metre, with air of 0.0289644 kg/mol and R = 8.31432 J/(mol K).
+inline double surfacembar(double metres)
+{
+    constexpr double sea_mbar = 1013.25, sea_kelvin = 288.15, lapse = 0.0065;
+    constexpr double molar_mass = 0.0289644, gas_constant = 8.31432;
+    const double exponent = standard_gravity * molar_mass / (gas_constant * lapse);
+    return sea_mbar * std::pow(1.0 - lapse * metres / sea_kelvin, exponent);
+}
 
 // The water a dive is in and the pressure at its surface. By default the
 // models' water at one atmosphere: 1.01325 bar to 33.44 ft.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/settings.h"
+#include "gas/units.h"
 #include "planfile/escaped.h"
 #include "planfile/gasdirectives.h"
 #include "planfile/readdate.h"
@@ -86,15 +87,31 @@ bool finite(std::string_view word, float* value)
 bool rate(std::string_view word, int* index)
 {
     float parsed = 0.0f;
-    if (!finite(word, &parsed))
+    const int entry = finite(word, &parsed) ? rateentry(parsed) : -1;
+    if (entry < 0)
         return false;
-    for (int entry = 0; entry < sacrate_entries; ++entry)
-        if (parsed == sacrate_for(entry)) {
-            *index = entry;
-            return true;
-        }
-    return false;
+    *index = entry;
+    return true;
 }
+
+// The waters by name, kg/l; EN 13319's is the one of the standard for
+// depth gauges.
+struct namedwater {
+    std::string_view name;
+    float density;
+};
+constexpr namedwater waters[] = {
+    {"salt", 1.030f}, {"fresh", 1.000f}, {"en13319", static_cast<float>(units::en13319_density)}};
+
+// The directives whose numbers `units` says how to read.
+bool measures(std::string_view name)
+{
+    return name == "rate" || name == "descent" || name == "ascent" || name == "laststop" || name == "optimise" ||
+           name == "level";
+}
+
+// The bias with the ZH-L16C model, whichever of the two comes first.
+constexpr const char* zhl16c_bias = "model zhl16c takes the normal bias only: gradient factors are its conservatism";
 
 class reader {
 public:
@@ -122,6 +139,16 @@ public:
             travelrate(name);
         else if (name == "gf")
             gradientfactors();
+        else if (name == "units")
+            unitsystem();
+        else if (name == "water")
+            water();
+        else if (name == "altitude" || name == "surface")
+            surface(name);
+        else if (name == "laststop")
+            laststop();
+        else if (name == "switch")
+            switchtime();
         else if (name == "date")
             date();
         else if (name == "gas")
@@ -138,6 +165,7 @@ public:
             gasplan();
         else
             fail("unknown directive " + quoted(name));
+        measured = measured || measures(name);
     }
 
 private:
@@ -147,6 +175,9 @@ private:
     bool levelled = false;  // a level has come
     bool rateset = false, modelset = false, biasset = false;
     bool descentset = false, ascentset = false, gfset = false, dateset = false;
+    bool unitsset = false, waterset = false, altitudeset = false, surfaceset = false;
+    bool laststopset = false, switchset = false;
+    bool measured = false;  // a directive whose numbers depend on the units has come
 
     // When the dive begins in the logbook formats: once, anywhere, even
     // before the settings, which it leaves open.
@@ -177,16 +208,34 @@ private:
         return true;
     }
 
+    // A setting of one word before the first level; after it the dialogue's
+    // settings may no longer come.
+    bool lateword(std::string_view name, bool* given, const char* usage)
+    {
+        if (!beforelevels(name, given) || !fields(1, usage))
+            return false;
+        begun = true;
+        return true;
+    }
+
+    // The one word of `name` as a whole number of `unit` from `least` to `most`.
+    bool wholeword(std::string_view name, const char* unit, int least, int most, int* value)
+    {
+        if (whole(f[1], value) && *value >= least && *value <= most)
+            return true;
+        fail(std::string(name) + " must be a whole number of " + unit + " from " + std::to_string(least) + " to " +
+             std::to_string(most) + ", not " + quoted(f[1]));
+        return false;
+    }
+
     void travelrate(std::string_view name)
     {
         const bool down = name == "descent";
-        if (!beforelevels(name, down ? &descentset : &ascentset) || !fields(1, down ? "descent R" : "ascent R"))
-            return;
+        settings& set = result.script.set;
         int rate = 0;
-        if (!whole(f[1], &rate) || rate < 1 || rate > 300)
-            return fail(std::string(name) + " must be a whole number of ft/min from 1 to 300, not " + quoted(f[1]));
-        (down ? result.script.set.descent : result.script.set.ascent) = rate;
-        begun = true;
+        if (lateword(name, down ? &descentset : &ascentset, down ? "descent R" : "ascent R") &&
+            wholeword(name, set.metric ? "m/min" : "ft/min", 1, mostspeed(set.metric), &rate))
+            (down ? set.descent : set.ascent) = rate;
     }
 
     void gradientfactors()
@@ -204,15 +253,92 @@ private:
         begun = true;
     }
 
+    // Feet or metres: before every number it changes the reading of, so
+    // that no line means another thing for a line further on.
+    void unitsystem()
+    {
+        if (measured)
+            return fail("units must come before the first depth or rate");
+        if (!beforelevels("units", &unitsset) || !fields(1, "units metric|imperial"))
+            return;
+        if (f[1] != "metric" && f[1] != "imperial")
+            return fail("units must be metric or imperial, not " + quoted(f[1]));
+        result.script.set.metric = f[1] == "metric";
+        result.script.set.unitsgiven = true;
+    }
+
+    void water()
+    {
+        if (!lateword("water", &waterset, "water salt|fresh|en13319|DENSITY"))
+            return;
+        for (const namedwater& w : waters)
+            if (f[1] == w.name) {
+                result.script.set.density = w.density;
+                return;
+            }
+        float density = 0.0f;
+        if (!finite(f[1], &density) || !density_allowed(density))
+            return fail("water must be salt, fresh, en13319 or a density from 0.990 to 1.050 kg/l, not " +
+                        quoted(f[1]));
+        result.script.set.density = density;
+    }
+
+    // The pressure at the surface, by the height above the sea or as read
+    // off a barometer: one of the two.
+    void surface(std::string_view name)
+    {
+        const bool high = name == "altitude";
+        if (!lateword(name, high ? &altitudeset : &surfaceset, high ? "altitude M" : "surface MBAR"))
+            return;
+        if (altitudeset && surfaceset)
+            return fail("altitude and surface both give the pressure at the surface: give one of them");
+        settings& set = result.script.set;
+        int value = 0;
+        if (high) {
+            if (!wholeword(name, "metres", 0, most_altitude, &value))
+                return;
+            set.altitude = value;
+            set.surfacembar = static_cast<float>(units::surfacembar(static_cast<double>(value)));
+        } else if (wholeword(name, "mbar", least_surface_mbar, most_surface_mbar, &value)) {
+            set.surfacembar = static_cast<float>(value);
+        }
+    }
+
+    void laststop()
+    {
+        if (!lateword("laststop", &laststopset, "laststop D"))
+            return;
+        settings& set = result.script.set;
+        int depth = 0;
+        if (!whole(f[1], &depth) || !laststop_allowed(depth, set.metric))
+            return fail(std::string(set.metric ? "laststop must be 3 or 6 m, not "
+                                               : "laststop must be 10 or 20 ft, not ") +
+                        quoted(f[1]));
+        set.laststop = depth;
+    }
+
+    void switchtime()
+    {
+        int minutes = 0;
+        if (!lateword("switch", &switchset, "switch MIN") ||
+            !wholeword("switch", "minutes", 0, most_switch_minutes, &minutes))
+            return;
+        result.script.set.switchminutes = minutes;
+        result.script.set.switchgiven = true;
+    }
+
     void fail(std::string message)
     {
         result.errorline = lineno;
         result.error = std::move(message);
     }
 
-    bool fields(std::size_t count, const char* usage)
+    bool fields(std::size_t count, const char* usage) { return fields(count, count, usage); }
+
+    // From `least` to `most` fields after the directive's name.
+    bool fields(std::size_t least, std::size_t most, const char* usage)
     {
-        if (f.size() == count + 1)
+        if (f.size() >= least + 1 && f.size() <= most + 1)
             return true;
         fail(std::string("usage: ") + usage);
         return false;
@@ -220,7 +346,8 @@ private:
 
     void setting(std::string_view name)
     {
-        static constexpr const char* usages[] = {"rate R", "model 12|16", "bias normal|-5%|-10%|-20%", "po2 P"};
+        static constexpr const char* usages[] = {"rate R [DECO]", "model 12|16|zhl16c", "bias normal|-5%|-10%|-20%",
+                                                 "po2 P"};
         const int which = name == "rate" ? 0 : name == "model" ? 1 : name == "bias" ? 2 : 3;
         if (begun) {
             fail(std::string(name) + " may come only before the first other directive");
@@ -231,19 +358,21 @@ private:
             fail(std::string(name) + " is given twice");
             return;
         }
-        if (!fields(1, usages[which]))
+        if (!fields(1, which == 0 ? 2 : 1, usages[which]))
             return;
         const std::string_view value = f[1];
         settings& set = result.script.set;
         switch (which) {
         case 0:
-            if (!rate(value, &set.rateindex))
-                return fail("rate must be one of 0.2, 0.3, ... 1.0, not " + quoted(value));
+            if (!rates())
+                return;
             break;
         case 1:
-            if (value != "12" && value != "16")
-                return fail("model must be 12 or 16, not " + quoted(value));
-            set.model = value == "12" ? 12 : 16;
+            if (value != "12" && value != "16" && value != "zhl16c")
+                return fail("model must be 12, 16 or zhl16c, not " + quoted(value));
+            set.model = value == "12" ? 12 : value == "16" ? 16 : zhl16c_model;
+            if (set.model == zhl16c_model && set.biasindex != 0)
+                return fail(zhl16c_bias);
             break;
         case 2: {
             int index = 0;
@@ -251,6 +380,8 @@ private:
                 ++index;
             if (index == 4)
                 return fail("bias must be normal, -5%, -10% or -20%, not " + quoted(value));
+            if (index != 0 && set.model == zhl16c_model)
+                return fail(zhl16c_bias);
             set.biasindex = index;
             break;
         }
@@ -263,6 +394,36 @@ private:
         }
         }
         *given[which] = true;
+    }
+
+    // A breathing rate in l/min in a metric file, into `litres`; otherwise
+    // one of the rate menu's, its entry into `index`.
+    bool breathing(std::string_view word, float* litres, int* index)
+    {
+        const bool metric = result.script.set.metric;
+        if (metric ? finite(word, litres) && litresrate_allowed(*litres) : rate(word, index))
+            return true;
+        fail(std::string(metric ? "rate must be a number of l/min from 5 to 50, not "
+                                : "rate must be one of 0.2, 0.3, ... 1.0, not ") +
+             quoted(word));
+        return false;
+    }
+
+    // `rate BOTTOM [DECO]`: the second, when given, breathed on the ascent
+    // and its stops, in the unit of the first.
+    bool rates()
+    {
+        settings& set = result.script.set;
+        if (!breathing(f[1], &set.metricrate, &set.rateindex))
+            return false;
+        if (f.size() < 3)
+            return true;
+        int entry = 0;
+        if (!breathing(f[2], &set.decorate, &entry))
+            return false;
+        if (!set.metric)
+            set.decorate = sacrate_for(entry);
+        return true;
     }
 
     // A directive of the kind `Directive`, its line this one, after its
@@ -320,8 +481,11 @@ private:
         int index = 0, depth = 0, time = 0;
         if (!fields(3, "level S DEPTH TIME") || !slotfield(f[1], &index))
             return;
-        if (!whole(f[2], &depth))
-            return fail("depth must be a whole number from 0 to 9999, not " + quoted(f[2]));
+        const bool metric = result.script.set.metric;
+        if (!whole(f[2], &depth) || depth > mostdepth(metric))
+            return fail(std::string(metric ? "depth must be a whole number of metres from 0 to 3000, not "
+                                           : "depth must be a whole number from 0 to 9999, not ") +
+                        quoted(f[2]));
         if (!whole(f[3], &time))
             return fail("time must be a whole number from 0 to 9999, not " + quoted(f[3]));
         add<directives::level>(index, depth, time);

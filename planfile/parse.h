@@ -3,9 +3,9 @@
 //
 // One directive a line, words separated by blanks, "#" starting a comment.
 // The file is stricter than typing: a line holds exactly its directive's
-// fields, depths and times are whole numbers from 0 to 9999, and a number is
-// refused rather than cut short when anything follows it. Numbers are read
-// in the C locale whatever the user's.
+// fields, depths and times are whole numbers from 0 to 9999 (depths to 3000
+// in a metric file), and a number is refused rather than cut short when
+// anything follows it. Numbers are read in the C locale whatever the user's.
 #pragma once
 
 #include <string>

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "engine/settings.h"
 #include "planning/cylinders.h"
 
 namespace planning {
@@ -25,16 +27,18 @@ inline constexpr plandate default_date{2000, 1, 1, 9, 0};
 // `model zhl16c`, beside the 12 and 16 compartments of `model 12|16`.
 inline constexpr int zhl16c_model = 1616;
 
-// The settings of the start-up dialogue, fixed before the first other directive.
+// The settings of the start-up dialogue, fixed before the first other
+// directive, and those a plan file adds, fixed before the first level.
 struct settings {
     int rateindex = 3;   // rate menu a..i as 0..8: 0.2 to 1.0 cu ft/min; 0.5 by default
     int model = 16;      // 12 or 16 compartments, or zhl16c_model
-    int biasindex = 0;   // bias menu a..d: normal, -5%, -10%, -20%
+    int biasindex = 0;   // bias menu a..d: normal, -5%, -10%, -20%; normal only with zhl16c_model
     bool po2set = false; // po2 given; otherwise the bias's default
     float po2 = 0.0f;    // highest PO2 on decompression, atm, when po2set
-    // Travel and gradient factors, fixed before the first level; 0 when not given.
-    int descent = 0;     // ft/min
-    int ascent = 0;      // ft/min
+    // Travel and gradient factors; 0 when not given (with zhl16c_model the
+    // model itself, as gf 100 100).
+    int descent = 0;     // the file's unit of depth a minute: ft/min, m/min in a metric file
+    int ascent = 0;      // likewise
     int gflow = 0;       // percent
     int gfhigh = 0;      // percent
     plandate date;       // the `date` directive, for the logbook formats
@@ -42,16 +46,17 @@ struct settings {
     // Where the dive is and in what units, and how its ascent stops; each
     // field's zero (false) is "not given", which keeps the table of a file
     // without them as it has always been.
-    bool metric = false;        // `units metric`: depths in m, rates in m/min, volumes in l, pressures in bar
+    bool metric = false;        // `units metric`: the file's depths in m, its travel in m/min, its rates in l/min
     bool unitsgiven = false;    // `units` given, either way
-    float density = 0.0f;       // `water`, kg/l
-    float surfacembar = 0.0f;   // `altitude` (by the standard atmosphere) or `surface`, mbar
-    int altitude = -1;          // `altitude`, m; -1 when not given
-    int laststop = 0;           // `laststop`, in the file's unit of depth
-    int switchminutes = 0;      // `switch`: minutes held at a gas switch
-    bool switchgiven = false;
-    float metricrate = 0.0f;    // `rate` in a metric file, l/min (then rateindex is unused)
-    float decorate = 0.0f;      // `rate`'s second value, in the file's unit of volume a minute
+    float density = 0.0f;       // `water`, kg/l, 0.990 to 1.050
+    float surfacembar = 0.0f;   // `altitude` (by the standard atmosphere) or `surface` (500 to 1100), mbar
+    int altitude = -1;          // `altitude`, m, 0 to 6000; -1 when not given
+    int laststop = 0;           // `laststop`, in the file's unit of depth: 3 or 6 m, 10 or 20 ft
+    int switchminutes = 0;      // `switch`: minutes held at a gas switch, 0 to 10
+    bool switchgiven = false;   // `switch` given, 0 too
+    float metricrate = 0.0f;    // `rate` in a metric file, l/min, 5 to 50 (then rateindex is unused)
+    float decorate = 0.0f;      // `rate`'s second value, for the ascent and its stops: a menu's cu ft/min,
+                                // or l/min (5 to 50) in a metric file
 
     // Whether the file asks for travel or gradient factors, which the
     // tables' data then carry.
@@ -83,6 +88,47 @@ constexpr int most_feet_or_minutes = 9999;
 // The largest depth of a metric plan file, m.
 constexpr int most_metres = 3000;
 
+// The ranges of the settings a plan file adds, which its reader and the
+// check of a script both hold a file to.
+constexpr int most_metres_per_minute = 90;
+constexpr int most_feet_per_minute = 300;
+constexpr int most_altitude = 6000;  // m
+constexpr int least_surface_mbar = 500, most_surface_mbar = 1100;
+constexpr int most_switch_minutes = 10;
+
+// The deepest level (the file's unit), and the fastest descent or ascent.
+constexpr int mostdepth(bool metric) { return metric ? most_metres : most_feet_or_minutes; }
+constexpr int mostspeed(bool metric) { return metric ? most_metres_per_minute : most_feet_per_minute; }
+
+// Whether `value` lies within `least` to `most`; never for NaN.
+inline bool within(float value, float least, float most)
+{
+    return !std::isnan(value) && value >= least && value <= most;
+}
+
+// A metric breathing rate, l/min: 5 to 50.
+inline bool litresrate_allowed(float litres) { return within(litres, 5.0f, 50.0f); }
+
+// The water's density, kg/l: 0.990 to 1.050, the float of each held within.
+inline bool density_allowed(float density) { return within(density, 0.990f, 1.050f); }
+
+// The rate menu's entry of `rate` cu ft/min, the very float, or -1.
+inline int rateentry(float rate)
+{
+    if (std::isnan(rate))
+        return -1;
+    for (int entry = 0; entry < sacrate_entries; ++entry)
+        if (rate == sacrate_for(entry))
+            return entry;
+    return -1;
+}
+
+// The depth of the last stop: 3 or 6 m, or 10 or 20 ft.
+constexpr bool laststop_allowed(int depth, bool metric)
+{
+    return metric ? depth == 3 || depth == 6 : depth == 10 || depth == 20;
+}
+
 // The most that one plan holds, so that memory stays bounded whatever a file
 // asks: its lines (bottom segments and stops), and, for the pictures, the
 // model's samples, one a minute and one at the end of each line and travel.
@@ -105,7 +151,7 @@ struct gas {
 };
 
 // `optimise S DEPTH END PO2`: the slot's gas made for a target depth and
-// narcotic depth (ft) within a PO2.
+// narcotic depth (the file's unit) within a PO2.
 struct optimise {
     int line = 0;
     int slot = 0;
@@ -116,7 +162,7 @@ struct optimise {
 struct level {
     int line = 0;
     int slot = 0;
-    int depth = 0;  // ft, 0..9999
+    int depth = 0;  // ft, 0..9999, or m, 0..3000, in a metric file
     int time = 0;   // min, 0..9999, its travel within them
 };
 

@@ -1,5 +1,6 @@
 // The one check that a script is one the reader could have given: settings
-// within their menus, gas slots a to i, depths and times within 0 to 9999.
+// within their menus and ranges, gas slots a to i, depths and times within 0
+// to 9999, a metric file's depths within 3000 m.
 // The reader refuses every file that breaks these, and the contingencies
 // refuse a change that would; the runner refuses any other script, one made
 // by hand, before it runs a directive, so that the engine never sees one.

@@ -1,5 +1,6 @@
-// Depths held exactly in either unit, and the two waters' ambient pressures,
-// against figures worked out by hand.
+// Depths held exactly in either unit, the two waters' ambient pressures, a
+// metre of water of a density and the surface at an altitude, against
+// figures worked out by hand.
 #include <gtest/gtest.h>
 
 #include "gas/units.h"
@@ -62,4 +63,52 @@ TEST(Units, TravelTakesTheDepthOverTheRate)
         EXPECT_EQ(c.r.minutesbetween(c.from, c.to), c.minutes);
     EXPECT_FALSE(rate::feetperminute(0).moves());
     EXPECT_TRUE(rate::metresperminute(1).moves());
+}
+
+TEST(Units, AMetreOfWaterAddsItsDensityTimesGravity)
+{
+    struct watercase {
+        double density;  // kg/l
+        int metres;
+        double bar;      // absolute, on the standard atmosphere at the surface
+    };
+    // By hand: density x 9.80665 / 100 bar a metre, on 1.01325 bar.
+    //   fresh    22 m: 1.01325 + 22 x 0.0980665     = 1.01325 + 2.157463   = 3.170713
+    //   salt     10 m: 1.01325 + 10 x 0.101008495   = 1.01325 + 1.01008495 = 2.02333495
+    //   EN 13319 30 m: 1.01325 + 30 x 0.10002783    = 1.01325 + 3.0008349  = 4.0140849
+    const watercase cases[] = {
+        {1.000, 0, 1.01325},
+        {1.000, 22, 3.170713},
+        {1.030, 10, 2.02333495},
+        {1.020, 30, 4.0140849},
+    };
+    for (const watercase& c : cases)
+        EXPECT_NEAR(units::bar_per_atm + c.metres * units::barpermetre(c.density), c.bar, 1e-9) << c.density;
+    EXPECT_EQ(units::barpermetre(1.0), 0.0980665);
+}
+
+TEST(Units, TheSurfaceFallsWithAltitudeAsTheStandardAtmosphere)
+{
+    struct altitudecase {
+        int metres;
+        double mbar;
+        double within;
+    };
+    // The sea is 1013.25 mbar exactly. By hand, the exponent g M / (R L) is
+    // 9.80665 x 0.0289644 / (8.31432 x 0.0065) = 5.255876, and then
+    //   400 m: 1013.25 x 0.9909769^5.255876 = 1013.25 x 0.9534775 = 966.11
+    //  1000 m: 1013.25 x 0.9774423^5.255876 = 1013.25 x 0.8869930 = 898.75
+    //  3000 m: 1013.25 x 0.9323269^5.255876 = 1013.25 x 0.6919175 = 701.09
+    //  6000 m: 1013.25 x 0.8646538^5.255876 = 1013.25 x 0.4656405 = 471.81
+    // the standard atmosphere's tables by geopotential height, to the
+    // hundredth of a millibar.
+    const altitudecase cases[] = {
+        {0, 1013.25, 0.0},
+        {400, 966.11, 0.005},
+        {1000, 898.75, 0.005},
+        {3000, 701.09, 0.005},
+        {6000, 471.81, 0.005},
+    };
+    for (const altitudecase& c : cases)
+        EXPECT_NEAR(units::surfacembar(c.metres), c.mbar, c.within) << c.metres;
 }
