@@ -28,9 +28,9 @@ std::string padded(long long value, int width)
     return text;
 }
 
-std::string metresof(int feet)
+std::string metresof(units::depth depth)
 {
-    const long long tenthousandths = static_cast<long long>(feet) * 3048;
+    const long long tenthousandths = depth.tenthmm();
     std::string text = std::to_string(tenthousandths / 10000);
     std::string fraction = padded(tenthousandths % 10000, 4);
     while (!fraction.empty() && fraction.back() == '0')
