@@ -43,21 +43,9 @@ const float twenty_litres = static_cast<float>(20.0 / 28.316846592);
 // a minute at each gas switch and 15 l/min on decompression.
 settings metricsettings()
 {
-    settings s;
-    s.model = planning::zhl16c_model;
-    s.gflow = 30;
-    s.gfhigh = 85;
-    s.metric = true;
-    s.unitsgiven = true;
-    s.density = 1.03f;
-    s.surfacembar = 898.75f;
-    s.altitude = 1000;
-    s.laststop = 3;
-    s.switchminutes = 1;
-    s.switchgiven = true;
-    s.metricrate = 20.0f;
-    s.decorate = 15.0f;
-    return s;
+    return settings{.model = planning::zhl16c_model, .gflow = 30, .gfhigh = 85, .date = {}, .metric = true,
+                    .unitsgiven = true, .density = 1.03f, .surfacembar = 898.75f, .altitude = 1000, .laststop = 3,
+                    .switchminutes = 1, .switchgiven = true, .metricrate = 20.0f, .decorate = 15.0f};
 }
 
 // The printed table of a plan to 30 m for 20 min on air with a stop of 3 min
@@ -124,12 +112,13 @@ tableout metricplan()
 // The plan and its contingency 3 m deeper, which has no table.
 std::vector<tableout> metricrun()
 {
-    tableout deeper;
+    std::vector<tableout> tables{metricplan(), tableout{}};
+    tableout& deeper = tables.back();
     deeper.kind = variant::deeper;
     deeper.feet = 3;
     deeper.heading = "Contingency: 3 m deeper, 33 m: stop time limit exceeded, no table";
     deeper.failed = true;
-    return {metricplan(), deeper};
+    return tables;
 }
 
 // A cylinder of 77.4 cu ft at 3000 psi of air, from 3000 psi to 1500: 77.4
@@ -168,10 +157,7 @@ TEST(MetricTables, ThePrintedTableNamesTheModelAndUnitsAndCountsInMetresAndLitre
 
 TEST(MetricTables, ATableWithoutTheStandardSettingsIsPrintedAsAlways)
 {
-    settings rules;
-    rules.gflow = 30;
-    rules.gfhigh = 85;
-    rules.descent = 60;
+    const settings rules{.descent = 60, .gflow = 30, .gfhigh = 85, .date = {}};
     const std::vector<std::string> always{"This dive table is experimental", "and potentially unsafe", "", "Dive plan",
                                           "--------------------", " 30ft / 20min Air", "  3ft / 23min Nitrox 50", "",
                                           "         Sac Rate = 0.7", "              Air -  50cuft",
@@ -189,46 +175,18 @@ struct headingcase {
 
 settings with(int model, int gflow, int gfhigh, bool metric)
 {
-    settings s;
-    s.model = model;
-    s.gflow = gflow;
-    s.gfhigh = gfhigh;
-    s.metric = metric;
-    s.unitsgiven = true;
-    return s;
-}
-
-settings laststop20()
-{
-    settings s;
-    s.laststop = 20;
-    return s;
-}
-
-settings freshwater12()
-{
-    settings s;
-    s.model = 12;
-    s.gflow = 40;
-    s.gfhigh = 80;
-    s.density = 1.0f;
-    return s;
-}
-
-settings zhl16calone()
-{
-    settings s;
-    s.model = planning::zhl16c_model;
-    return s;
+    return settings{.model = model, .gflow = gflow, .gfhigh = gfhigh, .date = {}, .metric = metric, .unitsgiven = true};
 }
 
 const headingcase headingcases[] = {
     {"zhl16c_without_gf_is_the_model_itself", with(planning::zhl16c_model, 0, 0, true), "ZH-L16C, GF 100/100",
      "Units: m, l, bar"},
     {"zhl16c_imperial", with(planning::zhl16c_model, 30, 85, false), "ZH-L16C, GF 30/85", "Units: ft, cu ft, psi"},
-    {"zhl16c_alone", zhl16calone(), "ZH-L16C, GF 100/100", "Units: ft, cu ft, psi"},
-    {"sixteen_with_a_last_stop", laststop20(), "16 compartments", "Units: ft, cu ft, psi"},
-    {"twelve_in_fresh_water", freshwater12(), "12 compartments, GF 40/80", "Units: ft, cu ft, psi"},
+    {"zhl16c_alone", settings{.model = planning::zhl16c_model, .date = {}}, "ZH-L16C, GF 100/100",
+     "Units: ft, cu ft, psi"},
+    {"sixteen_with_a_last_stop", settings{.date = {}, .laststop = 20}, "16 compartments", "Units: ft, cu ft, psi"},
+    {"twelve_in_fresh_water", settings{.model = 12, .gflow = 40, .gfhigh = 80, .date = {}, .density = 1.0f},
+     "12 compartments, GF 40/80", "Units: ft, cu ft, psi"},
     {"gf_at_the_widest", with(16, 100, 100, false), "16 compartments, GF 100/100", "Units: ft, cu ft, psi"},
 };
 
@@ -494,8 +452,9 @@ TEST(MetricTables, TheLogbooksLogTheMetricDepthsExactly)
     EXPECT_NE(uddf.find(note), std::string::npos) << uddf;
 
     const std::string divelog = writers::writedivelog(metricrun(), {"t", {}});
-    for (const char* sample : {"<depth max='30.0 m' />", "<sample time='1:38 min' depth='30.0 m' />",
-                               "<sample time='24:36 min' depth='3.0 m' />", "<sample time='27:55 min' depth='0.0 m' />"})
+    for (const char* sample :
+         {"<depth max='30.0 m' />", "<sample time='1:38 min' depth='30.0 m' />",
+          "<sample time='24:36 min' depth='3.0 m' />", "<sample time='27:55 min' depth='0.0 m' />"})
         EXPECT_NE(divelog.find(sample), std::string::npos) << sample << "\n" << divelog;
     EXPECT_NE(divelog.find(note), std::string::npos) << divelog;
 }

@@ -138,6 +138,18 @@ std::string csvheader(const csvshape& shape)
     return out;
 }
 
+// The settings of the standard ascent, each empty when not given.
+void standardcolumns(csvrow* row, const settings& set)
+{
+    row->text(col::units, systemname(set.metric));
+    row->given(col::density, set.density);
+    row->given(col::surface, set.surfacembar);
+    row->given(col::laststop, set.laststop);
+    if (set.switchgiven)
+        row->number(col::switchtime, set.switchminutes);
+    row->given(col::decorate, set.decorate);
+}
+
 // A table's rows appended to `out`, which a caller may reuse from table to
 // table so that writing allocates nothing once it is large enough. `index`
 // counts the tables from 0.
@@ -193,13 +205,7 @@ void appendcsv(std::string* out, const tableout& t, std::size_t index, const csv
     common.given(col::ascent, set.ascent);
     common.given(col::gflow, set.gflow);
     common.given(col::gfhigh, set.gfhigh);
-    common.text(col::units, systemname(set.metric));
-    common.given(col::density, set.density);
-    common.given(col::surface, set.surfacembar);
-    common.given(col::laststop, set.laststop);
-    if (set.switchgiven)
-        common.number(col::switchtime, set.switchminutes);
-    common.given(col::decorate, set.decorate);
+    standardcolumns(&common, set);
     for (const planrow& r : p.rows) {
         csvrow& row = fresh(r.stop ? "stop" : "segment");
         row.number(col::line, r.line);

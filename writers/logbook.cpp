@@ -51,8 +51,8 @@ std::string settingsnote(const plantable& table)
     const auto speed = [&](int feet) {
         return style.metric ? metresof(units::depth::feet(feet)) + " m/min" : std::to_string(feet) + " ft/min";
     };
-    std::string note = std::string(modelname(set.model)) + ", bias " + std::string(biasname(set.biasindex)) + ", rate " +
-                       rate + " " + units.rate + ", PO2 " + plain(table.resolved.po2) + " atm";
+    std::string note = std::string(modelname(set.model)) + ", bias " + std::string(biasname(set.biasindex)) +
+                       ", rate " + rate + " " + units.rate + ", PO2 " + plain(table.resolved.po2) + " atm";
     const std::string given = std::string(" ") + units.depth + "/min";
     note += set.descent > 0 ? ", descent " + std::to_string(set.descent) + given
                             : ", descent " + speed(logbook_descent) + " added to the plan's times";
