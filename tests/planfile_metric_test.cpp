@@ -78,8 +78,7 @@ divesegment segment(segmentkind kind, double from_minutes, double to_minutes, in
 }
 
 // That plan as the runner keeps it, without travel times: its lines, its
-// timeline and a sample of the ceiling (10 ft, as the model gives it) at
-// 20 min.
+// timeline and a sample of the ceiling, 4.5 m at 20 min.
 tableout metricplan()
 {
     tableout t;
@@ -100,8 +99,8 @@ tableout metricplan()
                   segment(segmentkind::surface, 23, 23, 0, 0, 5, "Nitrox 50", 23)};
     modelsample ceiling{};
     ceiling.runtime = 20.0;
-    ceiling.depth = 98;
-    ceiling.ceiling = 10.0f;
+    ceiling.depth = 30;
+    ceiling.ceiling = 4.5f;
     ceiling.compartments = 16;
     for (float& limit : ceiling.limit)
         limit = 1.0f;
@@ -391,15 +390,15 @@ TEST(MetricTables, TheProfileIsInMetresWithTheSettingsCaption)
     EXPECT_EQ(svgdoc::content(depths.back()), "30");
     EXPECT_EQ(d.find(".//s:text[.='depth (m)']").size(), 1u) << text;
     // 23 min on a grid of 2 to 24: 712 / 24 px a minute from x = 64; 280 / 30
-    // px a metre from y = 40. The ceiling of 10 ft is 3.048 m, at 20 min:
-    // x = 64 + 20 x 29.6667 = 657.333, y = 40 + 3.048 x 9.3333 = 68.448.
+    // px a metre from y = 40. The ceiling of 4.5 m at 20 min:
+    // x = 64 + 20 x 29.6667 = 657.333, y = 40 + 4.5 x 9.3333 = 82.
     const std::vector<xmlNodePtr> profile = d.find(".//s:polyline[@class='profile']");
     ASSERT_EQ(profile.size(), 1u);
     EXPECT_EQ(svgdoc::attr(profile[0], "points"),
               "64,40 64,320 657.333,320 657.333,68 746.333,68 746.333,40");
     const std::vector<xmlNodePtr> ceiling = d.find(".//s:polyline[@class='ceiling']");
     ASSERT_EQ(ceiling.size(), 1u);
-    EXPECT_EQ(svgdoc::attr(ceiling[0], "points"), "64,40 657.333,68.448");
+    EXPECT_EQ(svgdoc::attr(ceiling[0], "points"), "64,40 657.333,82");
 }
 
 TEST(MetricTables, TheBriefGivesTheSettingsInTheTablesUnits)

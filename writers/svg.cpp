@@ -65,13 +65,6 @@ struct point {
 // A depth of the timeline in the unit of a table of `style`.
 double depthin(const tablestyle& style, units::depth d) { return style.metric ? d.inmetres() : d.infeet(); }
 
-// A sample's ceiling, which the model gives in feet, in that unit.
-double ceilingin(const tablestyle& style, const modelsample& s)
-{
-    const double feet = static_cast<double>(s.ceiling);
-    return style.metric ? units::depth::feet(1).inmetres() * feet : feet;
-}
-
 // The profile, on the run times the table prints: the surface at 0, then
 // each line reached (its run time less the minutes held there) and left
 // (its run time), then the surface after the travel up to it; the travel
@@ -198,7 +191,7 @@ void panel(textout& out, const tableout& t, std::string_view title)
     }
     for (const modelsample& s : table.samples) {
         lastminute = std::max(lastminute, s.runtime);
-        deepest = std::max(deepest, ceilingin(style, s));
+        deepest = std::max(deepest, static_cast<double>(s.ceiling));
     }
     const double timestep = gridstep(lastminute, 12), depthstep = gridstep(deepest, 8);
     const double minutes = roundup(lastminute, timestep), depths = roundup(deepest, depthstep);
@@ -232,7 +225,7 @@ void panel(textout& out, const tableout& t, std::string_view title)
     put(out, "<polyline class=\"ceiling\" fill=\"none\" stroke=\"", ceilingcolour,
         "\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\" points=\"", at(0.0, 0.0));
     for (const modelsample& s : table.samples)
-        put(out, " ", at(s.runtime, ceilingin(style, s)));
+        put(out, " ", at(s.runtime, s.ceiling));
     put(out, "\"/>\n<polyline class=\"profile\" fill=\"none\" stroke=\"", profilecolour,
         "\" stroke-width=\"2.5\" stroke-linejoin=\"round\" points=\"");
     for (std::size_t i = 0; i < profile.size(); ++i)
