@@ -78,7 +78,8 @@ divesegment segment(segmentkind kind, double from_minutes, double to_minutes, in
 }
 
 // That plan as the runner keeps it, without travel times: its lines, its
-// timeline and a sample of the ceiling, 4.5 m at 20 min.
+// timeline and two samples of the ceiling, 2 m above the surface at 1 min
+// and 4.5 m at 20 min.
 tableout metricplan()
 {
     tableout t;
@@ -97,14 +98,17 @@ tableout metricplan()
                   segment(segmentkind::stop, 20, 23, 3, 3, 5, "Nitrox 50", 23),
                   segment(segmentkind::ascent, 23, 23, 3, 0, 5, "Nitrox 50", 23),
                   segment(segmentkind::surface, 23, 23, 0, 0, 5, "Nitrox 50", 23)};
-    modelsample ceiling{};
-    ceiling.runtime = 20.0;
-    ceiling.depth = 30;
-    ceiling.ceiling = 4.5f;
-    ceiling.compartments = 16;
-    for (float& limit : ceiling.limit)
+    modelsample early{};
+    early.runtime = 1.0;
+    early.depth = 30;
+    early.ceiling = -2.0f;
+    early.compartments = 16;
+    for (float& limit : early.limit)
         limit = 1.0f;
-    p.samples = {ceiling};
+    modelsample late = early;
+    late.runtime = 20.0;
+    late.ceiling = 4.5f;
+    p.samples = {early, late};
     return t;
 }
 
@@ -390,7 +394,8 @@ TEST(MetricTables, TheProfileIsInMetresWithTheSettingsCaption)
     EXPECT_EQ(svgdoc::content(depths.back()), "30");
     EXPECT_EQ(d.find(".//s:text[.='depth (m)']").size(), 1u) << text;
     // 23 min on a grid of 2 to 24: 712 / 24 px a minute from x = 64; 280 / 30
-    // px a metre from y = 40. The ceiling of 4.5 m at 20 min:
+    // px a metre from y = 40. The ceiling above the surface at 1 min is drawn
+    // on it, at x = 64 + 29.6667 = 93.667; that of 4.5 m at 20 min at
     // x = 64 + 20 x 29.6667 = 657.333, y = 40 + 4.5 x 9.3333 = 82.
     const std::vector<xmlNodePtr> profile = d.find(".//s:polyline[@class='profile']");
     ASSERT_EQ(profile.size(), 1u);
@@ -398,7 +403,7 @@ TEST(MetricTables, TheProfileIsInMetresWithTheSettingsCaption)
               "64,40 64,320 657.333,320 657.333,68 746.333,68 746.333,40");
     const std::vector<xmlNodePtr> ceiling = d.find(".//s:polyline[@class='ceiling']");
     ASSERT_EQ(ceiling.size(), 1u);
-    EXPECT_EQ(svgdoc::attr(ceiling[0], "points"), "64,40 657.333,82");
+    EXPECT_EQ(svgdoc::attr(ceiling[0], "points"), "64,40 93.667,40 657.333,82");
 }
 
 TEST(MetricTables, TheBriefGivesTheSettingsInTheTablesUnits)

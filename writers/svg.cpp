@@ -62,6 +62,11 @@ struct point {
     double depth;  // in the table's unit
 };
 
+// A sample's ceiling as the plot draws it: ZH-L16C's is above the surface, a
+// negative depth, while the tissues would tolerate less than the surface's
+// pressure, and is drawn at the surface.
+double ceilingof(const modelsample& s) { return std::max(0.0, static_cast<double>(s.ceiling)); }
+
 // A depth of the timeline in the unit of a table of `style`.
 double depthin(const tablestyle& style, units::depth d) { return style.metric ? d.inmetres() : d.infeet(); }
 
@@ -191,7 +196,7 @@ void panel(textout& out, const tableout& t, std::string_view title)
     }
     for (const modelsample& s : table.samples) {
         lastminute = std::max(lastminute, s.runtime);
-        deepest = std::max(deepest, static_cast<double>(s.ceiling));
+        deepest = std::max(deepest, ceilingof(s));
     }
     const double timestep = gridstep(lastminute, 12), depthstep = gridstep(deepest, 8);
     const double minutes = roundup(lastminute, timestep), depths = roundup(deepest, depthstep);
@@ -225,7 +230,7 @@ void panel(textout& out, const tableout& t, std::string_view title)
     put(out, "<polyline class=\"ceiling\" fill=\"none\" stroke=\"", ceilingcolour,
         "\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\" points=\"", at(0.0, 0.0));
     for (const modelsample& s : table.samples)
-        put(out, " ", at(s.runtime, s.ceiling));
+        put(out, " ", at(s.runtime, ceilingof(s)));
     put(out, "\"/>\n<polyline class=\"profile\" fill=\"none\" stroke=\"", profilecolour,
         "\" stroke-width=\"2.5\" stroke-linejoin=\"round\" points=\"");
     for (std::size_t i = 0; i < profile.size(); ++i)
