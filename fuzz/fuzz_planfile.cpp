@@ -3,9 +3,9 @@
 // safety notes and every writer. Besides what the sanitizers catch, an input
 // is a fault when the outputs disagree: the JSON must parse strictly, the
 // text must be the JSON's text, the CSV read back must hold the JSON's
-// records, every stop must lie on the 10 ft grid, run times must add up, the
-// plans run alone must give the tables of the whole file, and a wrong line
-// must lie inside the file.
+// records and units, every stop must lie on the 10 ft grid, run times must
+// add up, the plans run alone must give the tables of the whole file, and a
+// wrong line must lie inside the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "planfile/parse.h"
 #include "planning/plangroups.h"
 #include "planning/run.h"
+#include "planning/tablestyle.h"
 #include "writers/csv.h"
 #include "writers/gasplantext.h"
 #include "writers/json.h"
@@ -149,20 +150,42 @@ bool samenumber(const std::string& field, const json& number)
     return end == field.c_str() + field.size() && number.is_number() && value == number.get<double>();
 }
 
-void comparecsv(const std::vector<std::vector<std::string>>& csv, const json& tables)
+// A CSV field that holds a string, or a number, as the JSON value.
+bool samevalue(const std::string& field, const json& value)
+{
+    return value.is_string() ? field == value.get<std::string>() : samenumber(field, value);
+}
+
+void comparecsv(const std::vector<std::vector<std::string>>& csv, const json& document)
 {
     enum { table, contingency, heading, model, bias, rate, po2, record, line, depth, runtime, minutes, slot, gas, o2,
            he, cuft, cns, otu, note, base };
-    // The columns of every file, then those of travel (5) and of the gas plan
-    // (14) when the file has them.
+    const json& tables = document.at("tables");
+    // The columns of every file, then those of travel (5), of the standard
+    // ascent (6) and of the gas plan (14) when the file has them.
     check(!csv.empty() && csv[0].size() >= base && csv[0][0] == "table" && csv[0][base - 1] == "note",
           "CSV: no header");
     const std::size_t columns = csv[0].size();
     const bool travelled = columns > base && csv[0][base] == "descent";
-    check(columns == base + (travelled ? 5 : 0) + (columns == base + (travelled ? 5 : 0) ? 0 : 14),
-          "CSV: columns of no known group");
+    const std::size_t standard = base + (travelled ? 5 : 0);
+    const bool named = columns > standard && csv[0][standard] == "units";
+    const std::size_t known = standard + (named ? 6 : 0);
+    check(columns == known + (columns == known ? 0 : 14), "CSV: columns of no known group");
     check(!travelled || csv[0][base + 4] == "travel", "CSV: travel columns out of order");
+    check(named == document.contains("units"), "CSV: units the JSON does not name");
+    const bool metric = named && document["units"]["volume"] == "l";
+    const char* volume = metric ? "litres" : "cuft";
+    check(csv[0][cuft] == volume, "CSV: a volume in another unit");
+    static constexpr const char* standardkeys[] = {"units", "water", "surface_mbar", "laststop", "switch", "rate_deco"};
     std::size_t at = 1;
+    if (named) {
+        check(csv.size() > 1 && csv[1].size() == columns && csv[1][record] == "units" && csv[1][table].empty() &&
+                  csv[1][depth] == document["units"]["depth"].get<std::string>() &&
+                  csv[1][cuft] == document["units"]["volume"].get<std::string>() &&
+                  csv[1][rate] == document["units"]["rate"].get<std::string>(),
+              "CSV: other units");
+        ++at;
+    }
     auto next = [&](std::size_t number, const json& t, const char* kind) -> const std::vector<std::string>& {
         check(at < csv.size(), "CSV: a record is missing");
         const std::vector<std::string>& r = csv[at++];
@@ -173,9 +196,11 @@ void comparecsv(const std::vector<std::vector<std::string>>& csv, const json& ta
               "CSV: another contingency");
         if (!t["failed"].get<bool>()) {
             const json& s = t["settings"];
-            check(r[model] == decimalof(s["model"]) && r[bias] == s["bias"].get<std::string>() &&
+            check(samevalue(r[model], s["model"]) && r[bias] == s["bias"].get<std::string>() &&
                       samenumber(r[rate], s["rate"]) && samenumber(r[po2], s["po2"]),
                   "CSV: other settings");
+            for (std::size_t k = 0; named && k < 6; ++k)
+                check(samevalue(r[standard + k], s[standardkeys[k]]), "CSV: other settings of the standard ascent");
         }
         return r;
     };
@@ -196,7 +221,7 @@ void comparecsv(const std::vector<std::vector<std::string>>& csv, const json& ta
         for (const json& g : t["gases"]) {
             const auto& r = next(i + 1, t, "gas");
             check(r[slot] == g["slot"].get<std::string>() && r[gas] == g["gas"].get<std::string>() &&
-                      samenumber(r[cuft], g["cuft"]),
+                      samenumber(r[cuft], g[volume]),
                   "CSV: another gas volume");
         }
         if (t.contains("cylinders"))
@@ -239,7 +264,7 @@ void checkwriters(const std::vector<planning::tableout>& tables)
             text += l.get<std::string>() + "\n";
         // The gas plan follows the printer's lines, as the gas plan's text writes it.
         if (!tables[i].carried.empty())
-            text += writers::gasplantext(tables[i].carried);
+            text += writers::gasplantext(tables[i].carried, planning::tablestyleof(tables[i].table.given));
     }
     check(writers::writetext(tables) == text, "the text is not the JSON's text");
 
@@ -248,7 +273,7 @@ void checkwriters(const std::vector<planning::tableout>& tables)
         printed += chunk == "\f" ? "\n" : chunk;
     check(printed == text + (tables.empty() ? "" : "\n"), "the printer's job is not the text");
 
-    comparecsv(readcsv(writers::writecsv(tables)), list);
+    comparecsv(readcsv(writers::writecsv(tables)), document);
 }
 
 // The tables of a file planned whole as the command line plans it, each

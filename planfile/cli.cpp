@@ -345,13 +345,13 @@ int plantables(const options& o, const std::string& shown, spool* out, spool* no
     text = std::string();
     if (!out->open("tables") || !notes->open("safety notes"))
         return wrong;
-    // The travel and gas plan columns are the file's: its settings and
+    // The data's columns and units are the file's: its settings and
     // directives say whether any table has them.
     const bool cylinders = std::any_of(p.script.steps.begin(), p.script.steps.end(), [](const directive& d) {
         const auto* plan = std::get_if<directives::gasplan>(&d);
         return plan != nullptr && plan->what->what == gasdirective::kind::cylinder;
     });
-    tablesink sink(*o.form, o.print, csvshape{p.script.set.rulesgiven(), cylinders}, out, notes, shown);
+    tablesink sink(*o.form, o.print, fileshape(p.script.set, cylinders), out, notes, shown);
     if (!sink.ready())
         return wrong;
     const planrequest request{o.contingency, o.steps, !o.print && o.form->samples, !o.print && o.form->notes,

@@ -10,8 +10,8 @@ namespace planning {
 namespace {
 
 // A change of depth that the plan's rates leave out, in seconds at the
-// logbook's rates; 0 when the plan travels it.
-double addedtravel(const settings& set, int from, int to)
+// logbook's rates; 0 when the plan travels it. Depths in feet.
+double addedtravel(const settings& set, double from, double to)
 {
     if (to > from && set.descent == 0)
         return (to - from) * 60.0 / logbook_descent;
@@ -26,23 +26,22 @@ diveprofile profileof(const plantable& table)
 {
     struct exact {
         double seconds;
-        int feet;
+        units::depth depth;
         std::size_t row;
         bool switched;
     };
     const settings& set = table.given;
     std::size_t gas = 0;  // the line whose gas is breathed
     const divesegment* breathed = nullptr;
-    std::vector<exact> timed{{0.0, 0, gas, true}};
+    std::vector<exact> timed{{0.0, units::depth(), gas, true}};
     // The travel the plan's rates leave out, and the lines read so far.
     double added = 0.0;
     std::size_t lines = 0;
     for (const divesegment& s : table.timeline) {
-        const int from = static_cast<int>(s.from.infeet()), to = static_cast<int>(s.to.infeet());
         switch (s.kind) {
         case segmentkind::descent:
         case segmentkind::ascent:
-            added += addedtravel(set, from, to);
+            added += addedtravel(set, s.from.infeet(), s.to.infeet());
             break;
         case segmentkind::level:
         case segmentkind::stop: {
@@ -53,13 +52,13 @@ diveprofile profileof(const plantable& table)
                 gas = lines;
                 breathed = &s;
             }
-            timed.push_back({s.start.seconds + added, to, gas, switched});
-            timed.push_back({s.end.seconds + added, to, gas, false});
+            timed.push_back({s.start.seconds + added, s.to, gas, switched});
+            timed.push_back({s.end.seconds + added, s.to, gas, false});
             ++lines;
             break;
         }
         case segmentkind::surface:
-            timed.push_back({s.end.seconds + added, 0, gas, false});
+            timed.push_back({s.end.seconds + added, units::depth(), gas, false});
             break;
         case segmentkind::gasswitch:
             break;
@@ -72,7 +71,7 @@ diveprofile profileof(const plantable& table)
         if (!p.points.empty()) {
             profilepoint& before = p.points.back();
             seconds = std::max(seconds, before.seconds);
-            if (e.feet == before.feet && seconds == before.seconds) {
+            if (e.depth == before.depth && seconds == before.seconds) {
                 if (e.switched) {
                     before.row = e.row;
                     before.switched = true;
@@ -82,8 +81,8 @@ diveprofile profileof(const plantable& table)
             if (seconds == before.seconds)
                 ++seconds;
         }
-        p.points.push_back({seconds, e.feet, e.row, e.switched});
-        p.deepest = std::max(p.deepest, e.feet);
+        p.points.push_back({seconds, e.depth, e.row, e.switched});
+        p.deepest = std::max(p.deepest, e.depth);
     }
     p.seconds = p.points.back().seconds;
     return p;

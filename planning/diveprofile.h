@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "gas/units.h"
 #include "planning/script.h"
 #include "planning/tables.h"
 
@@ -17,7 +18,7 @@ constexpr int logbook_ascent = 30;
 
 struct profilepoint {
     long long seconds = 0;  // from the start of the dive, whole seconds
-    int feet = 0;
+    units::depth depth;     // exactly as the timeline has it, in feet or metres
     std::size_t row = 0;    // the plan line whose gas is breathed from here on
     bool switched = false;  // the gas changes here
 };
@@ -32,7 +33,7 @@ struct profilepoint {
 struct diveprofile {
     std::vector<profilepoint> points;
     long long seconds = 0;  // the dive's duration: the surface
-    int deepest = 0;        // ft
+    units::depth deepest;
 };
 
 diveprofile profileof(const plantable& table);

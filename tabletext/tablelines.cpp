@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "gas/units.h"
 #include "tabletext/linetext.h"
 
 namespace {
@@ -13,8 +14,9 @@ constexpr const char* table_warning[] = {"This dive table is experimental", "and
 constexpr char cut_line[] = "*** plan cut: too many lines";
 
 // Line `i` of the summary `s`: the surface time when travelled, an empty
-// line, the rate, a line per gas breathed and the dose.
-void summaryline(const plansummary& s, int i, char line[plan_width])
+// line, the rate, a line per gas breathed and the dose; the rate and the
+// volumes in litres for `metric`.
+void summaryline(const plansummary& s, bool metric, int i, char line[plan_width])
 {
     linetext text(line, plan_width);
     if (s.travelled) {
@@ -26,18 +28,21 @@ void summaryline(const plansummary& s, int i, char line[plan_width])
     }
     if (i == 0)
         return;
+    const double scale = metric ? units::litres_per_cuft : 1.0;
     if (i == 1) {
-        text.word("         Sac Rate = ").fixed(static_cast<double>(s.rate), 1, 2);
+        text.word("         Sac Rate = ").fixed(static_cast<double>(s.rate) * scale, 1, 2);
+        if (metric)
+            text.word(" l/min");
         return;
     }
     if (i - 2 < s.gases) {
         const gasvolume& g = s.used[i - 2];
-        text.padded(g.name, 17).word(" - ").fixed(static_cast<double>(g.cuft), 0, 3).word("cuft");
+        text.padded(g.name, 17).word(" - ").fixed(static_cast<double>(g.cuft) * scale, 0, 3);
+        text.word(metric ? "l" : "cuft");
         return;
     }
     text.word("  CNS Oxygen Dose = ").fixed(static_cast<double>(s.cns) * 100.0, 0, 0).word("%");
 }
-
 
 // Writes `value` in decimal at `out`, a minus sign before it if negative and
 // spaces before that up to `width` characters; returns the end. At most 11
@@ -73,13 +78,13 @@ char* putword(char* out, const char (&word)[size])
 
 }  // namespace
 
-int planlinetext(char line[plan_width], int depth, std::int32_t runtime, const char* gas)
+int planlinetext(char line[plan_width], int depth, std::int32_t runtime, const char* gas, bool metric)
 {
     // The two numbers (11 characters each at most) and the words always fit;
     // only the gas name may be cut.
     static_assert(11 + sizeof "ft / " - 1 + 11 + sizeof "min " - 1 <= plan_width - 1);
     char* out = putnumber(line, static_cast<std::int32_t>(depth), 3);
-    out = putword(out, "ft / ");
+    out = metric ? putword(out, "m / ") : putword(out, "ft / ");
     out = putnumber(out, runtime, 2);
     out = putword(out, "min ");
     char* const last = line + (plan_width - 1);
@@ -89,12 +94,33 @@ int planlinetext(char line[plan_width], int depth, std::int32_t runtime, const c
     return static_cast<int>(out - line);
 }
 
-void tableline(const planstore& store, int i, char line[plan_width])
+void modeltext(const tablestyle& style, char line[plan_width])
+{
+    linetext text(line, plan_width);
+    text.word(style.model);
+    if (style.gflow > 0)
+        text.word(", GF ").number(style.gflow).word("/").number(style.gfhigh);
+}
+
+const char* unitstext(bool metric) { return metric ? "Units: m, l, bar" : "Units: ft, cu ft, psi"; }
+
+void tableline(const planstore& store, const tablestyle& style, int i, char line[plan_width])
 {
     linetext text(line, plan_width);
     if (i == 0) {
         text.word(plan_title);
         return;
+    }
+    if (style.named) {
+        if (i == 1) {
+            modeltext(style, line);
+            return;
+        }
+        if (i == 2) {
+            text.word(unitstext(style.metric));
+            return;
+        }
+        i -= 2;
     }
     if (i == 1) {
         text.word(plan_rule);
@@ -103,7 +129,7 @@ void tableline(const planstore& store, int i, char line[plan_width])
     i -= heading_lines;
     if (i < store.planlines()) {
         const storedline& r = store.line(i);
-        planlinetext(line, r.depth, r.runtime, r.gas);
+        planlinetext(line, r.depth, r.runtime, r.gas, style.metric);
         return;
     }
     i -= store.planlines();
@@ -114,7 +140,14 @@ void tableline(const planstore& store, int i, char line[plan_width])
         }
         --i;
     }
-    summaryline(*store.summary(), i, line);
+    summaryline(*store.summary(), style.metric, i, line);
+}
+
+void tableline(const planstore& store, int i, char line[plan_width]) { tableline(store, tablestyle{}, i, line); }
+
+int tablelines(const planstore& store, const tablestyle& style)
+{
+    return store.tablelines() + (style.named ? 2 : 0);
 }
 
 linebuffer tableline(const planstore& store, int i)
@@ -124,14 +157,16 @@ linebuffer tableline(const planstore& store, int i)
     return b;
 }
 
-void printedtable(const planstore& store, textsink line)
+void printedtable(const planstore& store, const tablestyle& style, textsink line)
 {
     for (const char* text : table_warning)
         line(text);
-    const int lines = store.tablelines();
+    const int lines = tablelines(store, style);
     for (int i = 0; i < lines; ++i) {
         char text[plan_width];
-        tableline(store, i, text);
+        tableline(store, style, i, text);
         line(text);
     }
 }
+
+void printedtable(const planstore& store, textsink line) { printedtable(store, tablestyle{}, line); }

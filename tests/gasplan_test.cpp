@@ -203,7 +203,7 @@ TEST(GasPlan, ALaterCylinderReplacesTheSlotsAndAFileWithoutHasNone)
     EXPECT_EQ(plan.cylinders[0].set.unit, pressureunit::bar);
     EXPECT_NEAR(plan.cylinders[0].startvolume, 186.07, 0.01);
     EXPECT_TRUE(plangas(onetable("level a 60 20\ndeco\n")).empty());
-    EXPECT_EQ(gasplantext(plangas(onetable("level a 60 20\ndeco\n"))), "");
+    EXPECT_EQ(gasplantext(plangas(onetable("level a 60 20\ndeco\n")), tablestyle{}), "");
 }
 
 TEST(GasPlan, AScriptWithACylinderOfNoSlotIsRefused)
@@ -251,7 +251,7 @@ TEST(GasPlan, TextBlockOfTheWorkedDive)
         "    cylinders 40cuft@3000psi 2800psi\n"
         "i 100% O2            200 bar     81.2      5.0   187 bar     54.1\n"
         "    cylinders 11l 200bar\n";
-    const std::string text = gasplantext(plangas(onetable(workeddive)));
+    const std::string text = gasplantext(plangas(onetable(workeddive)), tablestyle{});
     EXPECT_EQ(text, expected);
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "tabletext/numbertext.h"
+#include "writers/jsonkeys.h"
 #include "writers/tablefields.h"
 
 namespace writers {
@@ -18,12 +19,12 @@ using tabletext::shortest;
 namespace {
 
 // The CSV columns, in order: those of every file, then the travel columns,
-// then the gas plan's.
+// then the standard ascent's, then the gas plan's.
 struct col {
     enum : std::size_t { table, contingency, heading, model, bias, rate, po2, record, line, depth, runtime, minutes,
-                         slot, gas, o2, he, cuft, cns, otu, note, descent, ascent, gflow, gfhigh, travel, count, water,
-                         unit, start, end, startvolume, used, usable, minimum, margin, turn, worst, worstused,
-                         worstend, columns };
+                         slot, gas, o2, he, cuft, cns, otu, note, descent, ascent, gflow, gfhigh, travel, units,
+                         density, surface, laststop, switchtime, decorate, count, water, unit, start, end,
+                         startvolume, used, usable, minimum, margin, turn, worst, worstused, worstend, columns };
 };
 
 // One row's fields as views: of the table's own strings, of constants, or of
@@ -50,6 +51,11 @@ public:
     void given(std::size_t c, int value)
     {
         if (value > 0)
+            number(c, value);
+    }
+    void given(std::size_t c, float value)
+    {
+        if (value > 0.0f)
             number(c, value);
     }
 
@@ -80,7 +86,8 @@ void appendfield(std::string* out, std::string_view field)
 void writerow(std::string* out, const csvrow& r, const csvshape& shape, std::size_t from = 0)
 {
     for (std::size_t c = from; c < col::columns; ++c) {
-        if ((c >= col::descent && c < col::count && !shape.rules) || (c >= col::count && !shape.cylinders))
+        if ((c >= col::descent && c < col::units && !shape.rules) ||
+            (c >= col::units && c < col::count && !shape.units) || (c >= col::count && !shape.cylinders))
             continue;
         if (c > from)
             *out += ',';
@@ -90,28 +97,57 @@ void writerow(std::string* out, const csvrow& r, const csvshape& shape, std::siz
     *out += '\n';
 }
 
-// The columns of travel and of the gas plan, as `tables` give them.
+// The columns of travel, of the gas plan and of the standard ascent, as
+// `tables` give them.
 csvshape csvshapeof(const std::vector<tableout>& tables)
 {
+    const tablestyle units = unitsgiven(tables);
     return csvshape{rulesgiven(tables),
-                    std::any_of(tables.begin(), tables.end(), [](const tableout& t) { return !t.carried.empty(); })};
+                    std::any_of(tables.begin(), tables.end(), [](const tableout& t) { return !t.carried.empty(); }),
+                    units.named, units.metric};
 }
 
-// The header row.
+// The header row, and in a document that names its units the row of them:
+// each in the column of a quantity in that unit.
 std::string csvheader(const csvshape& shape)
 {
     static constexpr std::string_view names[col::columns] = {
         "table", "contingency", "heading", "model", "bias", "rate", "po2", "record", "line", "depth",
-        "runtime", "minutes", "slot", "gas", "o2", "he", "cuft", "cns", "otu", "note", "descent",
-        "ascent", "gf_low", "gf_high", "travel", "count", "water_litres", "unit", "start", "end",
-        "start_volume", "used", "usable", "minimum", "margin", "turn", "worst", "worst_used",
-        "worst_end"};
+        "runtime", "minutes", "slot", "gas", "o2", "he", cuftkey.imperial, "cns", "otu", "note", "descent",
+        "ascent", "gf_low", "gf_high", "travel", settingkeys[settingkey::units], settingkeys[settingkey::water],
+        settingkeys[settingkey::surface], settingkeys[settingkey::laststop], settingkeys[settingkey::switchtime],
+        settingkeys[settingkey::decorate], "count", "water_litres", "unit", "start", "end", "start_volume", "used",
+        "usable", "minimum", "margin", "turn", "worst", "worst_used", "worst_end"};
     csvrow header;
     for (std::size_t c = 0; c < col::columns; ++c)
         header.text(c, names[c]);
+    header.text(col::cuft, cuftkey(shape.metric));
     std::string out;
     writerow(&out, header, shape);
+    if (shape.units) {
+        const unitnames u = unitnamesof(shape.style());
+        csvrow units;
+        units.text(col::record, documentunitskey);
+        units.text(col::units, u.system);
+        units.text(col::depth, u.depth);
+        units.text(col::cuft, u.volume);
+        units.text(col::rate, u.rate);
+        units.text(col::unit, u.pressure);
+        writerow(&out, units, shape);
+    }
     return out;
+}
+
+// The settings of the standard ascent, each empty when not given.
+void standardcolumns(csvrow* row, const settings& set)
+{
+    row->text(col::units, systemname(set.metric));
+    row->given(col::density, set.density);
+    row->given(col::surface, set.surfacembar);
+    row->given(col::laststop, set.laststop);
+    if (set.switchgiven)
+        row->number(col::switchtime, set.switchminutes);
+    row->given(col::decorate, set.decorate);
 }
 
 // A table's rows appended to `out`, which a caller may reuse from table to
@@ -153,14 +189,23 @@ void appendcsv(std::string* out, const tableout& t, std::size_t index, const csv
         emit(fresh("failed"));
         return;
     }
-    common.number(col::model, p.given.model);
-    common.text(col::bias, biasname(p.given.biasindex));
-    common.number(col::rate, p.resolved.rate);
+    const settings& set = p.given;
+    const tablestyle style = shape.style();
+    if (set.model == zhl16c_model)
+        common.text(col::model, zhl16cname);
+    else
+        common.number(col::model, set.model);
+    common.text(col::bias, biasname(set.biasindex));
+    if (style.metric)
+        common.number(col::rate, datalitres(p.resolved.rate));
+    else
+        common.number(col::rate, p.resolved.rate);
     common.number(col::po2, p.resolved.po2);
-    common.given(col::descent, p.given.descent);
-    common.given(col::ascent, p.given.ascent);
-    common.given(col::gflow, p.given.gflow);
-    common.given(col::gfhigh, p.given.gfhigh);
+    common.given(col::descent, set.descent);
+    common.given(col::ascent, set.ascent);
+    common.given(col::gflow, set.gflow);
+    common.given(col::gfhigh, set.gfhigh);
+    standardcolumns(&common, set);
     for (const planrow& r : p.rows) {
         csvrow& row = fresh(r.stop ? "stop" : "segment");
         row.number(col::line, r.line);
@@ -178,7 +223,10 @@ void appendcsv(std::string* out, const tableout& t, std::size_t index, const csv
         csvrow& row = fresh("gas");
         row.text(col::slot, slotletter(g.slot));
         row.text(col::gas, g.name);
-        row.number(col::cuft, g.cuft);
+        if (style.metric)
+            row.number(col::cuft, datalitres(g.cuft));
+        else
+            row.number(col::cuft, g.cuft);
         emit(row);
     }
     for (const cylinderplan& c : t.carried.cylinders) {
@@ -188,22 +236,24 @@ void appendcsv(std::string* out, const tableout& t, std::size_t index, const csv
         row.text(col::gas, c.set.gas);
         row.number(col::count, c.set.count);
         row.number(col::water, thousandth(c.water));
-        row.text(col::unit, unitname(c.set.unit));
-        row.number(col::start, tenth(c.start));
-        row.number(col::end, tenth(c.end));
-        row.number(col::startvolume, tenth(c.startvolume));
-        row.number(col::used, tenth(c.used));
-        row.number(col::usable, tenth(c.usable));
+        const auto pressure = [&](double value) { return tenth(pressurein(style, value, c.set.unit)); };
+        const auto volume = [&](double cuft) { return tenth(volumein(style, cuft)); };
+        row.text(col::unit, unitname(pressureunitin(style, c.set.unit)));
+        row.number(col::start, pressure(c.start));
+        row.number(col::end, pressure(c.end));
+        row.number(col::startvolume, volume(c.startvolume));
+        row.number(col::used, volume(c.used));
+        row.number(col::usable, volume(c.usable));
         if (c.minimum) {
-            row.number(col::minimum, tenth(*c.minimum));
-            row.number(col::margin, tenth(*c.margin));
+            row.number(col::minimum, pressure(*c.minimum));
+            row.number(col::margin, pressure(*c.margin));
         }
         if (c.turn)
-            row.number(col::turn, tenth(*c.turn));
+            row.number(col::turn, pressure(*c.turn));
         if (c.worst) {
             row.text(col::worst, c.worst->contingency);
-            row.number(col::worstused, tenth(c.worst->used));
-            row.number(col::worstend, tenth(c.worst->end));
+            row.number(col::worstused, volume(c.worst->used));
+            row.number(col::worstend, pressure(c.worst->end));
         }
         emit(row);
     }
@@ -256,6 +306,20 @@ std::string writecsv(const std::vector<tableout>& tables)
     for (std::size_t i = 0; i < tables.size(); ++i)
         appendcsv(&out, tables[i], i, shape);
     return out;
+}
+
+tablestyle csvshape::style() const
+{
+    tablestyle s;
+    s.named = units;
+    s.metric = metric;
+    return s;
+}
+
+csvshape fileshape(const settings& set, bool cylinders)
+{
+    const tablestyle units = tablestyleof(set);
+    return csvshape{set.rulesgiven(), cylinders, units.named, units.metric};
 }
 
 std::unique_ptr<documentwriter> makecsvwriter(textsink& document, const csvshape& shape)

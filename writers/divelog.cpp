@@ -19,7 +19,7 @@ std::string clock(long long seconds)
     return std::to_string(seconds / 60) + ":" + padded(seconds % 60, 2) + " min";
 }
 
-// Feet as metres to a tenth: "39.6 m".
+// Feet, whole or not, as metres to a tenth: "39.6 m".
 std::string depthof(double feet)
 {
     const long long tenths = std::llround(feet * 3.048);
@@ -113,7 +113,7 @@ void divelogwriter::dive(const tableout& t, std::size_t index)
         out += " />\n";
     }
     out += "  <divecomputer model='planned dive'>\n";
-    out += "  <depth max='" + depthof(profile.deepest) + "' />\n";
+    out += "  <depth max='" + depthof(profile.deepest.infeet()) + "' />\n";
     for (std::size_t i = 1; i < profile.points.size(); ++i) {
         if (!profile.points[i].switched)
             continue;
@@ -124,16 +124,16 @@ void divelogwriter::dive(const tableout& t, std::size_t index)
     }
     for (std::size_t i = 0; i < profile.points.size(); ++i) {
         const profilepoint& here = profile.points[i];
-        out += "  <sample time='" + clock(here.seconds) + "' depth='" + depthof(here.feet) + "' />\n";
+        out += "  <sample time='" + clock(here.seconds) + "' depth='" + depthof(here.depth.infeet()) + "' />\n";
         if (i + 1 == profile.points.size())
             break;
         // Between two points, a sample each minute on the straight line
         // from one to the other.
         const profilepoint& next = profile.points[i + 1];
+        const double from = here.depth.infeet(), to = next.depth.infeet();
         for (long long at = here.seconds + 60; at < next.seconds; at += 60) {
             const double share = static_cast<double>(at - here.seconds) / static_cast<double>(next.seconds - here.seconds);
-            out += "  <sample time='" + clock(at) + "' depth='" + depthof(here.feet + (next.feet - here.feet) * share) +
-                   "' />\n";
+            out += "  <sample time='" + clock(at) + "' depth='" + depthof(from + (to - from) * share) + "' />\n";
         }
     }
     out += "  </divecomputer>\n</dive>\n";

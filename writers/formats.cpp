@@ -26,7 +26,7 @@ std::unique_ptr<documentwriter> text(const writerplace& p)
     return maketextwriter(p.out);
 }
 std::unique_ptr<documentwriter> csv(const writerplace& p) { return makecsvwriter(p.out, p.shape); }
-std::unique_ptr<documentwriter> json(const writerplace& p) { return makejsonwriter(p.out, p.shape.rules); }
+std::unique_ptr<documentwriter> json(const writerplace& p) { return makejsonwriter(p.out, p.shape); }
 std::unique_ptr<documentwriter> svg(const writerplace& p) { return makesvgwriter(p.out, p.aside); }
 std::unique_ptr<documentwriter> html(const writerplace& p) { return makehtmlwriter(p.out); }
 std::unique_ptr<documentwriter> slate(const writerplace& p) { return makeslatewriter(p.out, p.printing); }

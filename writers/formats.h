@@ -18,7 +18,7 @@ struct writerplace {
     textsink& out;        // the document, in order
     heldtext& aside;      // what follows a document's head, held until finish()
     std::string version;  // the program's, for a logbook's generator
-    csvshape shape;       // the data's travel and gas plan columns, the file's to decide
+    csvshape shape;       // the data's columns and units, the file's to decide
     bool printing;        // the printer's job rather than the document
 };
 

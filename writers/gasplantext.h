@@ -5,11 +5,12 @@
 #include <string>
 
 #include "planning/gasplan.h"
+#include "planning/tablestyle.h"
 
 namespace writers {
 
 // The text block after a table: an empty line, then the gas plan, each line
-// with "\n"; nothing for an empty plan.
-std::string gasplantext(const planning::gasplan& plan);
+// with "\n", in the units of a table of `style`; nothing for an empty plan.
+std::string gasplantext(const planning::gasplan& plan, const tablestyle& style);
 
 }  // namespace writers

@@ -10,6 +10,7 @@
 #include "writers/gasplantext.h"
 #include "writers/markup.h"
 #include "writers/svg.h"
+#include "writers/tablefields.h"
 
 namespace writers {
 
@@ -60,20 +61,40 @@ void row(textout& out, std::string_view name, const std::string& value)
     out += "</td></tr>\n";
 }
 
+// The settings of a table, and of the standard ascent those its file gives,
+// in the units of the table.
 void settingsof(textout& out, const tableout& t)
 {
     const plantable& p = t.table;
+    const settings& set = p.given;
+    const tablestyle style = tablestyleof(set);
+    const unitnames units = unitnamesof(style);
+    const std::string speed = std::string(" ") + units.depth + "/min";
     out += "<table class=\"settings\">\n";
-    row(out, "model", std::to_string(p.given.model) + " compartments");
-    row(out, "bias", std::string(biasname(p.given.biasindex)));
-    row(out, "rate", plain(p.resolved.rate) + " cu ft/min");
+    row(out, "model", modelname(set.model));
+    row(out, "bias", std::string(biasname(set.biasindex)));
+    const std::string rate = style.metric ? plain(datalitres(p.resolved.rate)) : plain(p.resolved.rate);
+    row(out, "rate", rate + " " + units.rate);
     row(out, "PO2 on decompression", plain(p.resolved.po2) + " atm");
-    if (p.given.descent > 0)
-        row(out, "descent", std::to_string(p.given.descent) + " ft/min");
-    if (p.given.ascent > 0)
-        row(out, "ascent", std::to_string(p.given.ascent) + " ft/min");
-    if (p.given.gflow > 0)
-        row(out, "gradient factors", std::to_string(p.given.gflow) + "/" + std::to_string(p.given.gfhigh));
+    if (set.descent > 0)
+        row(out, "descent", std::to_string(set.descent) + speed);
+    if (set.ascent > 0)
+        row(out, "ascent", std::to_string(set.ascent) + speed);
+    if (style.gflow > 0)
+        row(out, "gradient factors", std::to_string(style.gflow) + "/" + std::to_string(style.gfhigh));
+    if (style.named) {
+        row(out, "units", std::string(units.system) + ": " + units.depth + ", " + units.volume + ", " + units.pressure);
+        if (set.density > 0.0f)
+            row(out, "water", plain(set.density) + " kg/l");
+        if (set.surfacembar > 0.0f)
+            row(out, "surface", plain(set.surfacembar) + " mbar");
+        if (set.laststop > 0)
+            row(out, "last stop", std::to_string(set.laststop) + " " + units.depth);
+        if (set.switchgiven)
+            row(out, "gas switch", std::to_string(set.switchminutes) + " min");
+        if (set.decorate > 0.0f)
+            row(out, "rate on decompression", plain(set.decorate) + " " + units.rate);
+    }
     if (t.otu)
         row(out, "OTU", std::to_string(std::lround(static_cast<double>(*t.otu))));
     out += "</table>\n";
@@ -95,7 +116,7 @@ void gasblock(textout& out, const tableout& t)
     if (t.carried.empty())
         return;
     out += "<pre class=\"gasplan\">";
-    out += markupescape(gasplantext(t.carried), apostrophe::numeric);
+    out += markupescape(gasplantext(t.carried, tablestyleof(t.table.given)), apostrophe::numeric);
     out += "</pre>\n";
 }
 

@@ -24,34 +24,40 @@ void tenthornull(jsonwriter& w, const std::optional<double>& value)
         w.null();
 }
 
-void cylinderlist(jsonwriter& w, const gasplan& plan)
+// The cylinders' plan, its pressures and volumes in the units of `style`.
+void cylinderlist(jsonwriter& w, const gasplan& plan, const tablestyle& style)
 {
     w.open('[');
     for (const cylinderplan& c : plan.cylinders) {
+        const auto pressure = [&](double value) { return pressurein(style, value, c.set.unit); };
+        const auto volume = [&](double cuft) { return tenth(volumein(style, cuft)); };
+        const auto pressureornull = [&](const std::optional<double>& value) {
+            tenthornull(w, value ? std::optional<double>(pressure(*value)) : std::nullopt);
+        };
         w.item();
         w.open('{');
         w.member(cylinderkeys[cylinderkey::slot], slotletter(c.set.slot));
         w.member(cylinderkeys[cylinderkey::gas], c.set.gas);
         w.member(cylinderkeys[cylinderkey::count], c.set.count);
         w.member(cylinderkeys[cylinderkey::water], thousandth(c.water));
-        w.member(cylinderkeys[cylinderkey::unit], unitname(c.set.unit));
-        w.member(cylinderkeys[cylinderkey::start], tenth(c.start));
-        w.member(cylinderkeys[cylinderkey::end], tenth(c.end));
-        w.member(cylinderkeys[cylinderkey::startvolume], tenth(c.startvolume));
-        w.member(cylinderkeys[cylinderkey::used], tenth(c.used));
-        w.member(cylinderkeys[cylinderkey::usable], tenth(c.usable));
+        w.member(cylinderkeys[cylinderkey::unit], unitname(pressureunitin(style, c.set.unit)));
+        w.member(cylinderkeys[cylinderkey::start], tenth(pressure(c.start)));
+        w.member(cylinderkeys[cylinderkey::end], tenth(pressure(c.end)));
+        w.member(cylinderkeys[cylinderkey::startvolume], volume(c.startvolume));
+        w.member(cylinderkeys[cylinderkey::used], volume(c.used));
+        w.member(cylinderkeys[cylinderkey::usable], volume(c.usable));
         w.key(cylinderkeys[cylinderkey::minimum]);
-        tenthornull(w, c.minimum);
+        pressureornull(c.minimum);
         w.key(cylinderkeys[cylinderkey::margin]);
-        tenthornull(w, c.margin);
+        pressureornull(c.margin);
         w.key(cylinderkeys[cylinderkey::turn]);
-        tenthornull(w, c.turn);
+        pressureornull(c.turn);
         w.key(cylinderkeys[cylinderkey::worst]);
         if (c.worst) {
             w.open('{');
             w.member(worstkeys[worstkey::contingency], c.worst->contingency);
-            w.member(worstkeys[worstkey::used], tenth(c.worst->used));
-            w.member(worstkeys[worstkey::end], tenth(c.worst->end));
+            w.member(worstkeys[worstkey::used], volume(c.worst->used));
+            w.member(worstkeys[worstkey::end], tenth(pressure(c.worst->end)));
             w.close('}');
         } else {
             w.null();
@@ -176,23 +182,63 @@ bool linequickly(std::string* out, jsonwriter* w, const lineframe& frame, const 
     return true;
 }
 
-// The document's opening, which comes before its first table.
-std::string jsonopening()
+// The document's opening, which comes before its first table: the units
+// first when the document names them.
+std::string jsonopening(const csvshape& shape)
 {
     std::string out;
     jsonwriter w(&out, 0);
     w.open('{');
+    if (shape.units) {
+        const unitnames u = unitnamesof(shape.style());
+        w.key(documentunitskey);
+        w.open('{');
+        w.member(unitkeys[unitkey::depth], u.depth);
+        w.member(unitkeys[unitkey::volume], u.volume);
+        w.member(unitkeys[unitkey::pressure], u.pressure);
+        w.member(unitkeys[unitkey::rate], u.rate);
+        w.close('}');
+    }
     w.key(documentkey);
     w.open('[');
     return out;
 }
 
+// The settings of the standard ascent, each null when not given.
+void standardsettings(jsonwriter& w, const settings& set)
+{
+    const auto givenornull = [&w](std::string_view key, float value) {
+        w.key(key);
+        if (value > 0.0f)
+            w.decimal(value);
+        else
+            w.null();
+    };
+    w.member(settingkeys[settingkey::units], systemname(set.metric));
+    givenornull(settingkeys[settingkey::water], set.density);
+    givenornull(settingkeys[settingkey::surface], set.surfacembar);
+    w.key(settingkeys[settingkey::laststop]);
+    if (set.laststop > 0)
+        w.number(set.laststop);
+    else
+        w.null();
+    w.key(settingkeys[settingkey::switchtime]);
+    if (set.switchgiven)
+        w.number(set.switchminutes);
+    else
+        w.null();
+    givenornull(settingkeys[settingkey::decorate], set.decorate);
+}
+
 // A table's piece appended to `out` laid out by `layout`, which keeps the
 // digits of decimals from table to table: `index` counts the tables from 0,
-// `rules` gives the keys of travel and gradient factors.
-void appendjson(std::string* out, const tableout& t, std::size_t index, bool rules, jsonwriter* layout)
+// `shape` gives the keys of travel and gradient factors and of the
+// standard ascent, and the units.
+void appendjson(std::string* out, const tableout& t, std::size_t index, const csvshape& shape, jsonwriter* layout)
 {
     const plantable& p = t.table;
+    const bool rules = shape.rules;
+    const tablestyle style = shape.style();
     out->append(index > 0 ? ",\n    " : "\n    ");
     // The table is an element of the list of tables, two levels deep.
     jsonwriter& w = *layout;
@@ -211,7 +257,7 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
         w.open('{');
         w.member(contingencykeys[contingencykey::kind], kindname(t.kind));
         if (t.kind == variant::deeper || t.kind == variant::both)
-            w.member(contingencykeys[contingencykey::feet], t.feet);
+            w.member(feetkey(style.metric), t.feet);
         if (t.kind == variant::longer || t.kind == variant::both)
             w.member(contingencykeys[contingencykey::minutes], t.minutes);
         if (t.kind == variant::lostgas)
@@ -223,9 +269,15 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
     if (!t.failed) {
         w.key(tablekeys[tablekey::settings]);
         w.open('{');
-        w.member(settingkeys[settingkey::model], p.given.model);
+        if (p.given.model == zhl16c_model)
+            w.member(settingkeys[settingkey::model], zhl16cname);
+        else
+            w.member(settingkeys[settingkey::model], p.given.model);
         w.member(settingkeys[settingkey::bias], biasname(p.given.biasindex));
-        w.member(settingkeys[settingkey::rate], p.resolved.rate);
+        if (style.metric)
+            w.member(settingkeys[settingkey::rate], datalitres(p.resolved.rate));
+        else
+            w.member(settingkeys[settingkey::rate], p.resolved.rate);
         w.member(settingkeys[settingkey::po2], p.resolved.po2);
         if (rules) {
             w.key(settingkeys[settingkey::descent]);
@@ -237,6 +289,8 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
             w.key(settingkeys[settingkey::gfhigh]);
             givenornull(p.given.gfhigh);
         }
+        if (shape.units)
+            standardsettings(w, p.given);
         w.close('}');
         w.key(tablekeys[tablekey::lines]);
         w.open('[');
@@ -267,13 +321,16 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
             w.open('{');
             w.member(gaskeys[gaskey::slot], slotletter(g.slot));
             w.member(gaskeys[gaskey::gas], g.name);
-            w.member(gaskeys[gaskey::cuft], g.cuft);
+            if (style.metric)
+                w.member(cuftkey.metric, datalitres(g.cuft));
+            else
+                w.member(gaskeys[gaskey::cuft], g.cuft);
             w.close('}');
         }
         w.close(']');
         if (!t.carried.empty()) {
             w.key(tablekeys[tablekey::cylinders]);
-            cylinderlist(w, t.carried);
+            cylinderlist(w, t.carried, style);
         }
         w.member(tablekeys[tablekey::cns], p.cns);
         if (t.otu)
@@ -294,10 +351,10 @@ void appendjson(std::string* out, const tableout& t, std::size_t index, bool rul
 }
 
 // The same with a layout of its own.
-void appendjson(std::string* out, const tableout& t, std::size_t index, bool rules)
+void appendjson(std::string* out, const tableout& t, std::size_t index, const csvshape& shape)
 {
     jsonwriter w(out, 2);
-    appendjson(out, t, index, rules, &w);
+    appendjson(out, t, index, shape, &w);
 }
 
 // The document's closing, after `count` tables.
@@ -311,13 +368,16 @@ std::string jsonclosing(std::size_t count)
 // one writer that keeps the digits of decimals.
 class jsondocument final : public documentwriter {
 public:
-    jsondocument(textsink& document, bool rules) : out(document), keys(rules) { out.write(jsonopening()); }
+    jsondocument(textsink& document, const csvshape& shape) : out(document), keys(shape)
+    {
+        out.write(jsonopening(keys));
+    }
     void add(std::span<const tableout> group) override;
     void finish() override { out.write(jsonclosing(count)); }
 
 private:
     textsink& out;
-    bool keys;              // the travel and gradient factor keys
+    csvshape keys;          // the keys of travel, gradient factors and the standard ascent, and the units
     std::size_t count = 0;  // tables so far
     std::string piece;      // a table's text as it is written
     jsonwriter layout{&piece, 2};
@@ -336,16 +396,20 @@ void jsondocument::add(std::span<const tableout> group)
 
 std::string writejson(const std::vector<tableout>& tables)
 {
-    const bool rules = rulesgiven(tables);
-    std::string out = jsonopening();
+    const tablestyle units = unitsgiven(tables);
+    csvshape shape;
+    shape.rules = rulesgiven(tables);
+    shape.units = units.named;
+    shape.metric = units.metric;
+    std::string out = jsonopening(shape);
     for (std::size_t i = 0; i < tables.size(); ++i)
-        appendjson(&out, tables[i], i, rules);
+        appendjson(&out, tables[i], i, shape);
     return out + jsonclosing(tables.size());
 }
 
-std::unique_ptr<documentwriter> makejsonwriter(textsink& document, bool rules)
+std::unique_ptr<documentwriter> makejsonwriter(textsink& document, const csvshape& shape)
 {
-    return std::make_unique<jsondocument>(document, rules);
+    return std::make_unique<jsondocument>(document, shape);
 }
 
 }  // namespace writers

@@ -22,8 +22,23 @@ struct jsonkeys {
     }
 };
 
-// The document's only member: the list of tables.
+// A key that names a unit, as a document in feet and cubic feet names it
+// and as a metric one does.
+struct unitnamedkey {
+    std::string_view imperial, metric;
+    constexpr std::string_view operator()(bool metricdocument) const { return metricdocument ? metric : imperial; }
+};
+constexpr unitnamedkey feetkey{"feet", "metres"};
+constexpr unitnamedkey cuftkey{"cuft", "litres"};
+
+// The list of tables, the document's only member but for the units, which
+// come first in a document whose file names them.
 constexpr std::string_view documentkey = "tables";
+constexpr std::string_view documentunitskey = "units";
+
+// The units' object: the unit of each kind of quantity.
+enum class unitkey { depth, volume, pressure, rate, members };
+constexpr jsonkeys<unitkey> unitkeys{{"depth", "volume", "pressure", "rate"}};
 
 enum class tablekey {
     contingency, heading, failed, settings, lines, gases, cylinders, cns, otu, warnings, line, text, members
@@ -32,11 +47,15 @@ constexpr jsonkeys<tablekey> tablekeys{{"contingency", "heading", "failed", "set
                                         "cylinders", "cns", "otu", "warnings", "line", "text"}};
 
 enum class contingencykey { kind, feet, minutes, slot, members };
-constexpr jsonkeys<contingencykey> contingencykeys{{"kind", "feet", "minutes", "slot"}};
+constexpr jsonkeys<contingencykey> contingencykeys{{"kind", feetkey.imperial, "minutes", "slot"}};
 
-enum class settingkey { model, bias, rate, po2, descent, ascent, gflow, gfhigh, members };
-constexpr jsonkeys<settingkey> settingkeys{
-    {"model", "bias", "rate", "po2", "descent", "ascent", "gf_low", "gf_high"}};
+// Those of travel and gradient factors, then those of the standard ascent.
+enum class settingkey {
+    model, bias, rate, po2, descent, ascent, gflow, gfhigh, units, water, surface, laststop, switchtime, decorate,
+    members
+};
+constexpr jsonkeys<settingkey> settingkeys{{"model", "bias", "rate", "po2", "descent", "ascent", "gf_low", "gf_high",
+                                            "units", "water", "surface_mbar", "laststop", "switch", "rate_deco"}};
 
 // In the order a line writes them, which its frame follows.
 enum class linekey { depth, runtime, minutes, slot, gas, o2, he, stop, line, travel, members };
@@ -44,7 +63,7 @@ constexpr jsonkeys<linekey> linekeys{
     {"depth", "runtime", "minutes", "slot", "gas", "o2", "he", "stop", "line", "travel"}};
 
 enum class gaskey { slot, gas, cuft, members };
-constexpr jsonkeys<gaskey> gaskeys{{"slot", "gas", "cuft"}};
+constexpr jsonkeys<gaskey> gaskeys{{"slot", "gas", cuftkey.imperial}};
 
 enum class cylinderkey {
     slot, gas, count, water, unit, start, end, startvolume, used, usable, minimum, margin, turn, worst, members
@@ -56,7 +75,7 @@ constexpr jsonkeys<cylinderkey> cylinderkeys{{"slot", "gas", "count", "water_lit
 enum class worstkey { contingency, used, end, members };
 constexpr jsonkeys<worstkey> worstkeys{{"contingency", "used", "end"}};
 
-static_assert(tablekeys.whole() && contingencykeys.whole() && settingkeys.whole() && linekeys.whole() &&
-              gaskeys.whole() && cylinderkeys.whole() && worstkeys.whole());
+static_assert(unitkeys.whole() && tablekeys.whole() && contingencykeys.whole() && settingkeys.whole() &&
+              linekeys.whole() && gaskeys.whole() && cylinderkeys.whole() && worstkeys.whole());
 
 }  // namespace writers

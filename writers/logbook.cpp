@@ -1,5 +1,8 @@
 #include "writers/logbook.h"
 
+#include "planning/tablestyle.h"
+#include "writers/tablefields.h"
+
 namespace writers {
 
 using namespace planning;
@@ -28,9 +31,9 @@ std::string padded(long long value, int width)
     return text;
 }
 
-std::string metresof(int feet)
+std::string metresof(units::depth depth)
 {
-    const long long tenthousandths = static_cast<long long>(feet) * 3048;
+    const long long tenthousandths = depth.tenthmm();
     std::string text = std::to_string(tenthousandths / 10000);
     std::string fraction = padded(tenthousandths % 10000, 4);
     while (!fraction.empty() && fraction.back() == '0')
@@ -41,15 +44,24 @@ std::string metresof(int feet)
 std::string settingsnote(const plantable& table)
 {
     const settings& set = table.given;
-    std::string note = std::to_string(set.model) + " compartments, bias " +
-                       std::string(biasname(set.biasindex)) + ", rate " +
-                       plain(table.resolved.rate) + " cu ft/min, PO2 " + plain(table.resolved.po2) + " atm";
-    note += set.descent > 0 ? ", descent " + std::to_string(set.descent) + " ft/min"
-                            : ", descent " + std::to_string(logbook_descent) + " ft/min added to the plan's times";
-    note += set.ascent > 0 ? ", ascent " + std::to_string(set.ascent) + " ft/min"
-                           : ", ascent " + std::to_string(logbook_ascent) + " ft/min added to the plan's times";
-    if (set.gflow > 0)
-        note += ", GF " + std::to_string(set.gflow) + "/" + std::to_string(set.gfhigh);
+    const tablestyle style = tablestyleof(set);
+    const unitnames units = unitnamesof(style);
+    const std::string rate = style.metric ? plain(datalitres(table.resolved.rate)) : plain(table.resolved.rate);
+    // The logbook's own rates are in feet a minute; a metric note gives them exactly in metres.
+    const auto speed = [&](int feet) {
+        return style.metric ? metresof(units::depth::feet(feet)) + " m/min" : std::to_string(feet) + " ft/min";
+    };
+    std::string note = std::string(modelname(set.model)) + ", bias " + std::string(biasname(set.biasindex)) +
+                       ", rate " + rate + " " + units.rate + ", PO2 " + plain(table.resolved.po2) + " atm";
+    const std::string given = std::string(" ") + units.depth + "/min";
+    note += set.descent > 0 ? ", descent " + std::to_string(set.descent) + given
+                            : ", descent " + speed(logbook_descent) + " added to the plan's times";
+    note += set.ascent > 0 ? ", ascent " + std::to_string(set.ascent) + given
+                           : ", ascent " + speed(logbook_ascent) + " added to the plan's times";
+    if (style.gflow > 0)
+        note += ", GF " + std::to_string(style.gflow) + "/" + std::to_string(style.gfhigh);
+    if (style.named)
+        note += std::string(", ") + units.system;
     return note;
 }
 

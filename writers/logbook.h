@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gas/units.h"
 #include "planning/diveprofile.h"
 #include "planning/gasplan.h"
 #include "planning/tableout.h"
@@ -51,8 +52,8 @@ const logcylinder* cylinderof(const std::vector<logcylinder>& cylinders, int slo
 // Whole numbers with leading zeros to `width` digits.
 std::string padded(long long value, int width);
 
-// Feet as metres, exactly (1 ft = 0.3048 m): "39.624".
-std::string metresof(int feet);
+// A depth in metres, exactly (1 ft = 0.3048 m): "39.624".
+std::string metresof(units::depth depth);
 
 // The planning::settings of a table in words, for a logbook's notes.
 std::string settingsnote(const planning::plantable& table);

@@ -17,7 +17,7 @@ std::vector<std::string> printjob(const std::vector<tableout>& tables)
         if (!t.failed)
             for (const std::string& line : t.table.text)
                 job.push_back(line + "\n");
-        const std::string gas = gasplantext(t.carried);
+        const std::string gas = gasplantext(t.carried, tablestyleof(t.table.given));
         for (std::size_t at = 0; at < gas.size();) {
             const std::size_t end = gas.find('\n', at) + 1;
             job.push_back(gas.substr(at, end - at));

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "writers/tablefields.h"
+
 namespace writers {
 
 using namespace planning;
@@ -16,10 +18,11 @@ namespace {
 constexpr std::size_t slate_width = 80;
 constexpr std::string_view gap = "  ";
 
-// A column's short title: what the contingency changes.
-std::string titleof(const tableout& t, int plan)
+// A column's short title: what the contingency changes, its depth in the
+// unit of `units`.
+std::string titleof(const tableout& t, int plan, const unitnames& units)
 {
-    const std::string feet = std::to_string(t.feet) + "ft", minutes = std::to_string(t.minutes) + "min";
+    const std::string feet = std::to_string(t.feet) + units.depth, minutes = std::to_string(t.minutes) + "min";
     std::string title;
     switch (t.kind) {
     case variant::plan: title.append("Plan ").append(std::to_string(plan)); break;
@@ -44,7 +47,8 @@ int surfaceof(const plantable& t)
 }
 
 // One table's column: its title, a line per plan line ("DEPTHft RUNTIME'"
-// and the slot of a gas first breathed there), and the totals at its foot.
+// and the slot of a gas first breathed there), and the totals at its foot,
+// depths and volumes in the units of `style`.
 struct column {
     std::vector<std::string> head, rows, foot;
 
@@ -58,9 +62,10 @@ struct column {
     }
 };
 
-column columnof(const tableout& t, int plan)
+column columnof(const tableout& t, int plan, const tablestyle& style)
 {
-    column c{{titleof(t, plan)}, {}, {}};
+    const unitnames units = unitnamesof(style);
+    column c{{titleof(t, plan, units)}, {}, {}};
     if (t.failed) {
         c.rows.emplace_back("no table");
         return c;
@@ -76,7 +81,7 @@ column columnof(const tableout& t, int plan)
         const bool change = r.gas != last;
         last = r.gas;
         std::string row = padleft(std::to_string(r.depth), depthwidth);
-        row.append("ft ").append(padleft(std::to_string(r.runtime), timewidth)).append("'");
+        row.append(units.depth).append(" ").append(padleft(std::to_string(r.runtime), timewidth)).append("'");
         if (change)
             row.append(" ").push_back(static_cast<char>('a' + r.slot));
         c.rows.push_back(row);
@@ -87,7 +92,8 @@ column columnof(const tableout& t, int plan)
     std::snprintf(total, sizeof total, "CNS %.0f%%", static_cast<double>(table.cns) * 100.0);
     c.foot.emplace_back(total);
     for (const gasuse& g : table.gases) {
-        std::snprintf(total, sizeof total, "%c %.0fcuft", 'a' + g.slot, static_cast<double>(g.cuft));
+        std::snprintf(total, sizeof total, "%c %.0f%s", 'a' + g.slot, volumein(style, static_cast<double>(g.cuft)),
+                      style.metric ? "l" : "cuft");
         c.foot.emplace_back(total);
     }
     return c;
@@ -153,22 +159,29 @@ std::vector<std::string> keyof(std::span<const tableout> tables)
     return words;
 }
 
-// One plan's blocks: as many columns to a block as fit the width, then
-// the key of the gases' slots, wrapped to the width.
+// One plan's blocks: its settings' caption when its file names them, as
+// many columns to a block as fit the width, then the key of the gases'
+// slots, wrapped to the width. The plan's units are those of every column,
+// a contingency without a table's too.
 std::string planslate(std::span<const tableout> tables, int plan)
 {
+    const tablestyle style = tablestyleof(tables.front().table.given);
     std::string out;
+    if (style.named)
+        out.append(settingscaption(style)).push_back('\n');
     std::vector<column> columns;
     std::size_t used = 0;
+    bool blocks = false;
     const auto flush = [&] {
-        if (!out.empty())
+        if (blocks)
             out += "\n";
+        blocks = true;
         out += block(columns);
         columns.clear();
         used = 0;
     };
     for (const tableout& t : tables) {
-        column c = columnof(t, plan);
+        column c = columnof(t, plan, style);
         const std::size_t w = c.width();
         if (!columns.empty() && used + gap.size() + w > slate_width)
             flush();

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "writers/markup.h"
+#include "writers/tablefields.h"
 
 namespace writers {
 
@@ -58,15 +59,23 @@ double roundup(double value, double step) { return std::max(step, std::ceil(valu
 
 struct point {
     double minutes;
-    double feet;
+    double depth;  // in the table's unit
 };
+
+// A sample's ceiling as the plot draws it: ZH-L16C's is above the surface, a
+// negative depth, while the tissues would tolerate less than the surface's
+// pressure, and is drawn at the surface.
+double ceilingof(const modelsample& s) { return std::max(0.0, static_cast<double>(s.ceiling)); }
+
+// A depth of the timeline in the unit of a table of `style`.
+double depthin(const tablestyle& style, units::depth d) { return style.metric ? d.inmetres() : d.infeet(); }
 
 // The profile, on the run times the table prints: the surface at 0, then
 // each line reached (its run time less the minutes held there) and left
 // (its run time), then the surface after the travel up to it; the travel
 // between them is the slope from one to the next, a vertical edge when it
 // takes no time.
-std::vector<point> profileof(const plantable& t)
+std::vector<point> profileof(const plantable& t, const tablestyle& style)
 {
     std::vector<point> points{{0.0, 0.0}};
     double end = 0.0;
@@ -82,10 +91,10 @@ std::vector<point> profileof(const plantable& t)
         switch (s.kind) {
         case segmentkind::descent:
         case segmentkind::ascent: {
-            // The minutes the plan line has for it: its feet at the plan's rate.
+            // The minutes the plan line has for it: its depth at the plan's rate.
             const int rate = s.kind == segmentkind::descent ? t.given.descent : t.given.ascent;
             if (rate > 0)
-                travel = std::abs(s.to.infeet() - s.from.infeet()) / rate;
+                travel = std::abs(depthin(style, s.to) - depthin(style, s.from)) / rate;
             break;
         }
         case segmentkind::level:
@@ -95,7 +104,7 @@ std::vector<point> profileof(const plantable& t)
             const double held = s.kind == segmentkind::stop
                                     ? std::round(s.end.inminutes() - s.start.inminutes())
                                     : std::round(s.end.inminutes() - linestart.inminutes()) - travel;
-            const double depth = s.to.infeet();
+            const double depth = depthin(style, s.to);
             points.push_back({s.printed - held, depth});
             points.push_back({static_cast<double>(s.printed), depth});
             end = s.printed;
@@ -166,7 +175,8 @@ void rect(textout& out, double x, double y, double w, double h, std::string_view
         "\"/>\n");
 }
 
-// One table's panel, its top at 0.
+// One table's panel, its top at 0: the settings' caption at the right of
+// the title when the table names them.
 void panel(textout& out, const tableout& t, std::string_view title)
 {
     text(out, left, 22.0, "", "title", title);
@@ -175,19 +185,22 @@ void panel(textout& out, const tableout& t, std::string_view title)
         return;
     }
     const plantable& table = t.table;
-    const std::vector<point> profile = profileof(table);
+    const tablestyle style = tablestyleof(table.given);
+    if (style.named)
+        text(out, left + plotwidth, 22.0, "end", "settings", settingscaption(style));
+    const std::vector<point> profile = profileof(table, style);
     double lastminute = 1.0, deepest = 10.0;
     for (const point& p : profile) {
         lastminute = std::max(lastminute, p.minutes);
-        deepest = std::max(deepest, p.feet);
+        deepest = std::max(deepest, p.depth);
     }
     for (const modelsample& s : table.samples) {
         lastminute = std::max(lastminute, s.runtime);
-        deepest = std::max(deepest, static_cast<double>(s.ceiling));
+        deepest = std::max(deepest, ceilingof(s));
     }
     const double timestep = gridstep(lastminute, 12), depthstep = gridstep(deepest, 8);
-    const double minutes = roundup(lastminute, timestep), feet = roundup(deepest, depthstep);
-    const double sx = plotwidth / minutes, sy = plotheight / feet;
+    const double minutes = roundup(lastminute, timestep), depths = roundup(deepest, depthstep);
+    const double sx = plotwidth / minutes, sy = plotheight / depths;
     const auto px = [&](double m) { return left + m * sx; };
     const auto py = [&](double f) { return plottop + f * sy; };
 
@@ -197,16 +210,16 @@ void panel(textout& out, const tableout& t, std::string_view title)
         line(out, px(m), plottop, px(m), plottop + plotheight, "#dddddd");
         text(out, px(m), plottop + plotheight + 14.0, "middle", "minutes", num(m));
     }
-    for (double f = 0.0; f <= feet; f += depthstep) {
+    for (double f = 0.0; f <= depths; f += depthstep) {
         line(out, left, py(f), left + plotwidth, py(f), "#dddddd");
-        text(out, left - 6.0, py(f) + 3.5, "end", "feet", num(f));
+        text(out, left - 6.0, py(f) + 3.5, "end", style.metric ? "metres" : "feet", num(f));
     }
     put(out, "</g>\n<rect class=\"frame\" x=\"", num(left), "\" y=\"", num(plottop), "\" width=\"", num(plotwidth),
         "\" height=\"", num(plotheight), "\" fill=\"none\" stroke=\"#555555\"/>\n");
     text(out, left + plotwidth / 2.0, plottop + plotheight + 30.0, "middle", "axis", "run time (min)");
     const std::string middle = num(plottop + plotheight / 2.0);
     put(out, "<text x=\"14\" y=\"", middle, "\" text-anchor=\"middle\" class=\"axis\" transform=\"rotate(-90 14 ", middle,
-        ")\">depth (ft)</text>\n");
+        ")\">depth (", unitnamesof(style).depth, ")</text>\n");
 
     // The ceiling from the surface at the start, then the profile over it.
     const auto at = [&](double m, double f) {
@@ -217,11 +230,11 @@ void panel(textout& out, const tableout& t, std::string_view title)
     put(out, "<polyline class=\"ceiling\" fill=\"none\" stroke=\"", ceilingcolour,
         "\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\" points=\"", at(0.0, 0.0));
     for (const modelsample& s : table.samples)
-        put(out, " ", at(s.runtime, s.ceiling));
+        put(out, " ", at(s.runtime, ceilingof(s)));
     put(out, "\"/>\n<polyline class=\"profile\" fill=\"none\" stroke=\"", profilecolour,
         "\" stroke-width=\"2.5\" stroke-linejoin=\"round\" points=\"");
     for (std::size_t i = 0; i < profile.size(); ++i)
-        put(out, i == 0 ? "" : " ", at(profile[i].minutes, profile[i].feet));
+        put(out, i == 0 ? "" : " ", at(profile[i].minutes, profile[i].depth));
     put(out, "\"/>\n");
 
     // Each stop's label above its line, each gas where it is first breathed,
@@ -232,7 +245,7 @@ void panel(textout& out, const tableout& t, std::string_view title)
         const point reached = profile[1 + 2 * i];
         if (r.stop)
             text(out, px((reached.minutes + r.runtime) / 2.0), py(r.depth) - 4.0, "middle", "stop",
-                 std::to_string(r.depth) + "ft " + std::to_string(r.minutes) + "'");
+                 std::to_string(r.depth) + unitnamesof(style).depth + " " + std::to_string(r.minutes) + "'");
         if (r.gas != last) {
             const double x = px(reached.minutes), y = py(r.depth);
             put(out, "<circle class=\"gas\" cx=\"", num(x), "\" cy=\"", num(y),

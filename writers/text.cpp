@@ -27,7 +27,7 @@ void appendtext(std::string* out, const tableout& t, std::size_t index)
             *out += '\n';
         }
         if (!t.carried.empty())
-            out->append(gasplantext(t.carried));
+            out->append(gasplantext(t.carried, tablestyleof(t.table.given)));
     }
 }
 

@@ -124,7 +124,7 @@ void uddfwriter::dive(const tableout& t, std::size_t index)
     }
     body += "        <samples>\n";
     for (const profilepoint& point : profile.points) {
-        body += "          <waypoint>" + element("depth", metresof(point.feet)) +
+        body += "          <waypoint>" + element("depth", metresof(point.depth)) +
                 element("divetime", std::to_string(point.seconds));
         if (point.switched && !p.rows.empty())
             body += "<switchmix ref=\"" + mixid(mixof(p.rows[point.row])) + "\"/>";
