@@ -10,6 +10,7 @@
 #include "engine/divesession.h"
 #include "engine/mixsetup.h"
 #include "engine/settings.h"
+#include "planning/tablestyle.h"
 #include "models/stoplimit.h"
 #include "planning/scriptcheck.h"
 #include "tabletext/tablelines.h"
@@ -123,7 +124,8 @@ public:
             result.tables.emplace_back();
         plantable& table = result.tables[made++];
         std::size_t lines = 0;
-        printedtable(dive.plan(), [&](const char* text) { setline(&table.text, lines++, text, &spare); });
+        printedtable(dive.plan(), tablestyleof(set),
+                     [&](const char* text) { setline(&table.text, lines++, text, &spare); });
         cutlines(&table.text, lines, &spare);
         std::swap(table.rows, rows);
         rows.clear();
