@@ -92,10 +92,11 @@ void divesession::addline(linekind kind, int depth, int minutes, int slot, doubl
     const mix& g = now.gases[slot];
     // Each line's minutes at the PO2 of its depth, as the stop's gas choice
     // reckons it; the travel within them counts at the line's depth too.
+    const double po2 = choicepo2(g.o2, chosen.place.feetin(units::model_water, depth));
     if (chosen.oxygenunits)
-        now.otu += static_cast<double>(minutes) * otuperminute(choicepo2(g.o2, chosen.place.feetin(units::model_water, depth)));
+        now.otu += static_cast<double>(minutes) * otuperminute(po2);
     now.store.add(depth, now.runminutes, g.mixname);
-    planevent line{kind, depth, minutes, now.runminutes, slot, g.o2, g.he, g.n2, {}, travel};
+    planevent line{kind, depth, minutes, now.runminutes, slot, g.o2, g.he, g.n2, {}, travel, po2};
     copyname(line.gas, g.mixname);
     sink(line);
 }

@@ -128,7 +128,7 @@ void takeworst(gasplan* plan, const plantable& table, const std::string& name)
     }
 }
 
-std::vector<safetynote> gasnotes(const gasplan& plan, std::string_view contingency)
+std::vector<safetynote> gasnotes(const gasplan& plan, std::string_view contingency, bool metric)
 {
     std::vector<safetynote> notes;
     for (const cylinderplan& one : plan.cylinders) {
@@ -139,11 +139,14 @@ std::vector<safetynote> gasnotes(const gasplan& plan, std::string_view contingen
         std::string text;
         if (!contingency.empty())
             text = "contingency " + std::string(contingency) + ": ";
-        // The need as the summary prints it, in whole cu ft.
-        text += c.gas + " needs " + roundedfixed(one.used, 0) + " cu ft, " + c.size + " holds " +
-                roundedfixed(one.startvolume, 1) + " cu ft";
+        // The need as the summary prints it, in whole cu ft or litres.
+        const double scale = metric ? litres_per_cuft : 1.0;
+        const char* const unit = metric ? " l" : " cu ft";
+        text += c.gas + " needs " + roundedfixed(one.used * scale, 0) + unit + ", " + c.size + " holds " +
+                roundedfixed(one.startvolume * scale, metric ? 0 : 1) + unit;
         if (plan.reserve != reservekind::none)
-            text += " (" + roundedfixed(one.usable, 1) + " usable with " + reservename(plan.reserve) + ")";
+            text += " (" + roundedfixed(one.usable * scale, metric ? 0 : 1) + " usable with " +
+                    reservename(plan.reserve) + ")";
         if (one.endslow())
             text += "; it ends at " + below(one.end, lowest, c.unit) + ", below " + pressuretext(lowest, c.unit);
         if (one.shortmargin())

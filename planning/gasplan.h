@@ -60,7 +60,7 @@ void takeworst(gasplan* plan, const plantable& table, const std::string& name);
 // One note per cylinder set that the plan needs more of than is usable, that
 // ends below 10 bar or whose minimum gas margin is negative, at the line of its
 // `cylinder`. `contingency` names the contingency, empty for a plan of the file.
-std::vector<safetynote> gasnotes(const gasplan& plan, std::string_view contingency = {});
+std::vector<safetynote> gasnotes(const gasplan& plan, std::string_view contingency = {}, bool metric = false);
 
 // A pressure or volume as the gas plan's data gives it: rounded to 0.1.
 double tenth(double value);

@@ -40,7 +40,7 @@ void checksafety(tableout* t, bool warnings, groupsink& sink, std::string* room)
         sink.note(n);
     };
     eachsafetynote(t->table, name, room, take);
-    for (const safetynote& n : gasnotes(t->carried, name))
+    for (const safetynote& n : gasnotes(t->carried, name, t->table.given.metric))
         take(noteview{n.line, n.text});
     t->otu = t->table.otu;
 }

@@ -103,7 +103,7 @@ public:
             return;
         }
         rows.push_back(planrow{line.depth, line.runtime, line.minutes, line.slot, line.gas, line.o2, line.he,
-                               line.kind == linekind::stop, atline, line.travel});
+                               line.kind == linekind::stop, atline, line.travel, line.po2});
     }
 
     // Where the engine hands each plan line as it is added, for the call it

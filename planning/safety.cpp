@@ -36,10 +36,6 @@ void appendwhole(std::string* out, int value)
 
 }  // namespace
 
-double linepo2(const planrow& row)
-{
-    return choicepo2(row.o2, row.depth);
-}
 
 void eachsafetynote(const plantable& table, std::string_view contingency, std::string* room,
                     callback<const noteview&> take)
@@ -54,7 +50,7 @@ void eachsafetynote(const plantable& table, std::string_view contingency, std::s
     };
     numberroom number;
     for (const planrow& row : table.rows) {
-        const double po2 = linepo2(row);
+        const double po2 = row.po2;
         const bool toxic = po2 > po2_toxic;
         if (!toxic && !(po2 < po2_hypoxic))
             continue;
@@ -66,7 +62,8 @@ void eachsafetynote(const plantable& table, std::string_view contingency, std::s
         room->append(row.gas);
         room->append(row.stop ? " at the " : " at ");
         appendwhole(room, row.depth);
-        room->append(row.stop ? " ft stop" : " ft on the bottom");
+        room->append(table.given.metric ? " m" : " ft");
+        room->append(row.stop ? " stop" : " on the bottom");
         room->append(toxic ? ", above the " : ", below the ");
         room->append(shortest(limit, &number));
         room->append(toxic ? " atm limit" : " atm minimum (hypoxic)");

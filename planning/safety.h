@@ -24,10 +24,6 @@ struct safetynote {
     std::string text;  // what follows "warning: "
 };
 
-// The oxygen partial pressure of a plan line, in atmospheres: the fraction
-// times the ambient pressure as the stop's gas choice reckons it.
-double linepo2(const planrow& row);
-
 // The notes of one plan, in the order of its lines, one per line whose PO2 is
 // above po2_toxic or below po2_hypoxic, then the CNS dose when above cnslimit.
 // Stops of one ascent are not merged: each note gives the depth and the value

@@ -15,7 +15,7 @@ namespace planning {
 // One line of a plan: a bottom segment or a stop. The gas is described as it
 // was when the line was added, since gas setup may redefine a slot later.
 struct planrow {
-    int depth = 0;       // ft
+    int depth = 0;       // in the file's unit, ft or m
     int runtime = 0;     // minutes from the start of the plan to the end of this line
     int minutes = 0;     // at this depth
     int slot = 0;        // 0..8
@@ -24,6 +24,7 @@ struct planrow {
     bool stop = false;   // false: a bottom segment
     int line = 0;        // the `level` or `deco` directive that gave it
     double travel = 0.0; // minutes of travel before the line, within its run time
+    double po2 = 0.0;    // of the gas at the line's depth, atm, as the engine reckons it
 };
 
 struct gasuse {

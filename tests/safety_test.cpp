@@ -17,10 +17,13 @@ namespace {
 using planning::planrow;
 using planning::plantable;
 
+// A line as the engine hands it out of a feet plan: its PO2 that of the
+// stop's gas choice at its depth.
 planrow bottom(int depth, int minutes, const char* gas, float o2, float he, int line)
 {
     planrow r;
     r.depth = depth;
+    r.po2 = choicepo2(o2, depth);
     r.minutes = minutes;
     r.gas = gas;
     r.o2 = o2;
