@@ -316,6 +316,21 @@ void divesession::breatheat(float rate)
         g.sac = rate;
 }
 
+int divesession::holdat(int depth, double within, double until, double factor, int atleast)
+{
+    const planplace& p = chosen.place;
+    mix& g = now.gases[now.breathing];
+    // Every minute held is breathed, the last of a stop given up too.
+    stopcharge charge(g, p.feetin(units::gasuse_water, depth));
+    int held = 0;
+    sampled(within, depth, depth, g, [&] {
+        held = now.model.hold(&g, p.at(depth), until, factor, atleast, charge);
+        return held == 0 ? 0.0 : static_cast<double>(now.model.heldminutes());
+    });
+    charge.store();
+    return held == 0 ? -1 : now.model.heldminutes();
+}
+
 bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
 {
     mix* choice[9];
@@ -366,20 +381,22 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
             owed = now.model.ceilingat(factorat(next)) > until;
         }
         const int atleast = switched ? chosen.switchminutes : 0;
-        if (owed || atleast > 0) {
+        // The last stop holds the safety stop on top of what it owes.
+        const int safety = next == 0 ? chosen.safetyminutes : 0;
+        if (owed || atleast > 0 || safety > 0) {
             endleg();
-            mix& g = now.gases[now.breathing];
-            // Every minute held is breathed, the last of a stop given up too.
-            stopcharge charge(g, p.feetin(units::gasuse_water, depth));
-            int held = 0;
-            sampled(0.0, depth, depth, g, [&] {
-                held = now.model.hold(&g, p.at(depth), owed ? until : nolimit, factorat(next), atleast, charge);
-                return held == 0 ? 0.0 : static_cast<double>(now.model.heldminutes());
-            });
-            charge.store();
-            if (held == 0)
-                return false;
-            const int minutes = now.model.heldminutes();
+            int minutes = 0;
+            if (owed || atleast > 0) {
+                minutes = holdat(depth, 0.0, owed ? until : nolimit, factorat(next), atleast);
+                if (minutes < 0)
+                    return false;
+            }
+            if (safety > 0) {
+                const int more = holdat(depth, static_cast<double>(minutes), nolimit, factorat(next), safety);
+                if (more < 0)
+                    return false;
+                minutes += more;
+            }
             const units::duration arrival = now.clock;
             now.clock = later(arrival, static_cast<double>(minutes));
             if (follower)

@@ -46,6 +46,8 @@ struct startchoice {
     // leaving the bottom and each stop takes the best gas for its PO2.
     bool standard = false;
     int switchminutes = 0;
+    // Minutes of a safety stop held at the last stop on top of what it owes.
+    int safetyminutes = 0;
     // Breathing rate on the ascent and its stops, cu ft/min; 0: sacrate.
     float decosac = 0.0f;
 };
@@ -162,6 +164,12 @@ private:
     void addline(linekind kind, int depth, int minutes, int slot, double travel, linesink sink);
     // The standard ascent (startchoice::standard), as ascent() is otherwise.
     bool standardascent(const std::int16_t marks[9], linesink sink);
+    // Holds a stop of the standard ascent at `depth` on the gas breathed,
+    // `within` minutes after the exact run time, for at least `atleast`
+    // minutes and until the ceiling with `factor` is no deeper than `until`
+    // (tenths of a millimetre); returns its minutes, -1 when it outlasted
+    // the model's limit.
+    int holdat(int depth, double within, double until, double factor, int atleast);
     // Every gas breathed at `rate` cu ft/min from now on.
     void breatheat(float rate);
 

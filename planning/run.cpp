@@ -311,6 +311,7 @@ startchoice startfor(const settings& set)
     else if (set.model == zhl16c_model)
         place.water.barpermetre = units::barpermetre(units::en13319_density);
     start.switchminutes = set.switchminutes;
+    start.safetyminutes = set.safetyminutes;
     // Volumes are cubic feet inside the engine, whatever a file reads in.
     const auto cuft = [&](float rate) {
         return set.metric ? static_cast<float>(static_cast<double>(rate) / units::litres_per_cuft) : rate;

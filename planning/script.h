@@ -54,6 +54,8 @@ struct settings {
     int laststop = 0;           // `laststop`, in the file's unit of depth: 3 or 6 m, 10 or 20 ft
     int switchminutes = 0;      // `switch`: minutes held at a gas switch, 0 to 10
     bool switchgiven = false;   // `switch` given, 0 too
+    int safetyminutes = 0;      // `safetystop`: minutes held at the last stop on top of what it owes, 0 to 10
+    bool safetygiven = false;   // `safetystop` given, 0 too
     float metricrate = 0.0f;    // `rate` in a metric file, l/min, 5 to 50 (then rateindex is unused)
     float decorate = 0.0f;      // `rate`'s second value, for the ascent and its stops: a menu's cu ft/min,
                                 // or l/min (5 to 50) in a metric file
@@ -68,7 +70,7 @@ struct settings {
     bool standardgiven() const
     {
         return model == zhl16c_model || unitsgiven || density > 0.0f || surfacembar > 0.0f || laststop > 0 ||
-               switchgiven || decorate > 0.0f;
+               switchgiven || safetygiven || decorate > 0.0f;
     }
 };
 
