@@ -316,6 +316,16 @@ void divesession::breatheat(float rate)
         g.sac = rate;
 }
 
+double divesession::ceilingafter(int from, int to, double factor) const
+{
+    const double minutes = traveltime(from, to);
+    if (!(minutes > 0.0))
+        return now.model.ceilingat(factor);
+    tissuemodel trial = now.model;
+    trial.travel(chosen.place.at(from), chosen.place.at(to), minutes, &now.gases[now.breathing]);
+    return trial.ceilingat(factor);
+}
+
 int divesession::holdat(int depth, double within, double until, double factor, int atleast)
 {
     const planplace& p = chosen.place;
@@ -372,13 +382,13 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
             }
         }
         const double until = p.tenths(next);
-        bool owed = now.model.ceilingat(anchored ? factorat(next) : low) > until;
+        bool owed = ceilingafter(depth, next, anchored ? factorat(next) : low) > until;
         // The depth GF low holds anchors the factors; the stop there is
         // then owed only if the factor of the next stop asks for it too.
         if (owed && !anchored) {
             anchored = true;
             now.firststop = static_cast<std::int16_t>(depth);
-            owed = now.model.ceilingat(factorat(next)) > until;
+            owed = ceilingafter(depth, next, factorat(next)) > until;
         }
         const int atleast = switched ? chosen.switchminutes : 0;
         // The last stop holds the safety stop on top of what it owes.
@@ -434,7 +444,11 @@ int divesession::gasvolumes(gasvolume out[9]) const
 
 bool divesession::summary()
 {
-    if (now.model.ceilingat(factorat(0)) > 0.0)
+    // The standard ascent judges the surface as it judges each stop: on
+    // arriving there.
+    const double ceiling =
+        chosen.standard ? ceilingafter(now.here, 0, factorat(0)) : now.model.ceilingat(factorat(0));
+    if (ceiling > 0.0)
         return false;
     plansummary s{};
     const int from = now.here;

@@ -164,6 +164,9 @@ private:
     void addline(linekind kind, int depth, int minutes, int slot, double travel, linesink sink);
     // The standard ascent (startchoice::standard), as ascent() is otherwise.
     bool standardascent(const std::int16_t marks[9], linesink sink);
+    // The ceiling with `factor` on arriving at `to` from `from` at the
+    // plan's rate on the gas breathed, the model going as it would.
+    double ceilingafter(int from, int to, double factor) const;
     // Holds a stop of the standard ascent at `depth` on the gas breathed,
     // `within` minutes after the exact run time, for at least `atleast`
     // minutes and until the ceiling with `factor` is no deeper than `until`
