@@ -112,3 +112,25 @@ TEST(Units, TheSurfaceFallsWithAltitudeAsTheStandardAtmosphere)
     for (const altitudecase& c : cases)
         EXPECT_NEAR(units::surfacembar(c.metres), c.mbar, c.within) << c.metres;
 }
+
+// Each conversion there and back gives the value it started from, to the
+// last bit or within one rounding of it.
+TEST(Units, EveryConversionComesBack)
+{
+    for (const double v : {0.2, 0.5, 1.0, 14.158, 77.4, 80.0, 1234.5678, 1.0e6}) {
+        EXPECT_DOUBLE_EQ(units::volume::cuft(v).incuft(), v) << v;
+        EXPECT_DOUBLE_EQ(units::volume{units::volume{v}.incuft() * units::litres_per_cuft}.litres, v) << v;
+        EXPECT_DOUBLE_EQ(units::pressure::atm(v).inatm(), v) << v;
+        EXPECT_DOUBLE_EQ(units::duration::minutes(v).inminutes(), v) << v;
+        EXPECT_DOUBLE_EQ(units::model_water.atm(units::model_water.feet(v)), v) << v;
+    }
+    // Whole feet and metres through tenths of a millimetre and back are the
+    // test above; a depth in one unit read in the other and back again:
+    for (int m = 0; m <= 3000; m += 7)
+        EXPECT_DOUBLE_EQ(depth::metres(m).infeet() * units::tenths_per_foot / units::tenths_per_metre,
+                         static_cast<double>(m))
+            << m;
+    // A metre of each water and back to its density.
+    for (const double density : {0.990, 1.000, 1.020, 1.030, 1.050})
+        EXPECT_DOUBLE_EQ(units::barpermetre(density) * 100.0 / units::standard_gravity, density) << density;
+}
