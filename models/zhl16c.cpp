@@ -1,5 +1,6 @@
 #include "models/zhl16c.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -105,41 +106,56 @@ void zhl16c::travel(units::depth from, units::depth to, double minutes, const mi
     }
 }
 
-zhl16c::limits zhl16c::limitsof(double gf)
+double zhl16c::ceilingwith(double gf) const
 {
-    limits t;
-    const double rest = 1.0 - gf;
+    double tn2[compartments];
+    double the[compartments];
     for (int i = 0; i < compartments; ++i) {
-        t.ga_n2[i] = gf * static_cast<double>(zhl16c_table::n2a[i]);
-        t.ga_he[i] = gf * static_cast<double>(zhl16c_table::hea[i]);
-        t.d_n2[i] = gf + rest * zhl16c_table::n2b_wide[i];
-        t.d_he[i] = gf + rest * zhl16c_table::heb_wide[i];
+        tn2[i] = static_cast<double>(n2[i]);
+        the[i] = static_cast<double>(he[i]);
     }
-    return t;
+    return depthof(tolerated(tn2, the, factorof(gf)));
 }
+
+#if defined(__x86_64__)
+double zhl16c::ceilingfours(double gf) const { return ceilingwith(gf); }
+#endif
 
 double zhl16c::ceiling(double gf) const
 {
-    const limits t = limitsof(gf);
-    double tol[compartments];
-    for (int i = 0; i < compartments; ++i)
-        tol[i] = tolerated(static_cast<double>(n2[i]), static_cast<double>(he[i]), t, i);
-    return depthof(largest(tol));
+#if defined(__x86_64__)
+    if (lanewidth::fours())
+        return ceilingfours(gf);
+#endif
+    return ceilingwith(gf);
 }
 
 zhl16c::stopplan zhl16c::planof(const mix* gas, units::depth at, double until, double gf) const
 {
+    const minuteshares& shares = oneminute();
     stopplan s;
     s.inspired_n2 = inspired(at, gas->n2);
     s.inspired_he = inspired(at, gas->he);
-    const minuteshares& shares = oneminute();
-    for (int i = 0; i < compartments; ++i) {
-        s.share_n2[i] = shares.n2[i];
-        s.share_he[i] = shares.he[i];
-    }
-    s.tolerance = limitsof(gf);
-    // Below every ceiling, which a vacuum bounds: the stop never clears.
+    s.share_n2 = shares.n2;
+    s.share_he = shares.he;
+    s.gf = factorof(gf);
+    // Below every ceiling, which a vacuum bounds: an `until` that is no
+    // number is never cleared.
     s.clear = std::isnan(until) ? -std::numeric_limits<double>::infinity() : until;
+    // A millionth of a millibar above the pressure of `clear`: far above the
+    // rounding of a ceiling and of the measure of holdwith (parts in 10^15
+    // of the tensions), so that no minute that clears is taken for one that
+    // cannot. Kept between 1 bar below a vacuum, which no ceiling reaches,
+    // and a million bar, which no tension does, so that the measure's
+    // products stay numbers.
+    constexpr double hair = 1e-9;
+    const double beyond = std::clamp(pressureof(s.clear) + hair, -1.0, 1e6);
+    s.beyond_rest = beyond * (1.0 - s.gf);
+    s.beyond_gf = beyond * s.gf;
+    for (int i = 0; i < compartments; ++i) {
+        s.ga_n2[i] = s.gf * zhl16c_table::n2a_wide[i];
+        s.ga_he[i] = s.gf * zhl16c_table::hea_wide[i];
+    }
     return s;
 }
 

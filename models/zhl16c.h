@@ -12,6 +12,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -44,7 +47,7 @@ inline constexpr float hea[16] = {1.6189f, 1.3830f, 1.1919f, 1.0458f, 0.9220f, 0
 inline constexpr float heb[16] = {0.4770f, 0.5747f, 0.6527f, 0.7223f, 0.7582f, 0.7957f, 0.8279f, 0.8553f,
                                   0.8757f, 0.8903f, 0.8997f, 0.9073f, 0.9122f, 0.9171f, 0.9217f, 0.9267f};
 
-// The b columns widened when the program is built, exactly: a stop's every
+// The a and b columns widened when the program is built, exactly: a stop's every
 // minute reads them.
 inline constexpr auto widened = [](const float (&column)[16]) {
     std::array<double, 16> wide{};
@@ -52,6 +55,8 @@ inline constexpr auto widened = [](const float (&column)[16]) {
         wide[i] = static_cast<double>(column[i]);
     return wide;
 };
+inline constexpr std::array<double, 16> n2a_wide = widened(n2a);
+inline constexpr std::array<double, 16> hea_wide = widened(hea);
 inline constexpr std::array<double, 16> n2b_wide = widened(n2b);
 inline constexpr std::array<double, 16> heb_wide = widened(heb);
 
@@ -115,28 +120,20 @@ public:
     static double hehalftime(int i) { return tablevalue(zhl16c_table::hehalftime, i); }
 
 private:
-    // What every minute of a stop shares: the inspired pressures and each
-    // compartment's one-minute shares and limits, worked out once a stop.
-    // A compartment of tensions n and h tolerates the ambient pressure
-    //   (p - g a) b / (g + (1 - g) b),  p = n + h,
-    // the same as (p - g a) / (g / b - g + 1), with a and b weighted by n and
-    // h. Multiplied through by p^2, each weighted sum becomes a plain one:
-    //   (p^2 - G) B / (p D),  G = g (aN n + aHe h),  B = bN n + bHe h,
-    //   D = (g + (1 - g) bN) n + (g + (1 - g) bHe) h,
-    // one division a compartment instead of four.
-    struct limits {
-        double ga_n2[compartments];  // g aN
-        double ga_he[compartments];  // g aHe
-        double d_n2[compartments];   // g + (1 - g) bN
-        double d_he[compartments];   // g + (1 - g) bHe
-    };
+    // What every minute of a stop shares, worked out once a stop: the
+    // inspired pressures, the one-minute shares, and what a minute is
+    // measured against (below).
     struct stopplan {
         double inspired_n2;
         double inspired_he;
-        double share_n2[compartments];
-        double share_he[compartments];
-        limits tolerance;
-        double clear;  // the ceiling to reach, tenths of a millimetre
+        const double* share_n2;
+        const double* share_he;
+        double gf;
+        double clear;          // the ceiling to reach, tenths of a millimetre
+        double beyond_rest;    // P (1 - g), P the pressure `beyond` below
+        double beyond_gf;      // P g
+        double ga_n2[compartments];  // g aN
+        double ga_he[compartments];  // g aHe
     };
 
     double surface;   // bar absolute
@@ -148,30 +145,39 @@ private:
     {
         return i >= 0 && i < compartments ? static_cast<double>(table[i]) : 0.0;
     }
-    static limits limitsof(double gf);
+    // A gradient factor that is no number is taken as 1, the model itself.
+    static double factorof(double gf) { return std::isnan(gf) ? 1.0 : gf; }
     stopplan planof(const mix* gas, units::depth at, double until, double gf) const;
     double inspired(units::depth at, float fraction) const;
 
-    // The ambient pressure compartment `i` of tensions `n` and `h` tolerates.
-    // An empty compartment (p D = 0, nothing to limit) tolerates a vacuum:
-    // its divisor is held at the least normal double, which no compartment
-    // holding any gas comes near, and its numerator of 0 gives that.
-    [[gnu::always_inline]] static double tolerated(double n, double h, const limits& t, int i)
+    // A compartment of tensions n and h tolerates the ambient pressure
+    //   (p - g a) b / (g + (1 - g) b),  p = n + h,
+    // the same as (p - g a) / (g / b - g + 1), with a and b weighted by n
+    // and h. Multiplied through by p^2 each weighted mean becomes a plain sum:
+    //   (p^2 - g A) B / (p (g p + (1 - g) B)),  A = aN n + aHe h,  B = bN n + bHe h,
+    // one division instead of four. An empty compartment (p = 0, nothing to
+    // limit) tolerates a vacuum: its divisor is held at the least normal
+    // double, which no compartment holding any gas comes near, and its
+    // numerator of 0 gives that. A larger of two and no branch, so that the
+    // loop over the compartments stays one of lanes.
+    [[gnu::always_inline]] static double tolerated(double n, double h, double gf, int i)
     {
         const double p = n + h;
-        const double g = t.ga_n2[i] * n + t.ga_he[i] * h;
+        const double a = zhl16c_table::n2a_wide[i] * n + zhl16c_table::hea_wide[i] * h;
         const double b = zhl16c_table::n2b_wide[i] * n + zhl16c_table::heb_wide[i] * h;
-        const double below = p * (t.d_n2[i] * n + t.d_he[i] * h);
-        // A larger of two and no branch, so that the loop over the
-        // compartments stays one of plain lanes.
+        const double under = p * (gf * p + (1.0 - gf) * b);
         constexpr double least = std::numeric_limits<double>::min();
-        return (p * p - g) * b / (below > least ? below : least);
+        return (p * p - gf * a) * b / (under > least ? under : least);
     }
 
-    // The largest of 16 tolerated pressures, in halves, so that each step is
-    // one lane-by-lane maximum; no compartment asks for less than a vacuum.
-    [[gnu::always_inline]] static double largest(double* tol)
+    // The largest ambient pressure compartments of these tensions tolerate,
+    // bar; none asks for less than a vacuum. The maximum is taken in halves,
+    // each step one lane-by-lane maximum.
+    [[gnu::always_inline]] static double tolerated(const double* n, const double* h, double gf)
     {
+        double tol[compartments];
+        for (int i = 0; i < compartments; ++i)
+            tol[i] = tolerated(n[i], h[i], gf, i);
         halve<8>(tol);
         halve<4>(tol);
         halve<2>(tol);
@@ -179,17 +185,27 @@ private:
         return tol[0] > 0.0 ? tol[0] : 0.0;
     }
     template <int width>
-    [[gnu::always_inline]] static void halve(double* tol)
+    [[gnu::always_inline]] static void halve(double* of)
     {
         for (int i = 0; i < width; ++i)
-            tol[i] = tol[i + width] > tol[i] ? tol[i + width] : tol[i];
+            of[i] = of[i + width] > of[i] ? of[i + width] : of[i];
     }
 
-    // The depth of an ambient pressure, tenths of a millimetre.
+    // The depth of an ambient pressure, tenths of a millimetre, and back.
     double depthof(double pressure) const
     {
         return (pressure - surface) / permetre * static_cast<double>(units::tenths_per_metre);
     }
+    double pressureof(double tenths) const
+    {
+        return surface + tenths / static_cast<double>(units::tenths_per_metre) * permetre;
+    }
+
+    // ceiling() on the lanes of the target, as the stops' loop takes them.
+    [[gnu::always_inline]] inline double ceilingwith(double gf) const;
+#if defined(__x86_64__)
+    __attribute__((target("avx2"))) double ceilingfours(double gf) const;
+#endif
 
     template <class Minute>
     [[gnu::always_inline]] inline int holdwith(const stopplan& s, int atleast, Minute& minute);
@@ -219,9 +235,19 @@ int zhl16c::hold(const mix* gas, units::depth at, double until, double gf, int a
 // as load(at, 1, gas) would store it, so that a stop is its minutes' loads
 // bit for bit; plain loops over the 16 compartments, which the compiler
 // gives lanes as wide as the target has.
+//
+// A minute is first measured without a division against a pressure P a hair
+// above the one of the ceiling to reach (planof): a compartment tolerates
+// more than P when
+//   (p - g a) b > P (g + (1 - g) b),  or, times p^2,
+//   B (p (p - P (1 - g)) - g A) - P g p^2 > 0.
+// A minute with such a compartment cannot clear, whatever the rounding of
+// either side; the ceiling is worked out in full, as ceiling() does, only
+// for a minute that may clear, and for the last one given up.
 template <class Minute>
 int zhl16c::holdwith(const stopplan& s, int atleast, Minute& minute)
 {
+    constexpr double least = std::numeric_limits<double>::min();
     double tn2[compartments];
     double the[compartments];
     for (int i = 0; i < compartments; ++i) {
@@ -234,19 +260,33 @@ int zhl16c::holdwith(const stopplan& s, int atleast, Minute& minute)
     for (;;) {
         if (minutes > stoplimit_minutes) {
             result = 0;
+            now = depthof(tolerated(tn2, the, s.gf));
             break;
         }
         ++minutes;
-        double tol[compartments];
+        // A compartment short of P (its measure at most 0, an empty one's
+        // exactly 0) leaves the sign bit of its measure less the least
+        // double set; the bits of all of them kept, it stays set only if
+        // every compartment is short. An "and" of integers, which lanes of
+        // any width take as they take the arithmetic.
+        std::uint64_t short_of = ~std::uint64_t{0};
         for (int i = 0; i < compartments; ++i) {
             tn2[i] = static_cast<double>(static_cast<float>(tn2[i] + (s.inspired_n2 - tn2[i]) * s.share_n2[i]));
             the[i] = static_cast<double>(static_cast<float>(the[i] + (s.inspired_he - the[i]) * s.share_he[i]));
-            tol[i] = tolerated(tn2[i], the[i], s.tolerance, i);
+            const double n = tn2[i];
+            const double h = the[i];
+            const double p = n + h;
+            const double b = zhl16c_table::n2b_wide[i] * n + zhl16c_table::heb_wide[i] * h;
+            const double ga = s.ga_n2[i] * n + s.ga_he[i] * h;
+            const double past = b * (p * (p - s.beyond_rest) - ga) - s.beyond_gf * (p * p);
+            short_of &= std::bit_cast<std::uint64_t>(past - least);
         }
         minute();
-        now = depthof(largest(tol));
-        if (minutes >= atleast && now <= s.clear)
-            break;
+        if (minutes >= atleast && (short_of >> 63) != 0) {
+            now = depthof(tolerated(tn2, the, s.gf));
+            if (now <= s.clear)
+                break;
+        }
     }
     for (int i = 0; i < compartments; ++i) {
         n2[i] = static_cast<float>(tn2[i]);
