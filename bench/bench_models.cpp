@@ -705,9 +705,17 @@ struct zhlstop {
     int minutes;
 };
 
+// One stop as an ascent holds it: its depth from the ceiling, then its minutes.
+bool zhlhold(zhl16c& model, const mix& gas)
+{
+    const units::depth at = zhlstopdepth(model.ceiling(1.0));
+    return model.hold(&gas, at, static_cast<double>(at.tenthmm() - grid_tenths), 1.0, 1, [] {}) == 1;
+}
+
 // The stops of a dive on its bottom gas alone, each held at its grid depth
-// until the ceiling allows the next, found by loading the model minute by
-// minute as stopstates finds the other models'.
+// until the ceiling allows the next, their minutes found by loading the
+// model minute by minute as stopstates finds the other models'. Each state
+// is the model as the stop before left it, held.
 std::vector<zhlstop> zhlstops(const dive& d, const mix& gas)
 {
     std::vector<zhlstop> stops;
@@ -717,21 +725,16 @@ std::vector<zhlstop> zhlstops(const dive& d, const mix& gas)
     while (model.ceiling(1.0) > 0.0 && !givenup) {
         zhlstop s{model, zhlstopdepth(model.ceiling(1.0)), 0};
         const double next = static_cast<double>(s.depth.tenthmm() - grid_tenths);
+        zhl16c loaded = model;
         do {
-            model.load(s.depth, 1.0f, &gas);
+            loaded.load(s.depth, 1.0f, &gas);
             ++s.minutes;
-        } while (model.ceiling(1.0) > next && s.minutes <= stoplimit_minutes);
+        } while (loaded.ceiling(1.0) > next && s.minutes <= stoplimit_minutes);
         givenup = s.minutes > stoplimit_minutes;
         stops.push_back(s);
+        zhlhold(model, gas);
     }
     return stops;
-}
-
-// One stop as an ascent holds it: its depth from the ceiling, then its minutes.
-bool zhlhold(zhl16c& model, const mix& gas)
-{
-    const units::depth at = zhlstopdepth(model.ceiling(1.0));
-    return model.hold(&gas, at, static_cast<double>(at.tenthmm() - grid_tenths), 1.0, 1, [] {}) == 1;
 }
 
 // ZH-L16C's stops per stop-minute on the width of lanes of the second
@@ -759,11 +762,13 @@ void BM_StopMinute_zhl16c(benchmark::State& state)
     for (const zhlstop& s : stops) {
         work.push_back(s.model);
         zhl16c check = s.model;
-        if (!zhlhold(check, gas) && s.minutes <= stoplimit_minutes) {
-            state.SkipWithError("a stop given up that loading minute by minute clears");
-            return;
-        }
-        if (check.heldminutes() != s.minutes) {
+        zhl16c loaded = s.model;
+        const bool held = zhlhold(check, gas);
+        for (int m = 0; m < s.minutes; ++m)
+            loaded.load(s.depth, 1.0f, &gas);
+        if (held == (s.minutes > stoplimit_minutes) || check.heldminutes() != s.minutes ||
+            std::memcmp(check.n2, loaded.n2, sizeof check.n2) != 0 ||
+            std::memcmp(check.he, loaded.he, sizeof check.he) != 0) {
             state.SkipWithError("the model holds other stops than minute-by-minute loading");
             return;
         }

@@ -36,13 +36,6 @@ const minuteshares& oneminute()
     return shares;
 }
 
-// A tension moved towards the inspired pressure by `part` of the gap, rounded once.
-float approach(float tension, double inspired, double part)
-{
-    const double t = static_cast<double>(tension);
-    return static_cast<float>(t + (inspired - t) * part);
-}
-
 // A tension after `minutes` of an inspired pressure starting at `inspired`
 // and changing by `rate` a minute (the Schreiner equation), k = ln 2 / half-time:
 //   P = Pi + R (t - 1/k) - (Pi - P0 - R/k) e^(-k t).
@@ -56,7 +49,7 @@ float schreiner(float tension, double inspired, double rate, double minutes, dou
 
 }  // namespace
 
-zhl16c::zhl16c(double surfacebar, double barpermetre) : surface(surfacebar), permetre(barpermetre), held(0), left(0.0)
+zhl16c::zhl16c(double surfacebar, double barpermetre) : surface(surfacebar), permetre(barpermetre), held(0), left(0.0), lead(0)
 {
     reset();
 }
@@ -70,12 +63,6 @@ void zhl16c::reset()
     }
 }
 
-double zhl16c::inspired(units::depth at, float fraction) const
-{
-    const double ambient = surface + at.inmetres() * permetre;
-    return (ambient - zhl16c_table::water_vapour) * static_cast<double>(fraction);
-}
-
 void zhl16c::load(units::depth at, float minutes, const mix* gas)
 {
     // A negative time (or one that is no number) would push the share past
@@ -86,8 +73,8 @@ void zhl16c::load(units::depth at, float minutes, const mix* gas)
     const double byn2 = inspired(at, gas->n2);
     const double byhe = inspired(at, gas->he);
     for (int i = 0; i < compartments; ++i) {
-        n2[i] = approach(n2[i], byn2, share(time, n2halftime(i)));
-        he[i] = approach(he[i], byhe, share(time, hehalftime(i)));
+        n2[i] = static_cast<float>(approach(static_cast<double>(n2[i]), byn2, share(time, n2halftime(i))));
+        he[i] = static_cast<float>(approach(static_cast<double>(he[i]), byhe, share(time, hehalftime(i))));
     }
 }
 
@@ -106,19 +93,22 @@ void zhl16c::travel(units::depth from, units::depth to, double minutes, const mi
     }
 }
 
-double zhl16c::ceilingwith(double gf) const
+double zhl16c::ceilingwith(const double* tn2, const double* the, double gf) const
 {
-    double tn2[compartments];
-    double the[compartments];
-    for (int i = 0; i < compartments; ++i) {
-        tn2[i] = static_cast<double>(n2[i]);
-        the[i] = static_cast<double>(he[i]);
-    }
-    return depthof(tolerated(tn2, the, factorof(gf)));
+    double tol[compartments];
+    tolerated(tn2, the, factorof(gf), tol);
+    return depthof(largest(tol));
 }
 
 #if defined(__x86_64__)
-double zhl16c::ceilingfours(double gf) const { return ceilingwith(gf); }
+double zhl16c::ceilingfours(double gf) const
+{
+    double tn2[compartments];
+    double the[compartments];
+    widenfours(n2, tn2);
+    widenfours(he, the);
+    return ceilingwith(tn2, the, gf);
+}
 #endif
 
 double zhl16c::ceiling(double gf) const
@@ -127,7 +117,11 @@ double zhl16c::ceiling(double gf) const
     if (lanewidth::fours())
         return ceilingfours(gf);
 #endif
-    return ceilingwith(gf);
+    double tn2[compartments];
+    double the[compartments];
+    widen(n2, tn2);
+    widen(he, the);
+    return ceilingwith(tn2, the, gf);
 }
 
 zhl16c::stopplan zhl16c::planof(const mix* gas, units::depth at, double until, double gf) const
@@ -143,19 +137,14 @@ zhl16c::stopplan zhl16c::planof(const mix* gas, units::depth at, double until, d
     // number is never cleared.
     s.clear = std::isnan(until) ? -std::numeric_limits<double>::infinity() : until;
     // A millionth of a millibar above the pressure of `clear`: far above the
-    // rounding of a ceiling and of the measure of holdwith (parts in 10^15
-    // of the tensions), so that no minute that clears is taken for one that
-    // cannot. Kept between 1 bar below a vacuum, which no ceiling reaches,
-    // and a million bar, which no tension does, so that the measure's
-    // products stay numbers.
+    // rounding of a ceiling and of the lead's measure (parts in 10^15 of the
+    // tensions), so that no minute that clears is taken for one that cannot.
+    // Kept between 1 bar below a vacuum, which no ceiling reaches, and a
+    // million bar, which no tension does, so that the measure stays a number.
     constexpr double hair = 1e-9;
     const double beyond = std::clamp(pressureof(s.clear) + hair, -1.0, 1e6);
     s.beyond_rest = beyond * (1.0 - s.gf);
     s.beyond_gf = beyond * s.gf;
-    for (int i = 0; i < compartments; ++i) {
-        s.ga_n2[i] = s.gf * zhl16c_table::n2a_wide[i];
-        s.ga_he[i] = s.gf * zhl16c_table::hea_wide[i];
-    }
     return s;
 }
 

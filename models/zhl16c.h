@@ -23,6 +23,10 @@
 #include "models/lanewidth.h"
 #include "models/stoplimit.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace zhl16c_table {
 
 // Bühlmann, Völlm and Nussberger, Tauchmedizin, 5th ed. (2002), the ZH-L16C
@@ -120,26 +124,25 @@ public:
     static double hehalftime(int i) { return tablevalue(zhl16c_table::hehalftime, i); }
 
 private:
-    // What every minute of a stop shares, worked out once a stop: the
-    // inspired pressures, the one-minute shares, and what a minute is
-    // measured against (below).
+    // What every minute of a stop shares, worked out once a stop.
     struct stopplan {
         double inspired_n2;
         double inspired_he;
-        const double* share_n2;
+        const double* share_n2;  // one minute's shares
         const double* share_he;
         double gf;
-        double clear;          // the ceiling to reach, tenths of a millimetre
-        double beyond_rest;    // P (1 - g), P the pressure `beyond` below
-        double beyond_gf;      // P g
-        double ga_n2[compartments];  // g aN
-        double ga_he[compartments];  // g aHe
+        double clear;        // the ceiling to reach, tenths of a millimetre
+        double beyond_rest;  // P (1 - g), P a hair above the pressure of `clear`
+        double beyond_gf;    // P g
     };
 
     double surface;   // bar absolute
     double permetre;  // bar a metre of depth
     int held;
     double left;
+    // The compartment that held the last stop longest, asked first at the
+    // next: it decides no result, only how soon a minute is known.
+    int lead;
 
     static double tablevalue(const float* table, int i)
     {
@@ -148,7 +151,19 @@ private:
     // A gradient factor that is no number is taken as 1, the model itself.
     static double factorof(double gf) { return std::isnan(gf) ? 1.0 : gf; }
     stopplan planof(const mix* gas, units::depth at, double until, double gf) const;
-    double inspired(units::depth at, float fraction) const;
+
+    double inspired(units::depth at, float fraction) const
+    {
+        const double ambient = surface + at.inmetres() * permetre;
+        return (ambient - zhl16c_table::water_vapour) * static_cast<double>(fraction);
+    }
+
+    // A tension after a minute towards `inspired`, `share` of the gap
+    // closed, as the float it is stored as.
+    [[gnu::always_inline]] static double approach(double tension, double inspired, double share)
+    {
+        return static_cast<double>(static_cast<float>(tension + (inspired - tension) * share));
+    }
 
     // A compartment of tensions n and h tolerates the ambient pressure
     //   (p - g a) b / (g + (1 - g) b),  p = n + h,
@@ -169,51 +184,98 @@ private:
         constexpr double least = std::numeric_limits<double>::min();
         return (p * p - gf * a) * b / (under > least ? under : least);
     }
-
-    // The largest ambient pressure compartments of these tensions tolerate,
-    // bar; none asks for less than a vacuum. The maximum is taken in halves,
-    // each step one lane-by-lane maximum.
-    [[gnu::always_inline]] static double tolerated(const double* n, const double* h, double gf)
+    [[gnu::always_inline]] static void tolerated(const double* n, const double* h, double gf, double* tol)
     {
-        double tol[compartments];
         for (int i = 0; i < compartments; ++i)
             tol[i] = tolerated(n[i], h[i], gf, i);
-        halve<8>(tol);
-        halve<4>(tol);
-        halve<2>(tol);
-        halve<1>(tol);
-        return tol[0] > 0.0 ? tol[0] : 0.0;
     }
-    template <int width>
-    [[gnu::always_inline]] static void halve(double* of)
+
+    // The largest of the compartments' tolerated pressures; none asks for
+    // less than a vacuum. Taken in halves, each step one lane-by-lane
+    // maximum.
+    [[gnu::always_inline]] static double largest(const double* tol)
     {
-        for (int i = 0; i < width; ++i)
-            of[i] = of[i + width] > of[i] ? of[i + width] : of[i];
+        double half[compartments / 2];
+        for (int i = 0; i < compartments / 2; ++i)
+            half[i] = larger(tol[i], tol[i + compartments / 2]);
+        for (int width = compartments / 4; width > 0; width /= 2)
+            for (int i = 0; i < width; ++i)
+                half[i] = larger(half[i], half[i + width]);
+        return larger(half[0], 0.0);
+    }
+    [[gnu::always_inline]] static double larger(double x, double y) { return y > x ? y : x; }
+
+    // How far compartment `i` of tensions `n` and `h` is past the pressure P
+    // of the stop, without a division: it tolerates more than P when
+    //   (p - g a) b > P (g + (1 - g) b),  or, times p^2,
+    //   B (p (p - P (1 - g)) - g A) - P g p^2 > 0,
+    // which this gives.
+    static double past(const stopplan& s, double n, double h, int i)
+    {
+        const double p = n + h;
+        const double a = zhl16c_table::n2a_wide[i] * n + zhl16c_table::hea_wide[i] * h;
+        const double b = zhl16c_table::n2b_wide[i] * n + zhl16c_table::heb_wide[i] * h;
+        return b * (p * (p - s.beyond_rest) - s.gf * a) - s.beyond_gf * (p * p);
+    }
+
+    // The compartment that tolerates the most.
+    static int controlling(const double* tol)
+    {
+        int most = 0;
+        for (int i = 1; i < compartments; ++i)
+            if (tol[i] > tol[most])
+                most = i;
+        return most;
     }
 
     // The depth of an ambient pressure, tenths of a millimetre, and back.
+    // The tenths a bar fills are divided apart, so that the division waits
+    // for no pressure worked out.
     double depthof(double pressure) const
     {
-        return (pressure - surface) / permetre * static_cast<double>(units::tenths_per_metre);
+        return (pressure - surface) * (static_cast<double>(units::tenths_per_metre) / permetre);
     }
     double pressureof(double tenths) const
     {
         return surface + tenths / static_cast<double>(units::tenths_per_metre) * permetre;
     }
 
-    // ceiling() on the lanes of the target, as the stops' loop takes them.
-    [[gnu::always_inline]] inline double ceilingwith(double gf) const;
+    // The tensions widened to doubles for the lanes.
+    static void widen(const float* from, double* to)
+    {
+        for (int i = 0; i < compartments; ++i)
+            to[i] = static_cast<double>(from[i]);
+    }
+#if defined(__x86_64__)
+    // The same on AVX2, four from each 16 bytes. The compiler's own loop
+    // reads 32 bytes at once, which a copy of the model written 16 bytes at
+    // a time (a struct copy, memcpy) cannot hand on from its stores: every
+    // stop or ceiling after one would wait for them.
+    __attribute__((target("avx2"))) static void widenfours(const float* from, double* to)
+    {
+        for (int i = 0; i < compartments; i += 4)
+            _mm256_storeu_pd(to + i, _mm256_cvtps_pd(_mm_loadu_ps(from + i)));
+    }
+#endif
+
+    // ceiling() of tensions widened, on the lanes of the target.
+    [[gnu::always_inline]] inline double ceilingwith(const double* tn2, const double* the, double gf) const;
 #if defined(__x86_64__)
     __attribute__((target("avx2"))) double ceilingfours(double gf) const;
 #endif
 
     template <class Minute>
-    [[gnu::always_inline]] inline int holdwith(const stopplan& s, int atleast, Minute& minute);
+    [[gnu::always_inline]] inline int holdwith(const stopplan& s, int atleast, Minute& minute, double* tn2,
+                                               double* the);
 #if defined(__x86_64__)
     template <class Minute>
     __attribute__((target("avx2"))) int holdfours(const stopplan& s, int atleast, Minute& minute)
     {
-        return holdwith(s, atleast, minute);
+        double tn2[compartments];
+        double the[compartments];
+        widenfours(n2, tn2);
+        widenfours(he, the);
+        return holdwith(s, atleast, minute, tn2, the);
     }
 #endif
 };
@@ -228,70 +290,68 @@ int zhl16c::hold(const mix* gas, units::depth at, double until, double gf, int a
     if (lanewidth::fours())
         return holdfours(s, atleast, minute);
 #endif
-    return holdwith(s, atleast, minute);
+    double tn2[compartments];
+    double the[compartments];
+    widen(n2, tn2);
+    widen(he, the);
+    return holdwith(s, atleast, minute, tn2, the);
 }
 
 // The tensions stay in doubles that hold their floats, each minute's rounded
 // as load(at, 1, gas) would store it, so that a stop is its minutes' loads
-// bit for bit; plain loops over the 16 compartments, which the compiler
+// bit for bit; a plain loop over the 16 compartments, which the compiler
 // gives lanes as wide as the target has.
 //
-// A minute is first measured without a division against a pressure P a hair
-// above the one of the ceiling to reach (planof): a compartment tolerates
-// more than P when
-//   (p - g a) b > P (g + (1 - g) b),  or, times p^2,
-//   B (p (p - P (1 - g)) - g A) - P g p^2 > 0.
-// A minute with such a compartment cannot clear, whatever the rounding of
-// either side; the ceiling is worked out in full, as ceiling() does, only
-// for a minute that may clear, and for the last one given up.
+// A minute cannot clear while one compartment tolerates more than a hair
+// above the pressure of the ceiling to reach, and one that did so last
+// minute most likely still does: that compartment, the lead, is asked first
+// and alone, without a division, its tensions kept beside the lanes as the
+// same arithmetic gives them. Only once it falls short is the ceiling worked
+// out in full, as ceiling() does; if that does not clear, the compartment
+// that tolerates the most leads.
 template <class Minute>
-int zhl16c::holdwith(const stopplan& s, int atleast, Minute& minute)
+int zhl16c::holdwith(const stopplan& s, int atleast, Minute& minute, double* tn2, double* the)
 {
-    constexpr double least = std::numeric_limits<double>::min();
-    double tn2[compartments];
-    double the[compartments];
-    for (int i = 0; i < compartments; ++i) {
-        tn2[i] = static_cast<double>(n2[i]);
-        the[i] = static_cast<double>(he[i]);
-    }
+    int first = lead;
+    double leadn2 = tn2[first];
+    double leadhe = the[first];
     int minutes = 0;
     int result = 1;
+    double tol[compartments];
     double now = 0.0;
     for (;;) {
         if (minutes > stoplimit_minutes) {
             result = 0;
-            now = depthof(tolerated(tn2, the, s.gf));
+            tolerated(tn2, the, s.gf, tol);
+            now = depthof(largest(tol));
             break;
         }
         ++minutes;
-        // A compartment short of P (its measure at most 0, an empty one's
-        // exactly 0) leaves the sign bit of its measure less the least
-        // double set; the bits of all of them kept, it stays set only if
-        // every compartment is short. An "and" of integers, which lanes of
-        // any width take as they take the arithmetic.
-        std::uint64_t short_of = ~std::uint64_t{0};
+        // Kept a loop for the vectorizer: unrolled whole first, as a loop of
+        // 16 would be, its compartments would be left one by one.
+#pragma GCC unroll 4
         for (int i = 0; i < compartments; ++i) {
-            tn2[i] = static_cast<double>(static_cast<float>(tn2[i] + (s.inspired_n2 - tn2[i]) * s.share_n2[i]));
-            the[i] = static_cast<double>(static_cast<float>(the[i] + (s.inspired_he - the[i]) * s.share_he[i]));
-            const double n = tn2[i];
-            const double h = the[i];
-            const double p = n + h;
-            const double b = zhl16c_table::n2b_wide[i] * n + zhl16c_table::heb_wide[i] * h;
-            const double ga = s.ga_n2[i] * n + s.ga_he[i] * h;
-            const double past = b * (p * (p - s.beyond_rest) - ga) - s.beyond_gf * (p * p);
-            short_of &= std::bit_cast<std::uint64_t>(past - least);
+            tn2[i] = approach(tn2[i], s.inspired_n2, s.share_n2[i]);
+            the[i] = approach(the[i], s.inspired_he, s.share_he[i]);
         }
+        leadn2 = approach(leadn2, s.inspired_n2, s.share_n2[first]);
+        leadhe = approach(leadhe, s.inspired_he, s.share_he[first]);
         minute();
-        if (minutes >= atleast && (short_of >> 63) != 0) {
-            now = depthof(tolerated(tn2, the, s.gf));
-            if (now <= s.clear)
-                break;
-        }
+        if (minutes < atleast || past(s, leadn2, leadhe, first) > 0.0)
+            continue;
+        tolerated(tn2, the, s.gf, tol);
+        now = depthof(largest(tol));
+        if (now <= s.clear)
+            break;
+        first = controlling(tol);
+        leadn2 = tn2[first];
+        leadhe = the[first];
     }
     for (int i = 0; i < compartments; ++i) {
         n2[i] = static_cast<float>(tn2[i]);
         he[i] = static_cast<float>(the[i]);
     }
+    lead = first;
     held = minutes;
     left = now;
     return result;
