@@ -737,18 +737,26 @@ std::vector<zhlstop> zhlstops(const dive& d, const mix& gas)
     return stops;
 }
 
+// Each of the models in `work` holding its stop by `one(k)`, the models
+// kept from the optimiser.
+template <class Model, class One>
+void holdeach(std::vector<Model>& work, One one)
+{
+    for (std::size_t k = 0; k < work.size(); ++k)
+        one(k);
+    benchmark::DoNotOptimize(work.data());
+    benchmark::ClobberMemory();
+}
+
 // ZH-L16C's stops per stop-minute on the width of lanes of the second
 // argument (0 pairs, 1 fours), and the 16-compartment model's stops of
 // BM_StopMinute_tiss16 on the same width, batch for batch: the best batch
 // of each, and tiss16_ratio, ZH-L16C's time a stop-minute over the other's.
 void BM_StopMinute_zhl16c(benchmark::State& state)
 {
-    constexpr lanewidth::path paths[] = {lanewidth::path::pairs, lanewidth::path::fours};
-    const lanewidth::path path = paths[state.range(1)];
-    if (!lanewidth::runs(path)) {
-        state.SkipWithError("this machine has no AVX2");
-        return;
-    }
+    const lanewidth::path path = state.range(1) == 0 ? lanewidth::path::pairs : lanewidth::path::fours;
+    if (!lanewidth::runs(path))
+        return state.SkipWithError("this machine has no AVX2");
     const dive& d = dives[state.range(0)];
     mix gases[9];
     std::int16_t marks[9];
@@ -769,8 +777,8 @@ void BM_StopMinute_zhl16c(benchmark::State& state)
         if (held == (s.minutes > stoplimit_minutes) || check.heldminutes() != s.minutes ||
             std::memcmp(check.n2, loaded.n2, sizeof check.n2) != 0 ||
             std::memcmp(check.he, loaded.he, sizeof check.he) != 0) {
-            state.SkipWithError("the model holds other stops than minute-by-minute loading");
-            return;
+            lanewidth::use(before);
+            return state.SkipWithError("the model holds other stops than minute-by-minute loading");
         }
         minutes += s.minutes;
     }
@@ -781,21 +789,17 @@ void BM_StopMinute_zhl16c(benchmark::State& state)
         otherminutes += s.minutes;
     }
     const auto holds = [&] {
-        for (std::size_t k = 0; k < work.size(); ++k) {
+        holdeach(work, [&](std::size_t k) {
             restore(work[k], stops[k].model);
             zhlhold(work[k], gas);
-        }
-        benchmark::DoNotOptimize(work.data());
-        benchmark::ClobberMemory();
+        });
     };
     const auto otherholds = [&] {
-        for (std::size_t k = 0; k < otherwork.size(); ++k) {
+        holdeach(otherwork, [&](std::size_t k) {
             restore(otherwork[k], others[k].model);
             setlastgas(otherwork[k], &gases[others[k].before]);
             otherwork[k].stop(&gases[others[k].gas]);
-        }
-        benchmark::DoNotOptimize(otherwork.data());
-        benchmark::ClobberMemory();
+        });
     };
     for (auto _ : state)
         holds();

@@ -42,20 +42,30 @@ zhl16c roundmodel() { return zhl16c(round_surface, round_permetre); }
 
 units::depth metres(int m) { return units::depth::metres(m); }
 
-// `body` once on each width of lanes this machine runs, the path given back
-// as it was.
+// The stops' lanes of one width while it lives, then the width before.
+class lanesof {
+public:
+    explicit lanesof(lanewidth::path p) : before(lanewidth::current()) { lanewidth::use(p); }
+    ~lanesof() { lanewidth::use(before); }
+    lanesof(const lanesof&) = delete;
+    lanesof& operator=(const lanesof&) = delete;
+
+private:
+    lanewidth::path before;
+};
+
+// `body` on each width of lanes this machine runs: every result must be the
+// same on both, to the bit.
 template <class Body>
 void on_both_widths(Body body)
 {
-    const lanewidth::path before = lanewidth::current();
     for (const lanewidth::path p : {lanewidth::path::pairs, lanewidth::path::fours}) {
         if (!lanewidth::runs(p))
             continue;
+        const lanesof width(p);
         SCOPED_TRACE(p == lanewidth::path::pairs ? "pairs" : "fours");
-        lanewidth::use(p);
         body();
     }
-    lanewidth::use(before);
 }
 
 void expect_same_tensions(const zhl16c& got, const zhl16c& want)
