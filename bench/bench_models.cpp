@@ -20,6 +20,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -737,6 +738,16 @@ std::vector<zhlstop> zhlstops(const dive& d, const mix& gas)
     return stops;
 }
 
+// Whether the two hold the same tensions, to the bit.
+bool sametensions(const zhl16c& a, const zhl16c& b)
+{
+    for (int i = 0; i < zhl16c::compartments; ++i)
+        if (std::bit_cast<std::uint32_t>(a.n2[i]) != std::bit_cast<std::uint32_t>(b.n2[i]) ||
+            std::bit_cast<std::uint32_t>(a.he[i]) != std::bit_cast<std::uint32_t>(b.he[i]))
+            return false;
+    return true;
+}
+
 // Each of the models in `work` holding its stop by `one(k)`, the models
 // kept from the optimiser.
 template <class Model, class One>
@@ -775,8 +786,7 @@ void BM_StopMinute_zhl16c(benchmark::State& state)
         for (int m = 0; m < s.minutes; ++m)
             loaded.load(s.depth, 1.0f, &gas);
         if (held == (s.minutes > stoplimit_minutes) || check.heldminutes() != s.minutes ||
-            std::memcmp(check.n2, loaded.n2, sizeof check.n2) != 0 ||
-            std::memcmp(check.he, loaded.he, sizeof check.he) != 0) {
+            !sametensions(check, loaded)) {
             lanewidth::use(before);
             return state.SkipWithError("the model holds other stops than minute-by-minute loading");
         }

@@ -51,8 +51,8 @@ inline constexpr float hea[16] = {1.6189f, 1.3830f, 1.1919f, 1.0458f, 0.9220f, 0
 inline constexpr float heb[16] = {0.4770f, 0.5747f, 0.6527f, 0.7223f, 0.7582f, 0.7957f, 0.8279f, 0.8553f,
                                   0.8757f, 0.8903f, 0.8997f, 0.9073f, 0.9122f, 0.9171f, 0.9217f, 0.9267f};
 
-// The a and b columns widened when the program is built, exactly: a stop's every
-// minute reads them.
+// The a and b columns widened when the program is built, exactly: every
+// ceiling reads them.
 inline constexpr auto widened = [](const float (&column)[16]) {
     std::array<double, 16> wide{};
     for (int i = 0; i < 16; ++i)
@@ -95,21 +95,22 @@ public:
     // `from` to `to` (the Schreiner equation); a time that is not above zero
     // loads nothing.
     void travel(units::depth from, units::depth to, double minutes, const mix* gas);
-    // The shallowest depth allowed now with the gradient factor `gf` (1 the
-    // model itself), tenths of a millimetre, fractional; negative when even
-    // less than the surface pressure would be tolerated, and never shallower
-    // than a vacuum.
+    // The shallowest depth allowed now with the gradient factor `gf` (a
+    // fraction, 1 the model itself; below 0 it is 0, no number it is 1),
+    // tenths of a millimetre, fractional; negative when less than the
+    // surface pressure would be tolerated, down to the depth of a vacuum.
     double ceiling(double gf) const;
 
     // Holds a stop at `at` on `gas` one minute at a time, calling `minute()`
     // once for every minute held, until at least `atleast` minutes are held
-    // (always one at least) and ceiling(gf) is no shallower than `until`
-    // (tenths of a millimetre; an `until` that is no number is never
-    // reached). Returns 0, the stop given up, once its minutes pass
-    // stoplimit_minutes; 1 otherwise.
+    // (always one at least) and ceiling(gf) is at `until` or shallower
+    // (tenths of a millimetre; +infinity holds `atleast` minutes, and an
+    // `until` that is no number is never reached). Returns 0, the stop given
+    // up, once its minutes pass stoplimit_minutes; 1 otherwise. Each minute
+    // is load(at, 1, gas) to the bit.
     template <class Minute>
     int hold(const mix* gas, units::depth at, double until, double gf, int atleast, Minute&& minute);
-    // The minutes of the last hold, and the ceiling its last minute left.
+    // The minutes of the last hold, and the ceiling(gf) its last minute left.
     int heldminutes() const { return held; }
     double leftceiling() const { return left; }
 
@@ -140,16 +141,19 @@ private:
     double permetre;  // bar a metre of depth
     int held;
     double left;
-    // The compartment that held the last stop longest, asked first at the
-    // next: it decides no result, only how soon a minute is known.
+    // The compartment that tolerated the most when the last stop's ceiling
+    // was last worked out in full, asked first at the next stop: it decides
+    // no result, only how soon a minute is known.
     int lead;
 
     static double tablevalue(const float* table, int i)
     {
         return i >= 0 && i < compartments ? static_cast<double>(table[i]) : 0.0;
     }
-    // A gradient factor that is no number is taken as 1, the model itself.
-    static double factorof(double gf) { return std::isnan(gf) ? 1.0 : gf; }
+    // A gradient factor that is no number is taken as 1, the model itself,
+    // and one below 0 as 0, no supersaturation at all: below it the limits'
+    // divisor g + (1 - g) b could reach 0.
+    static double factorof(double gf) { return std::isnan(gf) ? 1.0 : gf < 0.0 ? 0.0 : gf; }
     stopplan planof(const mix* gas, units::depth at, double until, double gf) const;
 
     double inspired(units::depth at, float fraction) const
@@ -158,8 +162,8 @@ private:
         return (ambient - zhl16c_table::water_vapour) * static_cast<double>(fraction);
     }
 
-    // A tension after a minute towards `inspired`, `share` of the gap
-    // closed, as the float it is stored as.
+    // A tension moved towards `inspired` by `share` of the gap, as the float
+    // it is stored as.
     [[gnu::always_inline]] static double approach(double tension, double inspired, double share)
     {
         return static_cast<double>(static_cast<float>(tension + (inspired - tension) * share));

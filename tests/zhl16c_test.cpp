@@ -337,12 +337,16 @@ TEST(Zhl16c, AnEmptyCompartmentToleratesAVacuum)
     });
 }
 
-TEST(Zhl16c, AGradientFactorThatIsNoNumberIsTheModelItself)
+TEST(Zhl16c, GradientFactorsOutsideTheirRange)
 {
+    // No number is the model itself; below 0 is 0, where a compartment
+    // tolerates its own tension: compartment 5 holding 3 bar, the others
+    // less, a ceiling of (3 - 1) / 0.1 = 20 m.
     zhl16c model = roundmodel();
-    const mix g = air();
-    model.load(metres(40), 30.0f, &g);
+    model.n2[4] = 3.0f;
     EXPECT_EQ(model.ceiling(std::numeric_limits<double>::quiet_NaN()), model.ceiling(1.0));
+    EXPECT_NEAR(model.ceiling(0.0), 200000.0, 0.01);
+    EXPECT_EQ(model.ceiling(-2.0), model.ceiling(0.0));
 }
 
 // Worked ascents: the bottom on its gas, then each stop held on a 3 m grid,
