@@ -195,17 +195,15 @@ private:
     }
 
     // The largest of the compartments' tolerated pressures; none asks for
-    // less than a vacuum. Taken in halves, each step one lane-by-lane
-    // maximum.
+    // less than a vacuum. Four running maxima, one for every fourth
+    // compartment, then the largest of them.
     [[gnu::always_inline]] static double largest(const double* tol)
     {
-        double half[compartments / 2];
-        for (int i = 0; i < compartments / 2; ++i)
-            half[i] = larger(tol[i], tol[i + compartments / 2]);
-        for (int width = compartments / 4; width > 0; width /= 2)
-            for (int i = 0; i < width; ++i)
-                half[i] = larger(half[i], half[i + width]);
-        return larger(half[0], 0.0);
+        double top[4] = {tol[0], tol[1], tol[2], tol[3]};
+        for (int q = 4; q < compartments; q += 4)
+            for (int j = 0; j < 4; ++j)
+                top[j] = larger(top[j], tol[q + j]);
+        return larger(larger(larger(top[0], top[1]), larger(top[2], top[3])), 0.0);
     }
     [[gnu::always_inline]] static double larger(double x, double y) { return y > x ? y : x; }
 
