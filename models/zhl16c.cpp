@@ -49,7 +49,8 @@ float schreiner(float tension, double inspired, double rate, double minutes, dou
 
 }  // namespace
 
-zhl16c::zhl16c(double surfacebar, double barpermetre) : surface(surfacebar), permetre(barpermetre), held(0), left(0.0), lead(0)
+zhl16c::zhl16c(double surfacebar, double barpermetre)
+    : surface(surfacebar), permetre(barpermetre), held(0), left(0.0), lead(0)
 {
     reset();
 }
@@ -65,8 +66,9 @@ void zhl16c::reset()
 
 void zhl16c::load(units::depth at, float minutes, const mix* gas)
 {
-    // A negative time (or one that is no number) would push the share past
-    // 1 and the tensions away from the inspired pressure without bound.
+    // A negative time would give a share below 0, moving the tensions away
+    // from the inspired pressure without bound; one that is no number would
+    // leave them no numbers.
     if (!(minutes >= 0.0f))
         return;
     const double time = static_cast<double>(minutes);
@@ -80,9 +82,14 @@ void zhl16c::load(units::depth at, float minutes, const mix* gas)
 
 void zhl16c::travel(units::depth from, units::depth to, double minutes, const mix* gas)
 {
-    // No time, no change; the rate below divides by it.
+    // No time, no change; the rate below divides by it. An endless one ends
+    // saturated at `to`, where the equation would take 0 times infinity.
     if (!(minutes > 0.0))
         return;
+    if (std::isinf(minutes)) {
+        load(to, std::numeric_limits<float>::infinity(), gas);
+        return;
+    }
     const double n2from = inspired(from, gas->n2);
     const double hefrom = inspired(from, gas->he);
     const double n2rate = (inspired(to, gas->n2) - n2from) / minutes;
@@ -159,6 +166,6 @@ float zhl16c::getmval(int i) const
 {
     if (i < 0 || i >= compartments)
         return 0.0f;
-    return static_cast<float>(static_cast<double>(zhl16c_table::n2a[i]) + surface / zhl16c_table::n2b_wide[i] -
+    return static_cast<float>(zhl16c_table::n2a_wide[i] + surface / zhl16c_table::n2b_wide[i] -
                               zhl16c_table::graph_baseline);
 }

@@ -93,7 +93,7 @@ public:
     void load(units::depth at, float minutes, const mix* gas);
     // Breathes `gas` for `minutes` while the depth changes steadily from
     // `from` to `to` (the Schreiner equation); a time that is not above zero
-    // loads nothing.
+    // loads nothing, an endless one saturates at `to`.
     void travel(units::depth from, units::depth to, double minutes, const mix* gas);
     // The shallowest depth allowed now with the gradient factor `gf` (a
     // fraction, 1 the model itself; below 0 it is 0, no number it is 1),
@@ -139,8 +139,8 @@ private:
 
     double surface;   // bar absolute
     double permetre;  // bar a metre of depth
-    int held;
-    double left;
+    int held;         // minutes of the last hold
+    double left;      // the ceiling the last hold left, as ceiling() gives it
     // The compartment that tolerated the most when the last stop's ceiling
     // was last worked out in full, asked first at the next stop: it decides
     // no result, only how soon a minute is known.

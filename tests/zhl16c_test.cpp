@@ -54,8 +54,7 @@ private:
     lanewidth::path before;
 };
 
-// `body` on each width of lanes this machine runs: every result must be the
-// same on both, to the bit.
+// `body` on each width of lanes this machine runs.
 template <class Body>
 void on_both_widths(Body body)
 {
@@ -206,10 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         loadcase{"air, compartment 16, one half-time", false, 635.0f, 16, 1.925467, 0.0},
         // He: 1.88 min = 1 half-time: 1.378055 / 2 = 0.6890275. N2 over
         // 1.88 / 5 of a half-time: 0.740467 + (1.732412 - 0.740467)
-        // x (1 - 2^-0.376) = 0.740467 + 0.991945 x 0.2287 = 0.968048.
+        // x (1 - 2^-0.376) = 0.740467 + 0.991945 x 0.2294289 = 0.9680478.
         loadcase{"trimix, compartment 1b, one helium half-time", true, 1.88f, 1, 0.9680478, 0.6890275},
         // He: 13.98 min = 2 half-times of 6.99: 1.378055 x 3/4 = 1.0335413.
-        // N2: 0.740467 + 0.991945 x (1 - 2^(-13.98 / 18.5)) = 1.1449138.
+        // N2: 0.740467 + 0.991945 x (1 - 2^(-13.98 / 18.5)) = 0.740467 + 0.991945 x
+        // 0.4077311 = 1.1449138.
         loadcase{"trimix, compartment 4, two helium half-times", true, 13.98f, 4, 1.1449138, 1.0335413}));
 
 // The descent from the surface to 30 m in 3 minutes, a steady change of the
@@ -276,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(HandWorked, Zhl16cTravel,
 //   a = (0.62 x 2 + 0.922 x 1) / 3 = 2.162 / 3 = 0.7206667,
 //   b = (0.8126 x 2 + 0.7582 x 1) / 3 = 2.3834 / 3 = 0.7944667,
 // and the ambient pressure it tolerates at g, (3 - a g) / (g / b - g + 1):
-//   g 0.30: (3 - 0.2162) / (0.3776121 + 0.7) = 2.7838 / 1.0776121 = 2.5833050,
-//   g 0.85: (3 - 0.6125667) / (1.0698993 + 0.15) = 2.3874333 / 1.2198993 = 1.9570728,
+//   g 0.30: (3 - 0.2162) / (0.3776118 + 0.7) = 2.7838 / 1.0776118 = 2.5833050,
+//   g 0.85: (3 - 0.6125667) / (1.0699001 + 0.15) = 2.3874333 / 1.2199001 = 1.9570728,
 //   g 1: (3 - 0.7206667) x 0.7944667 = 1.8108544.
 // The others tolerate at most 0.43 bar: compartment 5 sets the ceiling,
 // (P - 1) / 0.1 m.
@@ -456,6 +456,28 @@ TEST_P(Zhl16cAscent, HoldsAsItsMinutesLoadedOneByOne)
     });
 }
 
+// The ceilings and stops of the ascent on either width of lanes, to the bit.
+TEST_P(Zhl16cAscent, TheSameOnEitherWidth)
+{
+    const ascentcase& c = GetParam();
+    const mix g = c.trimix ? trimix() : air();
+    std::vector<zhl16c> after;
+    std::vector<double> ceilings;
+    on_both_widths([&] {
+        zhl16c model = roundmodel();
+        model.load(metres(c.depth), c.minutes, &g);
+        ceilings.push_back(model.ceiling(c.gf));
+        ascend(model, g, c.gf);
+        ceilings.push_back(model.leftceiling());
+        after.push_back(model);
+    });
+    if (after.size() < 2)
+        GTEST_SKIP() << "this machine runs one width only";
+    EXPECT_EQ(ceilings[0], ceilings[2]);
+    EXPECT_EQ(ceilings[1], ceilings[3]);
+    expect_same_tensions(after[0], after[1]);
+}
+
 INSTANTIATE_TEST_SUITE_P(HandWorked, Zhl16cAscent, testing::ValuesIn(worked_ascents));
 
 TEST(Zhl16c, HoldsAtLeastTheMinutesAskedFor)
@@ -518,6 +540,22 @@ TEST(Zhl16c, TimesThatLoadNothing)
         model.travel(metres(30), metres(0), minutes, &g);
         expect_same_tensions(model, before);
     }
+}
+
+TEST(Zhl16c, EndlessTimesSaturate)
+{
+    // At 30 m: 3.9373 x 0.44 = 1.732412 N2 and 3.9373 x 0.35 = 1.378055 He.
+    const mix g = trimix();
+    const float endless = std::numeric_limits<float>::infinity();
+    zhl16c loaded = roundmodel();
+    loaded.load(metres(30), endless, &g);
+    zhl16c travelled = roundmodel();
+    travelled.travel(metres(0), metres(30), static_cast<double>(endless), &g);
+    for (const zhl16c* model : {&loaded, &travelled})
+        for (int i = 0; i < zhl16c::compartments; ++i) {
+            EXPECT_NEAR(model->n2[i], 1.732412, 1e-6) << i;
+            EXPECT_NEAR(model->he[i], 1.378055, 1e-6) << i;
+        }
 }
 
 TEST(Zhl16c, GraphReadsAboveItsBaseline)
