@@ -7,6 +7,9 @@
 //         the machine runs (pairs, SSE2; fours, AVX2); on the
 //         12-compartment model the trimix dive's stop at 10 ft is given up at the limit, 1001 minutes. Where the machine has AVX2, also beside a floor of
 //         the same arithmetic on four lanes: floor4_ratio, floor4_ns.
+//   StopMinute_zhl16c: ZH-L16C's stops of the same dives the same way, at
+//         sea level in sea water, per stop-minute, with the 16-compartment
+//         model's stops timed in the same run beside them: tiss16_ratio.
 //   Stop: every stop of the plan entered one minute before its end, so each
 //         lasts one minute: the cost of a stop besides its minutes.
 //   Plan: the gas list, the model, the bottom segment and the ascent with
@@ -17,6 +20,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -38,6 +42,7 @@
 #include "models/stoplimit.h"
 #include "models/tiss12.h"
 #include "models/tiss16.h"
+#include "models/zhl16c.h"
 
 namespace {
 
@@ -682,6 +687,153 @@ int planwithoutlines(const dive& d, mix* gases)
     return minutes;
 }
 
+// ZH-L16C at sea level in sea water: 1.025 kg/L x 9.80665 m/s2 / 100 bar a metre.
+constexpr double sea_surface = 1.01325;
+constexpr double sea_permetre = 1.025 * 9.80665 / 100.0;
+constexpr std::int32_t grid_tenths = static_cast<std::int32_t>(stop_grid_feet) * units::tenths_per_foot;
+
+// The first depth of the 10 ft grid not shallower than `ceiling`, tenths of a mm.
+units::depth zhlstopdepth(double ceiling)
+{
+    const double grids = std::ceil(ceiling / static_cast<double>(grid_tenths));
+    return units::depth::tenthmm(static_cast<std::int32_t>(grids) * grid_tenths);
+}
+
+// A ZH-L16C stop: the model at its start, its depth and minutes.
+struct zhlstop {
+    zhl16c model;
+    units::depth depth;
+    int minutes;
+};
+
+// One stop as an ascent holds it: its depth from the ceiling, then its minutes.
+bool zhlhold(zhl16c& model, const mix& gas)
+{
+    const units::depth at = zhlstopdepth(model.ceiling(1.0));
+    return model.hold(&gas, at, static_cast<double>(at.tenthmm() - grid_tenths), 1.0, 1, [] {}) == 1;
+}
+
+// The stops of a dive on its bottom gas alone, each held at its grid depth
+// until the ceiling allows the next, their minutes found by loading the
+// model minute by minute as stopstates finds the other models'. Each state
+// is the model as the stop before left it, held.
+std::vector<zhlstop> zhlstops(const dive& d, const mix& gas)
+{
+    std::vector<zhlstop> stops;
+    zhl16c model(sea_surface, sea_permetre);
+    model.load(units::depth::feet(d.depth), d.time, &gas);
+    bool givenup = false;
+    while (model.ceiling(1.0) > 0.0 && !givenup) {
+        zhlstop s{model, zhlstopdepth(model.ceiling(1.0)), 0};
+        const double next = static_cast<double>(s.depth.tenthmm() - grid_tenths);
+        zhl16c loaded = model;
+        do {
+            loaded.load(s.depth, 1.0f, &gas);
+            ++s.minutes;
+        } while (loaded.ceiling(1.0) > next && s.minutes <= stoplimit_minutes);
+        givenup = s.minutes > stoplimit_minutes;
+        stops.push_back(s);
+        zhlhold(model, gas);
+    }
+    return stops;
+}
+
+// Whether the two hold the same tensions, to the bit.
+bool sametensions(const zhl16c& a, const zhl16c& b)
+{
+    for (int i = 0; i < zhl16c::compartments; ++i)
+        if (std::bit_cast<std::uint32_t>(a.n2[i]) != std::bit_cast<std::uint32_t>(b.n2[i]) ||
+            std::bit_cast<std::uint32_t>(a.he[i]) != std::bit_cast<std::uint32_t>(b.he[i]))
+            return false;
+    return true;
+}
+
+// Each of the models in `work` holding its stop by `one(k)`, the models
+// kept from the optimiser.
+template <class Model, class One>
+void holdeach(std::vector<Model>& work, One one)
+{
+    for (std::size_t k = 0; k < work.size(); ++k)
+        one(k);
+    benchmark::DoNotOptimize(work.data());
+    benchmark::ClobberMemory();
+}
+
+// ZH-L16C's stops per stop-minute on the width of lanes of the second
+// argument (0 pairs, 1 fours), and the 16-compartment model's stops of
+// BM_StopMinute_tiss16 on the same width, batch for batch: the best batch
+// of each, and tiss16_ratio, ZH-L16C's time a stop-minute over the other's.
+void BM_StopMinute_zhl16c(benchmark::State& state)
+{
+    const lanewidth::path path = state.range(1) == 0 ? lanewidth::path::pairs : lanewidth::path::fours;
+    if (!lanewidth::runs(path))
+        return state.SkipWithError("this machine has no AVX2");
+    const dive& d = dives[state.range(0)];
+    mix gases[9];
+    std::int16_t marks[9];
+    const mix& gas = gases[gaslist(d, gases, marks)];
+    const std::vector<zhlstop> stops = zhlstops(d, gas);
+    const std::vector<stopstate<tiss16>> others = stopstates<tiss16>(d, true, false);
+    const lanewidth::path before = lanewidth::current();
+    lanewidth::use(path);
+    std::vector<zhl16c> work;
+    double minutes = 0.0;
+    for (const zhlstop& s : stops) {
+        work.push_back(s.model);
+        zhl16c check = s.model;
+        zhl16c loaded = s.model;
+        const bool held = zhlhold(check, gas);
+        for (int m = 0; m < s.minutes; ++m)
+            loaded.load(s.depth, 1.0f, &gas);
+        if (held == (s.minutes > stoplimit_minutes) || check.heldminutes() != s.minutes ||
+            !sametensions(check, loaded)) {
+            lanewidth::use(before);
+            return state.SkipWithError("the model holds other stops than minute-by-minute loading");
+        }
+        minutes += s.minutes;
+    }
+    std::vector<tiss16> otherwork;
+    double otherminutes = 0.0;
+    for (const stopstate<tiss16>& s : others) {
+        otherwork.push_back(s.model);
+        otherminutes += s.minutes;
+    }
+    const auto holds = [&] {
+        holdeach(work, [&](std::size_t k) {
+            restore(work[k], stops[k].model);
+            zhlhold(work[k], gas);
+        });
+    };
+    const auto otherholds = [&] {
+        holdeach(otherwork, [&](std::size_t k) {
+            restore(otherwork[k], others[k].model);
+            setlastgas(otherwork[k], &gases[others[k].before]);
+            otherwork[k].stop(&gases[others[k].gas]);
+        });
+    };
+    for (auto _ : state)
+        holds();
+    const benchmark::IterationCount batch = std::max<benchmark::IterationCount>(1, state.iterations() / 20);
+    double best = std::numeric_limits<double>::infinity();
+    double otherbest = best;
+    for (int round = 0; round < 10; ++round) {
+        best = std::min(best, timed(batch, holds));
+        otherbest = std::min(otherbest, timed(batch, otherholds));
+    }
+    lanewidth::use(before);
+    const double perminute = best / static_cast<double>(batch) / minutes;
+    const double otherperminute = otherbest / static_cast<double>(batch) / otherminutes;
+    state.counters["per_minute_ns"] = perminute * 1e9;
+    state.counters["tiss16_per_minute_ns"] = otherperminute * 1e9;
+    state.counters["tiss16_ratio"] = perminute / otherperminute;
+    state.counters["stops"] = static_cast<double>(stops.size());
+    state.counters["stop_minutes"] = minutes;
+    state.counters["tiss16_stops"] = static_cast<double>(others.size());
+    state.counters["tiss16_stop_minutes"] = otherminutes;
+    constexpr const char* names[] = {", pairs", ", fours"};
+    state.SetLabel(std::string(d.name) + names[state.range(1)]);
+}
+
 }  // namespace
 
 BENCHMARK(BM_StopMinute<tiss16>)->Name("BM_StopMinute_tiss16")->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->UseRealTime();
@@ -694,5 +846,7 @@ BENCHMARK(BM_Stop<tiss12>)->Name("BM_Stop_tiss12")->DenseRange(0, 3)->UseRealTim
 BENCHMARK(bm_plan<tiss12, plan<tiss12>>)->Name("BM_Plan_tiss12")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(BM_PlanTravelGF<tiss12>)->Name("BM_Plan_descent60_ascent30_gf30_70_tiss12")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(bm_plan<tiss12, planwithoutlines<tiss12>>)->Name("BM_PlanWithoutLines_tiss12")->DenseRange(0, 3)->UseRealTime();
+
+BENCHMARK(BM_StopMinute_zhl16c)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "models/zhl16c.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -35,13 +36,6 @@ const minuteshares& oneminute()
     return shares;
 }
 
-// A tension moved towards the inspired pressure by `part` of the gap, rounded once.
-float approach(float tension, double inspired, double part)
-{
-    const double t = static_cast<double>(tension);
-    return static_cast<float>(t + (inspired - t) * part);
-}
-
 // A tension after `minutes` of an inspired pressure starting at `inspired`
 // and changing by `rate` a minute (the Schreiner equation), k = ln 2 / half-time:
 //   P = Pi + R (t - 1/k) - (Pi - P0 - R/k) e^(-k t).
@@ -55,7 +49,8 @@ float schreiner(float tension, double inspired, double rate, double minutes, dou
 
 }  // namespace
 
-zhl16c::zhl16c(double surfacebar, double barpermetre) : surface(surfacebar), permetre(barpermetre), held(0), left(0.0)
+zhl16c::zhl16c(double surfacebar, double barpermetre)
+    : surface(surfacebar), permetre(barpermetre), held(0), left(0.0), lead(0)
 {
     reset();
 }
@@ -69,32 +64,32 @@ void zhl16c::reset()
     }
 }
 
-double zhl16c::inspired(units::depth at, float fraction) const
-{
-    const double ambient = surface + at.inmetres() * permetre;
-    return (ambient - zhl16c_table::water_vapour) * static_cast<double>(fraction);
-}
-
 void zhl16c::load(units::depth at, float minutes, const mix* gas)
 {
-    // A negative time (or one that is no number) would push the share past
-    // 1 and the tensions away from the inspired pressure without bound.
+    // A negative time would give a share below 0, moving the tensions away
+    // from the inspired pressure without bound; one that is no number would
+    // leave them no numbers.
     if (!(minutes >= 0.0f))
         return;
     const double time = static_cast<double>(minutes);
     const double byn2 = inspired(at, gas->n2);
     const double byhe = inspired(at, gas->he);
     for (int i = 0; i < compartments; ++i) {
-        n2[i] = approach(n2[i], byn2, share(time, n2halftime(i)));
-        he[i] = approach(he[i], byhe, share(time, hehalftime(i)));
+        n2[i] = static_cast<float>(approach(static_cast<double>(n2[i]), byn2, share(time, n2halftime(i))));
+        he[i] = static_cast<float>(approach(static_cast<double>(he[i]), byhe, share(time, hehalftime(i))));
     }
 }
 
 void zhl16c::travel(units::depth from, units::depth to, double minutes, const mix* gas)
 {
-    // No time, no change; the rate below divides by it.
+    // No time, no change; the rate below divides by it. An endless one ends
+    // saturated at `to`, where the equation would take 0 times infinity.
     if (!(minutes > 0.0))
         return;
+    if (std::isinf(minutes)) {
+        load(to, std::numeric_limits<float>::infinity(), gas);
+        return;
+    }
     const double n2from = inspired(from, gas->n2);
     const double hefrom = inspired(from, gas->he);
     const double n2rate = (inspired(to, gas->n2) - n2from) / minutes;
@@ -105,41 +100,58 @@ void zhl16c::travel(units::depth from, units::depth to, double minutes, const mi
     }
 }
 
-zhl16c::limits zhl16c::limitsof(double gf)
+double zhl16c::ceilingwith(const double* tn2, const double* the, double gf) const
 {
-    limits t;
-    const double rest = 1.0 - gf;
-    for (int i = 0; i < compartments; ++i) {
-        t.ga_n2[i] = gf * static_cast<double>(zhl16c_table::n2a[i]);
-        t.ga_he[i] = gf * static_cast<double>(zhl16c_table::hea[i]);
-        t.d_n2[i] = gf + rest * zhl16c_table::n2b_wide[i];
-        t.d_he[i] = gf + rest * zhl16c_table::heb_wide[i];
-    }
-    return t;
+    double tol[compartments];
+    tolerated(tn2, the, factorof(gf), tol);
+    return depthof(largest(tol));
 }
+
+#if defined(__x86_64__)
+double zhl16c::ceilingfours(double gf) const
+{
+    double tn2[compartments];
+    double the[compartments];
+    widenfours(n2, tn2);
+    widenfours(he, the);
+    return ceilingwith(tn2, the, gf);
+}
+#endif
 
 double zhl16c::ceiling(double gf) const
 {
-    const limits t = limitsof(gf);
-    double tol[compartments];
-    for (int i = 0; i < compartments; ++i)
-        tol[i] = tolerated(static_cast<double>(n2[i]), static_cast<double>(he[i]), t, i);
-    return depthof(largest(tol));
+#if defined(__x86_64__)
+    if (lanewidth::fours())
+        return ceilingfours(gf);
+#endif
+    double tn2[compartments];
+    double the[compartments];
+    widen(n2, tn2);
+    widen(he, the);
+    return ceilingwith(tn2, the, gf);
 }
 
 zhl16c::stopplan zhl16c::planof(const mix* gas, units::depth at, double until, double gf) const
 {
+    const minuteshares& shares = oneminute();
     stopplan s;
     s.inspired_n2 = inspired(at, gas->n2);
     s.inspired_he = inspired(at, gas->he);
-    const minuteshares& shares = oneminute();
-    for (int i = 0; i < compartments; ++i) {
-        s.share_n2[i] = shares.n2[i];
-        s.share_he[i] = shares.he[i];
-    }
-    s.tolerance = limitsof(gf);
-    // Below every ceiling, which a vacuum bounds: the stop never clears.
+    s.share_n2 = shares.n2;
+    s.share_he = shares.he;
+    s.gf = factorof(gf);
+    // Below every ceiling, which a vacuum bounds: an `until` that is no
+    // number is never cleared.
     s.clear = std::isnan(until) ? -std::numeric_limits<double>::infinity() : until;
+    // A millionth of a millibar above the pressure of `clear`: far above the
+    // rounding of a ceiling and of the lead's measure (parts in 10^15 of the
+    // tensions), so that no minute that clears is taken for one that cannot.
+    // Kept between 1 bar below a vacuum, which no ceiling reaches, and a
+    // million bar, which no tension does, so that the measure stays a number.
+    constexpr double hair = 1e-9;
+    const double beyond = std::clamp(pressureof(s.clear) + hair, -1.0, 1e6);
+    s.beyond_rest = beyond * (1.0 - s.gf);
+    s.beyond_gf = beyond * s.gf;
     return s;
 }
 
@@ -154,6 +166,6 @@ float zhl16c::getmval(int i) const
 {
     if (i < 0 || i >= compartments)
         return 0.0f;
-    return static_cast<float>(static_cast<double>(zhl16c_table::n2a[i]) + surface / zhl16c_table::n2b_wide[i] -
+    return static_cast<float>(zhl16c_table::n2a_wide[i] + surface / zhl16c_table::n2b_wide[i] -
                               zhl16c_table::graph_baseline);
 }

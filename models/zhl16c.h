@@ -12,6 +12,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -19,6 +22,10 @@
 #include "gas/units.h"
 #include "models/lanewidth.h"
 #include "models/stoplimit.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace zhl16c_table {
 
@@ -44,14 +51,16 @@ inline constexpr float hea[16] = {1.6189f, 1.3830f, 1.1919f, 1.0458f, 0.9220f, 0
 inline constexpr float heb[16] = {0.4770f, 0.5747f, 0.6527f, 0.7223f, 0.7582f, 0.7957f, 0.8279f, 0.8553f,
                                   0.8757f, 0.8903f, 0.8997f, 0.9073f, 0.9122f, 0.9171f, 0.9217f, 0.9267f};
 
-// The b columns widened when the program is built, exactly: a stop's every
-// minute reads them.
+// The a and b columns widened when the program is built, exactly: every
+// ceiling reads them.
 inline constexpr auto widened = [](const float (&column)[16]) {
     std::array<double, 16> wide{};
     for (int i = 0; i < 16; ++i)
         wide[i] = static_cast<double>(column[i]);
     return wide;
 };
+inline constexpr std::array<double, 16> n2a_wide = widened(n2a);
+inline constexpr std::array<double, 16> hea_wide = widened(hea);
 inline constexpr std::array<double, 16> n2b_wide = widened(n2b);
 inline constexpr std::array<double, 16> heb_wide = widened(heb);
 
@@ -84,23 +93,24 @@ public:
     void load(units::depth at, float minutes, const mix* gas);
     // Breathes `gas` for `minutes` while the depth changes steadily from
     // `from` to `to` (the Schreiner equation); a time that is not above zero
-    // loads nothing.
+    // loads nothing, an endless one saturates at `to`.
     void travel(units::depth from, units::depth to, double minutes, const mix* gas);
-    // The shallowest depth allowed now with the gradient factor `gf` (1 the
-    // model itself), tenths of a millimetre, fractional; negative when even
-    // less than the surface pressure would be tolerated, and never shallower
-    // than a vacuum.
+    // The shallowest depth allowed now with the gradient factor `gf` (a
+    // fraction, 1 the model itself; below 0 it is 0, no number it is 1),
+    // tenths of a millimetre, fractional; negative when less than the
+    // surface pressure would be tolerated, down to the depth of a vacuum.
     double ceiling(double gf) const;
 
     // Holds a stop at `at` on `gas` one minute at a time, calling `minute()`
     // once for every minute held, until at least `atleast` minutes are held
-    // (always one at least) and ceiling(gf) is no shallower than `until`
-    // (tenths of a millimetre; an `until` that is no number is never
-    // reached). Returns 0, the stop given up, once its minutes pass
-    // stoplimit_minutes; 1 otherwise.
+    // (always one at least) and ceiling(gf) is at `until` or shallower
+    // (tenths of a millimetre; +infinity holds `atleast` minutes, and an
+    // `until` that is no number is never reached). Returns 0, the stop given
+    // up, once its minutes pass stoplimit_minutes; 1 otherwise. Each minute
+    // is load(at, 1, gas) to the bit.
     template <class Minute>
     int hold(const mix* gas, units::depth at, double until, double gf, int atleast, Minute&& minute);
-    // The minutes of the last hold, and the ceiling its last minute left.
+    // The minutes of the last hold, and the ceiling(gf) its last minute left.
     int heldminutes() const { return held; }
     double leftceiling() const { return left; }
 
@@ -115,89 +125,159 @@ public:
     static double hehalftime(int i) { return tablevalue(zhl16c_table::hehalftime, i); }
 
 private:
-    // What every minute of a stop shares: the inspired pressures and each
-    // compartment's one-minute shares and limits, worked out once a stop.
-    // A compartment of tensions n and h tolerates the ambient pressure
-    //   (p - g a) b / (g + (1 - g) b),  p = n + h,
-    // the same as (p - g a) / (g / b - g + 1), with a and b weighted by n and
-    // h. Multiplied through by p^2, each weighted sum becomes a plain one:
-    //   (p^2 - G) B / (p D),  G = g (aN n + aHe h),  B = bN n + bHe h,
-    //   D = (g + (1 - g) bN) n + (g + (1 - g) bHe) h,
-    // one division a compartment instead of four.
-    struct limits {
-        double ga_n2[compartments];  // g aN
-        double ga_he[compartments];  // g aHe
-        double d_n2[compartments];   // g + (1 - g) bN
-        double d_he[compartments];   // g + (1 - g) bHe
-    };
+    // What every minute of a stop shares, worked out once a stop.
     struct stopplan {
         double inspired_n2;
         double inspired_he;
-        double share_n2[compartments];
-        double share_he[compartments];
-        limits tolerance;
-        double clear;  // the ceiling to reach, tenths of a millimetre
+        const double* share_n2;  // one minute's shares
+        const double* share_he;
+        double gf;
+        double clear;        // the ceiling to reach, tenths of a millimetre
+        double beyond_rest;  // P (1 - g), P a hair above the pressure of `clear`
+        double beyond_gf;    // P g
     };
 
     double surface;   // bar absolute
     double permetre;  // bar a metre of depth
-    int held;
-    double left;
+    int held;         // minutes of the last hold
+    double left;      // the ceiling the last hold left, as ceiling() gives it
+    // The compartment that tolerated the most when the last stop's ceiling
+    // was last worked out in full, asked first at the next stop: it decides
+    // no result, only how soon a minute is known.
+    int lead;
 
     static double tablevalue(const float* table, int i)
     {
         return i >= 0 && i < compartments ? static_cast<double>(table[i]) : 0.0;
     }
-    static limits limitsof(double gf);
+    // A gradient factor that is no number is taken as 1, the model itself,
+    // and one below 0 as 0, no supersaturation at all: below it the limits'
+    // divisor g + (1 - g) b could reach 0.
+    static double factorof(double gf) { return std::isnan(gf) ? 1.0 : gf < 0.0 ? 0.0 : gf; }
     stopplan planof(const mix* gas, units::depth at, double until, double gf) const;
-    double inspired(units::depth at, float fraction) const;
 
-    // The ambient pressure compartment `i` of tensions `n` and `h` tolerates.
-    // An empty compartment (p D = 0, nothing to limit) tolerates a vacuum:
-    // its divisor is held at the least normal double, which no compartment
-    // holding any gas comes near, and its numerator of 0 gives that.
-    [[gnu::always_inline]] static double tolerated(double n, double h, const limits& t, int i)
+    double inspired(units::depth at, float fraction) const
+    {
+        const double ambient = surface + at.inmetres() * permetre;
+        return (ambient - zhl16c_table::water_vapour) * static_cast<double>(fraction);
+    }
+
+    // A tension moved towards `inspired` by `share` of the gap, as the float
+    // it is stored as.
+    [[gnu::always_inline]] static double approach(double tension, double inspired, double share)
+    {
+        return static_cast<double>(static_cast<float>(tension + (inspired - tension) * share));
+    }
+
+    // A compartment of tensions n and h tolerates the ambient pressure
+    //   (p - g a) b / (g + (1 - g) b),  p = n + h,
+    // the same as (p - g a) / (g / b - g + 1), with a and b weighted by n
+    // and h. Multiplied through by p^2 each weighted mean becomes a plain sum:
+    //   (p^2 - g A) B / (p (g p + (1 - g) B)),  A = aN n + aHe h,  B = bN n + bHe h,
+    // one division instead of four. An empty compartment (p = 0, nothing to
+    // limit) tolerates a vacuum: its divisor is held at the least normal
+    // double, which no compartment holding any gas comes near, and its
+    // numerator of 0 gives that. A larger of two and no branch, so that the
+    // loop over the compartments stays one of lanes.
+    [[gnu::always_inline]] static double tolerated(double n, double h, double gf, int i)
     {
         const double p = n + h;
-        const double g = t.ga_n2[i] * n + t.ga_he[i] * h;
+        const double a = zhl16c_table::n2a_wide[i] * n + zhl16c_table::hea_wide[i] * h;
         const double b = zhl16c_table::n2b_wide[i] * n + zhl16c_table::heb_wide[i] * h;
-        const double below = p * (t.d_n2[i] * n + t.d_he[i] * h);
-        // A larger of two and no branch, so that the loop over the
-        // compartments stays one of plain lanes.
+        const double under = p * (gf * p + (1.0 - gf) * b);
         constexpr double least = std::numeric_limits<double>::min();
-        return (p * p - g) * b / (below > least ? below : least);
+        return (p * p - gf * a) * b / (under > least ? under : least);
+    }
+    [[gnu::always_inline]] static void tolerated(const double* n, const double* h, double gf, double* tol)
+    {
+        for (int i = 0; i < compartments; ++i)
+            tol[i] = tolerated(n[i], h[i], gf, i);
     }
 
-    // The largest of 16 tolerated pressures, in halves, so that each step is
-    // one lane-by-lane maximum; no compartment asks for less than a vacuum.
-    [[gnu::always_inline]] static double largest(double* tol)
+    // The largest of the compartments' tolerated pressures; none asks for
+    // less than a vacuum. Four running maxima, one for every fourth
+    // compartment, then the largest of them.
+    [[gnu::always_inline]] static double largest(const double* tol)
     {
-        halve<8>(tol);
-        halve<4>(tol);
-        halve<2>(tol);
-        halve<1>(tol);
-        return tol[0] > 0.0 ? tol[0] : 0.0;
+        double top[4] = {tol[0], tol[1], tol[2], tol[3]};
+        for (int q = 4; q < compartments; q += 4)
+            for (int j = 0; j < 4; ++j)
+                top[j] = larger(top[j], tol[q + j]);
+        return larger(larger(larger(top[0], top[1]), larger(top[2], top[3])), 0.0);
     }
-    template <int width>
-    [[gnu::always_inline]] static void halve(double* tol)
+    [[gnu::always_inline]] static double larger(double x, double y) { return y > x ? y : x; }
+
+    // How far compartment `i` of tensions `n` and `h` is past the pressure P
+    // of the stop, without a division: it tolerates more than P when
+    //   (p - g a) b > P (g + (1 - g) b),  or, times p^2,
+    //   B (p (p - P (1 - g)) - g A) - P g p^2 > 0,
+    // which this gives.
+    static double past(const stopplan& s, double n, double h, int i)
     {
-        for (int i = 0; i < width; ++i)
-            tol[i] = tol[i + width] > tol[i] ? tol[i + width] : tol[i];
+        const double p = n + h;
+        const double a = zhl16c_table::n2a_wide[i] * n + zhl16c_table::hea_wide[i] * h;
+        const double b = zhl16c_table::n2b_wide[i] * n + zhl16c_table::heb_wide[i] * h;
+        return b * (p * (p - s.beyond_rest) - s.gf * a) - s.beyond_gf * (p * p);
     }
 
-    // The depth of an ambient pressure, tenths of a millimetre.
+    // The compartment that tolerates the most.
+    static int controlling(const double* tol)
+    {
+        int most = 0;
+        for (int i = 1; i < compartments; ++i)
+            if (tol[i] > tol[most])
+                most = i;
+        return most;
+    }
+
+    // The depth of an ambient pressure, tenths of a millimetre, and back.
+    // The tenths a bar fills are divided apart, so that the division waits
+    // for no pressure worked out.
     double depthof(double pressure) const
     {
-        return (pressure - surface) / permetre * static_cast<double>(units::tenths_per_metre);
+        return (pressure - surface) * (static_cast<double>(units::tenths_per_metre) / permetre);
+    }
+    double pressureof(double tenths) const
+    {
+        return surface + tenths / static_cast<double>(units::tenths_per_metre) * permetre;
     }
 
+    // The tensions widened to doubles for the lanes.
+    static void widen(const float* from, double* to)
+    {
+        for (int i = 0; i < compartments; ++i)
+            to[i] = static_cast<double>(from[i]);
+    }
+#if defined(__x86_64__)
+    // The same on AVX2, four from each 16 bytes. The compiler's own loop
+    // reads 32 bytes at once, which a copy of the model written 16 bytes at
+    // a time (a struct copy, memcpy) cannot hand on from its stores: every
+    // stop or ceiling after one would wait for them.
+    __attribute__((target("avx2"))) static void widenfours(const float* from, double* to)
+    {
+        for (int i = 0; i < compartments; i += 4)
+            _mm256_storeu_pd(to + i, _mm256_cvtps_pd(_mm_loadu_ps(from + i)));
+    }
+#endif
+
+    // ceiling() of tensions widened, on the lanes of the target.
+    [[gnu::always_inline]] inline double ceilingwith(const double* tn2, const double* the, double gf) const;
+#if defined(__x86_64__)
+    __attribute__((target("avx2"))) double ceilingfours(double gf) const;
+#endif
+
     template <class Minute>
-    [[gnu::always_inline]] inline int holdwith(const stopplan& s, int atleast, Minute& minute);
+    [[gnu::always_inline]] inline int holdwith(const stopplan& s, int atleast, Minute& minute, double* tn2,
+                                               double* the);
 #if defined(__x86_64__)
     template <class Minute>
     __attribute__((target("avx2"))) int holdfours(const stopplan& s, int atleast, Minute& minute)
     {
-        return holdwith(s, atleast, minute);
+        double tn2[compartments];
+        double the[compartments];
+        widenfours(n2, tn2);
+        widenfours(he, the);
+        return holdwith(s, atleast, minute, tn2, the);
     }
 #endif
 };
@@ -212,46 +292,68 @@ int zhl16c::hold(const mix* gas, units::depth at, double until, double gf, int a
     if (lanewidth::fours())
         return holdfours(s, atleast, minute);
 #endif
-    return holdwith(s, atleast, minute);
+    double tn2[compartments];
+    double the[compartments];
+    widen(n2, tn2);
+    widen(he, the);
+    return holdwith(s, atleast, minute, tn2, the);
 }
 
 // The tensions stay in doubles that hold their floats, each minute's rounded
 // as load(at, 1, gas) would store it, so that a stop is its minutes' loads
-// bit for bit; plain loops over the 16 compartments, which the compiler
+// bit for bit; a plain loop over the 16 compartments, which the compiler
 // gives lanes as wide as the target has.
+//
+// A minute cannot clear while one compartment tolerates more than a hair
+// above the pressure of the ceiling to reach, and one that did so last
+// minute most likely still does: that compartment, the lead, is asked first
+// and alone, without a division, its tensions kept beside the lanes as the
+// same arithmetic gives them. Only once it falls short is the ceiling worked
+// out in full, as ceiling() does; if that does not clear, the compartment
+// that tolerates the most leads.
 template <class Minute>
-int zhl16c::holdwith(const stopplan& s, int atleast, Minute& minute)
+int zhl16c::holdwith(const stopplan& s, int atleast, Minute& minute, double* tn2, double* the)
 {
-    double tn2[compartments];
-    double the[compartments];
-    for (int i = 0; i < compartments; ++i) {
-        tn2[i] = static_cast<double>(n2[i]);
-        the[i] = static_cast<double>(he[i]);
-    }
+    int first = lead;
+    double leadn2 = tn2[first];
+    double leadhe = the[first];
     int minutes = 0;
     int result = 1;
+    double tol[compartments];
     double now = 0.0;
     for (;;) {
         if (minutes > stoplimit_minutes) {
             result = 0;
+            tolerated(tn2, the, s.gf, tol);
+            now = depthof(largest(tol));
             break;
         }
         ++minutes;
-        double tol[compartments];
+        // Kept a loop for the vectorizer: unrolled whole first, as a loop of
+        // 16 would be, its compartments would be left one by one.
+#pragma GCC unroll 4
         for (int i = 0; i < compartments; ++i) {
-            tn2[i] = static_cast<double>(static_cast<float>(tn2[i] + (s.inspired_n2 - tn2[i]) * s.share_n2[i]));
-            the[i] = static_cast<double>(static_cast<float>(the[i] + (s.inspired_he - the[i]) * s.share_he[i]));
-            tol[i] = tolerated(tn2[i], the[i], s.tolerance, i);
+            tn2[i] = approach(tn2[i], s.inspired_n2, s.share_n2[i]);
+            the[i] = approach(the[i], s.inspired_he, s.share_he[i]);
         }
+        leadn2 = approach(leadn2, s.inspired_n2, s.share_n2[first]);
+        leadhe = approach(leadhe, s.inspired_he, s.share_he[first]);
         minute();
+        if (minutes < atleast || past(s, leadn2, leadhe, first) > 0.0)
+            continue;
+        tolerated(tn2, the, s.gf, tol);
         now = depthof(largest(tol));
-        if (minutes >= atleast && now <= s.clear)
+        if (now <= s.clear)
             break;
+        first = controlling(tol);
+        leadn2 = tn2[first];
+        leadhe = the[first];
     }
     for (int i = 0; i < compartments; ++i) {
         n2[i] = static_cast<float>(tn2[i]);
         he[i] = static_cast<float>(the[i]);
     }
+    lead = first;
     held = minutes;
     left = now;
     return result;
