@@ -326,15 +326,16 @@ double divesession::ceilingafter(int from, int to, double factor) const
     return trial.ceilingat(factor);
 }
 
-int divesession::holdat(int depth, double within, double until, double factor, int atleast)
+int divesession::holdat(int depth, int next, double within, double until, double factor, int atleast)
 {
     const planplace& p = chosen.place;
     mix& g = now.gases[now.breathing];
     // Every minute held is breathed, the last of a stop given up too.
     stopcharge charge(g, p.feetin(units::gasuse_water, depth));
     int held = 0;
+    const double travel = traveltime(depth, next);
     sampled(within, depth, depth, g, [&] {
-        held = now.model.hold(&g, p.at(depth), until, factor, atleast, charge);
+        held = now.model.holdbefore(&g, p.at(depth), p.at(next), travel, until, factor, atleast, charge);
         return held == 0 ? 0.0 : static_cast<double>(now.model.heldminutes());
     });
     charge.store();
@@ -397,12 +398,12 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
             endleg();
             int minutes = 0;
             if (owed || atleast > 0) {
-                minutes = holdat(depth, 0.0, owed ? until : nolimit, factorat(next), atleast);
+                minutes = holdat(depth, next, 0.0, owed ? until : nolimit, factorat(next), atleast);
                 if (minutes < 0)
                     return false;
             }
             if (safety > 0) {
-                const int more = holdat(depth, static_cast<double>(minutes), nolimit, factorat(next), safety);
+                const int more = holdat(depth, next, static_cast<double>(minutes), nolimit, factorat(next), safety);
                 if (more < 0)
                     return false;
                 minutes += more;

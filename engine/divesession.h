@@ -169,10 +169,10 @@ private:
     double ceilingafter(int from, int to, double factor) const;
     // Holds a stop of the standard ascent at `depth` on the gas breathed,
     // `within` minutes after the exact run time, for at least `atleast`
-    // minutes and until the ceiling with `factor` is no deeper than `until`
-    // (tenths of a millimetre); returns its minutes, -1 when it outlasted
-    // the model's limit.
-    int holdat(int depth, double within, double until, double factor, int atleast);
+    // minutes and until the ceiling with `factor` on arriving at `next` is no
+    // deeper than `until` (tenths of a millimetre); returns its minutes, -1
+    // when it outlasted the model's limit.
+    int holdat(int depth, int next, double within, double until, double factor, int atleast);
     // Every gas breathed at `rate` cu ft/min from now on.
     void breatheat(float rate);
 

@@ -51,6 +51,17 @@ public:
             return m->hold(gas, feet, untilfeet, factor, atleast, minute);
         return std::get<tiss12>(model).hold(gas, feet, untilfeet, factor, atleast, minute);
     }
+    // The same, the ceiling judged on arriving at `to` after `travel`
+    // minutes of ascent there, where the model can: ZH-L16C. The 12- and
+    // 16-compartment models judge it at the stop, as their minute loops do.
+    template <class Minute>
+    int holdbefore(const mix* gas, units::depth at, units::depth to, double travel, double until, double factor,
+                   int atleast, Minute&& minute)
+    {
+        if (zhl16c* z = std::get_if<zhl16c>(&model))
+            return z->holdbefore(gas, at, to, travel, until, factor, atleast, minute);
+        return hold(gas, at, until, factor, atleast, minute);
+    }
     int heldminutes() const;
     double leftceilingat() const;
 

@@ -152,7 +152,36 @@ zhl16c::stopplan zhl16c::planof(const mix* gas, units::depth at, double until, d
     const double beyond = std::clamp(pressureof(s.clear) + hair, -1.0, 1e6);
     s.beyond_rest = beyond * (1.0 - s.gf);
     s.beyond_gf = beyond * s.gf;
+    s.travels = false;
+    for (int i = 0; i < compartments; ++i) {
+        s.keep_n2[i] = s.keep_he[i] = 1.0;
+        s.add_n2[i] = s.add_he[i] = 0.0;
+    }
     return s;
+}
+
+// The Schreiner equation after `minutes` from a tension t, with k = ln 2 /
+// half-time and the inspired pressure starting at Pi and changing by R a
+// minute: Pi + R (t' - 1/k) - (Pi - t - R/k) e^(-k t'), which is
+// e^(-k t') t + Pi + R (t' - 1/k) - (Pi - R/k) e^(-k t').
+void zhl16c::travelafter(stopplan* s, const mix* gas, units::depth at, units::depth to, double minutes) const
+{
+    if (!(minutes > 0.0) || !std::isfinite(minutes))
+        return;
+    s->travels = true;
+    const double n2from = inspired(at, gas->n2), hefrom = inspired(at, gas->he);
+    const double n2rate = (inspired(to, gas->n2) - n2from) / minutes;
+    const double herate = (inspired(to, gas->he) - hefrom) / minutes;
+    const auto linear = [minutes](double halftime, double from, double rate, double* keep, double* add) {
+        const double k = std::numbers::ln2 / halftime;
+        const double left = std::exp(-k * minutes);
+        *keep = left;
+        *add = from + rate * (minutes - 1.0 / k) - (from - rate / k) * left;
+    };
+    for (int i = 0; i < compartments; ++i) {
+        linear(n2halftime(i), n2from, n2rate, &s->keep_n2[i], &s->add_n2[i]);
+        linear(hehalftime(i), hefrom, herate, &s->keep_he[i], &s->add_he[i]);
+    }
 }
 
 float zhl16c::read(int i) const

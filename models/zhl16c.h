@@ -110,6 +110,13 @@ public:
     // is load(at, 1, gas) to the bit.
     template <class Minute>
     int hold(const mix* gas, units::depth at, double until, double gf, int atleast, Minute&& minute);
+    // The same, the ceiling judged on arriving at `to` after `travel`
+    // minutes of the steady ascent there, the tensions going on as travel()
+    // would take them: a stop ends once the ascent to the next can begin.
+    // Then leftceiling() is that ceiling on arrival.
+    template <class Minute>
+    int holdbefore(const mix* gas, units::depth at, units::depth to, double travel, double until, double gf,
+                   int atleast, Minute&& minute);
     // The minutes of the last hold, and the ceiling(gf) its last minute left.
     int heldminutes() const { return held; }
     double leftceiling() const { return left; }
@@ -135,6 +142,12 @@ private:
         double clear;        // the ceiling to reach, tenths of a millimetre
         double beyond_rest;  // P (1 - g), P a hair above the pressure of `clear`
         double beyond_gf;    // P g
+        // With a travel after the stop, a tension t on arrival is
+        // keep t + add (the Schreiner equation, linear in t); without one
+        // keep is 1 and add 0.
+        bool travels;
+        double keep_n2[compartments], add_n2[compartments];
+        double keep_he[compartments], add_he[compartments];
     };
 
     double surface;   // bar absolute
@@ -155,6 +168,8 @@ private:
     // divisor g + (1 - g) b could reach 0.
     static double factorof(double gf) { return std::isnan(gf) ? 1.0 : gf < 0.0 ? 0.0 : gf; }
     stopplan planof(const mix* gas, units::depth at, double until, double gf) const;
+    // The plan of a stop whose ceiling is judged after `minutes` of travel to `to`.
+    void travelafter(stopplan* s, const mix* gas, units::depth at, units::depth to, double minutes) const;
 
     double inspired(units::depth at, float fraction) const
     {
@@ -285,6 +300,23 @@ private:
 static_assert(std::is_trivially_copyable_v<zhl16c>, "the engine copies the model for samples and trial ascents");
 
 template <class Minute>
+int zhl16c::holdbefore(const mix* gas, units::depth at, units::depth to, double travel, double until, double gf,
+                       int atleast, Minute&& minute)
+{
+    stopplan s = planof(gas, at, until, gf);
+    travelafter(&s, gas, at, to, travel);
+#if defined(__x86_64__)
+    if (lanewidth::fours())
+        return holdfours(s, atleast, minute);
+#endif
+    double tn2[compartments];
+    double the[compartments];
+    widen(n2, tn2);
+    widen(he, the);
+    return holdwith(s, atleast, minute, tn2, the);
+}
+
+template <class Minute>
 int zhl16c::hold(const mix* gas, units::depth at, double until, double gf, int atleast, Minute&& minute)
 {
     const stopplan s = planof(gas, at, until, gf);
@@ -321,10 +353,24 @@ int zhl16c::holdwith(const stopplan& s, int atleast, Minute& minute, double* tn2
     int result = 1;
     double tol[compartments];
     double now = 0.0;
+    // The tensions the ceiling is judged by: on arrival after the travel, if any.
+    double arriven2[compartments];
+    double arrivehe[compartments];
+    const auto judge = [&] {
+        if (!s.travels) {
+            tolerated(tn2, the, s.gf, tol);
+            return;
+        }
+        for (int i = 0; i < compartments; ++i) {
+            arriven2[i] = s.keep_n2[i] * tn2[i] + s.add_n2[i];
+            arrivehe[i] = s.keep_he[i] * the[i] + s.add_he[i];
+        }
+        tolerated(arriven2, arrivehe, s.gf, tol);
+    };
     for (;;) {
         if (minutes > stoplimit_minutes) {
             result = 0;
-            tolerated(tn2, the, s.gf, tol);
+            judge();
             now = depthof(largest(tol));
             break;
         }
@@ -339,9 +385,11 @@ int zhl16c::holdwith(const stopplan& s, int atleast, Minute& minute, double* tn2
         leadn2 = approach(leadn2, s.inspired_n2, s.share_n2[first]);
         leadhe = approach(leadhe, s.inspired_he, s.share_he[first]);
         minute();
-        if (minutes < atleast || past(s, leadn2, leadhe, first) > 0.0)
+        if (minutes < atleast ||
+            past(s, s.keep_n2[first] * leadn2 + s.add_n2[first], s.keep_he[first] * leadhe + s.add_he[first],
+                 first) > 0.0)
             continue;
-        tolerated(tn2, the, s.gf, tol);
+        judge();
         now = depthof(largest(tol));
         if (now <= s.clear)
             break;
