@@ -456,6 +456,44 @@ TEST_P(Zhl16cAscent, HoldsAsItsMinutesLoadedOneByOne)
     });
 }
 
+// A stop judged on arrival at the next holds, minute for minute, what its
+// minutes loaded one by one give when a copy of the model travels there
+// after each (3 m at 10 m/min, 0.3 min) and asks the ceiling on arrival; it
+// never holds longer than the stop judged where it is.
+TEST_P(Zhl16cAscent, HoldsUntilTheAscentToTheNextCanBegin)
+{
+    const ascentcase& c = GetParam();
+    const mix g = c.trimix ? trimix() : air();
+    constexpr double travel = 0.3;
+    on_both_widths([&] {
+        zhl16c model = roundmodel();
+        model.load(metres(c.depth), c.minutes, &g);
+        zhl16c literal = model;
+        while (literal.ceiling(c.gf) > 0.0) {
+            const units::depth at = stopfor(literal.ceiling(c.gf));
+            const units::depth to = units::depth::tenthmm(at.tenthmm() - grid_tenths);
+            const double until = static_cast<double>(to.tenthmm());
+            zhl16c there = model;
+            ASSERT_EQ(there.hold(&g, at, until, c.gf, 1, [] {}), 1);
+            int minutes = 0;
+            for (;;) {
+                literal.load(at, 1.0f, &g);
+                ++minutes;
+                zhl16c arrived = literal;
+                arrived.travel(at, to, travel, &g);
+                if (!(arrived.ceiling(c.gf) > until + 1e-6))
+                    break;
+            }
+            ASSERT_EQ(model.holdbefore(&g, at, to, travel, until, c.gf, 1, [] {}), 1);
+            ASSERT_EQ(model.heldminutes(), minutes);
+            EXPECT_LE(model.heldminutes(), there.heldminutes());
+            expect_same_tensions(model, literal);
+            literal.travel(at, to, travel, &g);
+            model.travel(at, to, travel, &g);
+        }
+    });
+}
+
 // The ceilings and stops of the ascent on either width of lanes, to the bit.
 TEST_P(Zhl16cAscent, TheSameOnEitherWidth)
 {
