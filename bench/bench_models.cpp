@@ -10,6 +10,10 @@
 //   StopMinute_zhl16c: ZH-L16C's stops of the same dives the same way, at
 //         sea level in sea water, per stop-minute, with the 16-compartment
 //         model's stops timed in the same run beside them: tiss16_ratio.
+//   PlanStandard_zhl16c: whole plans of those dives through the engine by the
+//         standard ascent with travel and gradient factors, ZH-L16C's and the
+//         16-compartment model's, per stop-minute (tiss16_ratio) and a plan
+//         (tiss16_plan_ratio): the models hold different minutes.
 //   Stop: every stop of the plan entered one minute before its end, so each
 //         lasts one minute: the cost of a stop besides its minutes.
 //   Plan: the gas list, the model, the bottom segment and the ascent with
@@ -834,6 +838,63 @@ void BM_StopMinute_zhl16c(benchmark::State& state)
     state.SetLabel(std::string(d.name) + names[state.range(1)]);
 }
 
+// A whole plan through the engine by the standard ascent (each depth of the
+// grid judged on arriving at the next, gases at their maximum operating
+// depth), descending at 60 ft/min, ascending at 30 ft/min, gradient factors
+// 30/70, on `model` in sea water at sea level; its stop minutes, -1 when a
+// stop outlasted the limit.
+int standardplan(const dive& d, int model)
+{
+    std::int16_t marks[9];
+    const int bottom = planmarks(d, marks);
+    startchoice c{1.0f, model, bias, maxo2, planrules{60, 30, 30, 70}};
+    c.standard = true;
+    c.place.water = units::site{sea_surface, sea_permetre};
+    c.place.ownwater = true;
+    divesession p(c);
+    if (d.trimix)
+        p.redefinegas(7, gaspercent{18.0f, 45.0f, 37.0f});
+    int stopminutes = 0;
+    const auto lines = [&stopminutes](const planevent& line) {
+        if (line.kind == linekind::stop)
+            stopminutes += line.minutes;
+    };
+    p.segment(bottom, static_cast<std::int16_t>(d.depth), static_cast<std::int16_t>(d.time), lines);
+    return p.ascent(marks, lines) ? stopminutes : -1;
+}
+
+// ZH-L16C's whole plans by the standard ascent per stop-minute, and the
+// 16-compartment model's of the same dives the same way in the same run,
+// batch for batch: tiss16_ratio, ZH-L16C's time a stop-minute over the other's.
+void BM_PlanStandard_zhl16c(benchmark::State& state)
+{
+    const dive& d = dives[state.range(0)];
+    int minutes = 0, otherminutes = 0;
+    const auto zhl = [&] { minutes = standardplan(d, zhl16c_model); };
+    const auto other = [&] { otherminutes = standardplan(d, tiss16::compartments); };
+    for (auto _ : state)
+        zhl();
+    other();
+    if (minutes <= 0 || otherminutes <= 0)
+        return state.SkipWithError("a plan without stops, or one given up");
+    const benchmark::IterationCount batch = std::max<benchmark::IterationCount>(1, state.iterations() / 20);
+    double best = std::numeric_limits<double>::infinity();
+    double otherbest = best;
+    for (int round = 0; round < 10; ++round) {
+        best = std::min(best, timed(batch, zhl));
+        otherbest = std::min(otherbest, timed(batch, other));
+    }
+    const double perminute = best / static_cast<double>(batch) / minutes;
+    const double otherperminute = otherbest / static_cast<double>(batch) / otherminutes;
+    state.counters["per_minute_ns"] = perminute * 1e9;
+    state.counters["tiss16_per_minute_ns"] = otherperminute * 1e9;
+    state.counters["tiss16_ratio"] = perminute / otherperminute;
+    state.counters["tiss16_plan_ratio"] = best / otherbest;
+    state.counters["stop_minutes"] = minutes;
+    state.counters["tiss16_stop_minutes"] = otherminutes;
+    state.SetLabel(d.name);
+}
+
 }  // namespace
 
 BENCHMARK(BM_StopMinute<tiss16>)->Name("BM_StopMinute_tiss16")->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->UseRealTime();
@@ -848,5 +909,6 @@ BENCHMARK(BM_PlanTravelGF<tiss12>)->Name("BM_Plan_descent60_ascent30_gf30_70_tis
 BENCHMARK(bm_plan<tiss12, planwithoutlines<tiss12>>)->Name("BM_PlanWithoutLines_tiss12")->DenseRange(0, 3)->UseRealTime();
 
 BENCHMARK(BM_StopMinute_zhl16c)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->UseRealTime();
+BENCHMARK(BM_PlanStandard_zhl16c)->DenseRange(0, 3)->UseRealTime();
 
 BENCHMARK_MAIN();

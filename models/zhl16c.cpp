@@ -1,6 +1,7 @@
 #include "models/zhl16c.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -36,21 +37,37 @@ const minuteshares& oneminute()
     return shares;
 }
 
-// A tension after `minutes` of an inspired pressure starting at `inspired`
-// and changing by `rate` a minute (the Schreiner equation), k = ln 2 / half-time:
-//   P = Pi + R (t - 1/k) - (Pi - P0 - R/k) e^(-k t).
-float schreiner(float tension, double inspired, double rate, double minutes, double halftime)
+// 1/k = half-time / ln 2 of each compartment, minutes: divided when the
+// program is built, so that a travel divides by nothing.
+constexpr auto timeconstants = [](const float (&halftimes)[16]) {
+    std::array<double, 16> tau{};
+    for (int i = 0; i < 16; ++i)
+        tau[i] = static_cast<double>(halftimes[i]) / std::numbers::ln2;
+    return tau;
+};
+constexpr std::array<double, 16> n2tau = timeconstants(zhl16c_table::n2halftime);
+constexpr std::array<double, 16> hetau = timeconstants(zhl16c_table::hehalftime);
+
+// The part of a tension after a travel of `minutes` that does not depend on
+// where it started: with the inspired pressure starting at Pi and changing by
+// R a minute, the Schreiner equation
+//   P = Pi + R (t - 1/k) - (Pi - P0 - R/k) e^(-k t)
+// is e^(-k t) P0 plus Pi + R (t - 1/k) - (Pi - R/k) e^(-k t), `left` = e^(-k t).
+double arrival(double inspired, double rate, double minutes, double tau, double left)
 {
-    const double k = std::numbers::ln2 / halftime;
-    const double start = static_cast<double>(tension);
-    return static_cast<float>(inspired + rate * (minutes - 1.0 / k) -
-                              (inspired - start - rate / k) * std::exp(-k * minutes));
+    return inspired + rate * (minutes - tau) - (inspired - rate * tau) * left;
+}
+
+// A tension after that travel, as the float it is stored as.
+float schreiner(float tension, double inspired, double rate, double minutes, double tau, double left)
+{
+    return static_cast<float>(left * static_cast<double>(tension) + arrival(inspired, rate, minutes, tau, left));
 }
 
 }  // namespace
 
 zhl16c::zhl16c(double surfacebar, double barpermetre)
-    : surface(surfacebar), permetre(barpermetre), held(0), left(0.0), lead(0)
+    : travelled{}, surface(surfacebar), permetre(barpermetre), held(0), left(0.0), lead(0)
 {
     reset();
 }
@@ -94,9 +111,10 @@ void zhl16c::travel(units::depth from, units::depth to, double minutes, const mi
     const double hefrom = inspired(from, gas->he);
     const double n2rate = (inspired(to, gas->n2) - n2from) / minutes;
     const double herate = (inspired(to, gas->he) - hefrom) / minutes;
+    remember(minutes);
     for (int i = 0; i < compartments; ++i) {
-        n2[i] = schreiner(n2[i], n2from, n2rate, minutes, n2halftime(i));
-        he[i] = schreiner(he[i], hefrom, herate, minutes, hehalftime(i));
+        n2[i] = schreiner(n2[i], n2from, n2rate, minutes, n2tau[i], travelled.n2[i]);
+        he[i] = schreiner(he[i], hefrom, herate, minutes, hetau[i], travelled.he[i]);
     }
 }
 
@@ -131,10 +149,10 @@ double zhl16c::ceiling(double gf) const
     return ceilingwith(tn2, the, gf);
 }
 
-zhl16c::stopplan zhl16c::planof(const mix* gas, units::depth at, double until, double gf) const
+void zhl16c::planof(stopplan* plan, const mix* gas, units::depth at, double until, double gf) const
 {
     const minuteshares& shares = oneminute();
-    stopplan s;
+    stopplan& s = *plan;
     s.inspired_n2 = inspired(at, gas->n2);
     s.inspired_he = inspired(at, gas->he);
     s.share_n2 = shares.n2;
@@ -153,34 +171,37 @@ zhl16c::stopplan zhl16c::planof(const mix* gas, units::depth at, double until, d
     s.beyond_rest = beyond * (1.0 - s.gf);
     s.beyond_gf = beyond * s.gf;
     s.travels = false;
-    for (int i = 0; i < compartments; ++i) {
-        s.keep_n2[i] = s.keep_he[i] = 1.0;
-        s.add_n2[i] = s.add_he[i] = 0.0;
-    }
-    return s;
 }
 
 // The Schreiner equation after `minutes` from a tension t, with k = ln 2 /
 // half-time and the inspired pressure starting at Pi and changing by R a
 // minute: Pi + R (t' - 1/k) - (Pi - t - R/k) e^(-k t'), which is
 // e^(-k t') t + Pi + R (t' - 1/k) - (Pi - R/k) e^(-k t').
-void zhl16c::travelafter(stopplan* s, const mix* gas, units::depth at, units::depth to, double minutes) const
+void zhl16c::travelafter(stopplan* s, const mix* gas, units::depth at, units::depth to, double minutes)
 {
     if (!(minutes > 0.0) || !std::isfinite(minutes))
         return;
+    remember(minutes);
     s->travels = true;
+    s->keep_n2 = travelled.n2;
+    s->keep_he = travelled.he;
     const double n2from = inspired(at, gas->n2), hefrom = inspired(at, gas->he);
     const double n2rate = (inspired(to, gas->n2) - n2from) / minutes;
     const double herate = (inspired(to, gas->he) - hefrom) / minutes;
-    const auto linear = [minutes](double halftime, double from, double rate, double* keep, double* add) {
-        const double k = std::numbers::ln2 / halftime;
-        const double left = std::exp(-k * minutes);
-        *keep = left;
-        *add = from + rate * (minutes - 1.0 / k) - (from - rate / k) * left;
-    };
     for (int i = 0; i < compartments; ++i) {
-        linear(n2halftime(i), n2from, n2rate, &s->keep_n2[i], &s->add_n2[i]);
-        linear(hehalftime(i), hefrom, herate, &s->keep_he[i], &s->add_he[i]);
+        s->add_n2[i] = arrival(n2from, n2rate, minutes, n2tau[i], travelled.n2[i]);
+        s->add_he[i] = arrival(hefrom, herate, minutes, hetau[i], travelled.he[i]);
+    }
+}
+
+void zhl16c::remember(double minutes)
+{
+    if (minutes == travelled.minutes)
+        return;
+    travelled.minutes = minutes;
+    for (int i = 0; i < compartments; ++i) {
+        travelled.n2[i] = std::exp(-(std::numbers::ln2 / n2halftime(i)) * minutes);
+        travelled.he[i] = std::exp(-(std::numbers::ln2 / hehalftime(i)) * minutes);
     }
 }
 

@@ -143,12 +143,24 @@ private:
         double beyond_rest;  // P (1 - g), P a hair above the pressure of `clear`
         double beyond_gf;    // P g
         // With a travel after the stop, a tension t on arrival is
-        // keep t + add (the Schreiner equation, linear in t); without one
-        // keep is 1 and add 0.
+        // keep t + add (the Schreiner equation, linear in t), keep the
+        // model's e^(-k t) of that travel; without one none of these is read.
         bool travels;
-        double keep_n2[compartments], add_n2[compartments];
-        double keep_he[compartments], add_he[compartments];
+        const double* keep_n2;
+        const double* keep_he;
+        double add_n2[compartments];
+        double add_he[compartments];
     };
+    // e^(-k t) of each compartment for the minutes of the last travel, kept
+    // for the next of as many: an ascent travels the same step of the grid
+    // again and again.
+    struct {
+        double minutes;
+        double n2[compartments];
+        double he[compartments];
+    } travelled;
+    // The shares for `minutes` of travel, worked out unless kept.
+    void remember(double minutes);
 
     double surface;   // bar absolute
     double permetre;  // bar a metre of depth
@@ -167,9 +179,9 @@ private:
     // and one below 0 as 0, no supersaturation at all: below it the limits'
     // divisor g + (1 - g) b could reach 0.
     static double factorof(double gf) { return std::isnan(gf) ? 1.0 : gf < 0.0 ? 0.0 : gf; }
-    stopplan planof(const mix* gas, units::depth at, double until, double gf) const;
+    void planof(stopplan* s, const mix* gas, units::depth at, double until, double gf) const;
     // The plan of a stop whose ceiling is judged after `minutes` of travel to `to`.
-    void travelafter(stopplan* s, const mix* gas, units::depth at, units::depth to, double minutes) const;
+    void travelafter(stopplan* s, const mix* gas, units::depth at, units::depth to, double minutes);
 
     double inspired(units::depth at, float fraction) const
     {
@@ -303,7 +315,8 @@ template <class Minute>
 int zhl16c::holdbefore(const mix* gas, units::depth at, units::depth to, double travel, double until, double gf,
                        int atleast, Minute&& minute)
 {
-    stopplan s = planof(gas, at, until, gf);
+    stopplan s;
+    planof(&s, gas, at, until, gf);
     travelafter(&s, gas, at, to, travel);
 #if defined(__x86_64__)
     if (lanewidth::fours())
@@ -319,7 +332,8 @@ int zhl16c::holdbefore(const mix* gas, units::depth at, units::depth to, double 
 template <class Minute>
 int zhl16c::hold(const mix* gas, units::depth at, double until, double gf, int atleast, Minute&& minute)
 {
-    const stopplan s = planof(gas, at, until, gf);
+    stopplan s;
+    planof(&s, gas, at, until, gf);
 #if defined(__x86_64__)
     if (lanewidth::fours())
         return holdfours(s, atleast, minute);
@@ -385,9 +399,11 @@ int zhl16c::holdwith(const stopplan& s, int atleast, Minute& minute, double* tn2
         leadn2 = approach(leadn2, s.inspired_n2, s.share_n2[first]);
         leadhe = approach(leadhe, s.inspired_he, s.share_he[first]);
         minute();
-        if (minutes < atleast ||
-            past(s, s.keep_n2[first] * leadn2 + s.add_n2[first], s.keep_he[first] * leadhe + s.add_he[first],
-                 first) > 0.0)
+        if (minutes < atleast)
+            continue;
+        if (s.travels ? past(s, s.keep_n2[first] * leadn2 + s.add_n2[first],
+                             s.keep_he[first] * leadhe + s.add_he[first], first) > 0.0
+                      : past(s, leadn2, leadhe, first) > 0.0)
             continue;
         judge();
         now = depthof(largest(tol));
