@@ -152,7 +152,8 @@ double zhl16c::ceiling(double gf) const
 void zhl16c::planof(stopplan* plan, const mix* gas, units::depth at, double until, double gf) const
 {
     const minuteshares& shares = oneminute();
-    stopplan& s = *plan;
+    // Filled here, member by member; the travel's arrays only by travelafter.
+    stopplan& s = *plan;  // cppcheck-suppress uninitvar
     s.inspired_n2 = inspired(at, gas->n2);
     s.inspired_he = inspired(at, gas->he);
     s.share_n2 = shares.n2;

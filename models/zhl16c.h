@@ -221,6 +221,23 @@ private:
             tol[i] = tolerated(n[i], h[i], gf, i);
     }
 
+    // What each compartment of tensions `n` and `h` tolerates as a stop of
+    // plan `s` judges it: on arrival after its travel, if it has one.
+    [[gnu::always_inline]] static void judged(const stopplan& s, const double* n, const double* h, double* tol)
+    {
+        if (!s.travels) {
+            tolerated(n, h, s.gf, tol);
+            return;
+        }
+        double arriven2[compartments];
+        double arrivehe[compartments];
+        for (int i = 0; i < compartments; ++i) {
+            arriven2[i] = s.keep_n2[i] * n[i] + s.add_n2[i];
+            arrivehe[i] = s.keep_he[i] * h[i] + s.add_he[i];
+        }
+        tolerated(arriven2, arrivehe, s.gf, tol);
+    }
+
     // The largest of the compartments' tolerated pressures; none asks for
     // less than a vacuum. Four running maxima, one for every fourth
     // compartment, then the largest of them.
@@ -367,24 +384,10 @@ int zhl16c::holdwith(const stopplan& s, int atleast, Minute& minute, double* tn2
     int result = 1;
     double tol[compartments];
     double now = 0.0;
-    // The tensions the ceiling is judged by: on arrival after the travel, if any.
-    double arriven2[compartments];
-    double arrivehe[compartments];
-    const auto judge = [&] {
-        if (!s.travels) {
-            tolerated(tn2, the, s.gf, tol);
-            return;
-        }
-        for (int i = 0; i < compartments; ++i) {
-            arriven2[i] = s.keep_n2[i] * tn2[i] + s.add_n2[i];
-            arrivehe[i] = s.keep_he[i] * the[i] + s.add_he[i];
-        }
-        tolerated(arriven2, arrivehe, s.gf, tol);
-    };
     for (;;) {
         if (minutes > stoplimit_minutes) {
             result = 0;
-            judge();
+            judged(s, tn2, the, tol);
             now = depthof(largest(tol));
             break;
         }
@@ -405,7 +408,7 @@ int zhl16c::holdwith(const stopplan& s, int atleast, Minute& minute, double* tn2
                              s.keep_he[first] * leadhe + s.add_he[first], first) > 0.0
                       : past(s, leadn2, leadhe, first) > 0.0)
             continue;
-        judge();
+        judged(s, tn2, the, tol);
         now = depthof(largest(tol));
         if (now <= s.clear)
             break;
