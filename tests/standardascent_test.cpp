@@ -1,6 +1,7 @@
 // The standard ascent on the engine: where each gas is taken, the last stop,
 // the minutes held at a switch, and how the first stop moves with the
-// ascent rate and the gradient factors. The depths of each switch are worked
+// ascent rate and the gradient factors, and a depth in metres as the same
+// depth in feet. The depths of each switch are worked
 // out by hand from the gas's maximum operating depth.
 #include <gtest/gtest.h>
 
@@ -235,6 +236,31 @@ TEST(StandardAscent, WithoutTravelTheStopsAreTheBottomCeilingsOnes)
                     EXPECT_EQ(standard[i].minutes, bottom[i].minutes);
                 }
             }
+        }
+    }
+}
+
+// A metric plan loads the model at its depth in metres, converted exactly:
+// 30 m is 98.43 ft, so after 20 minutes there every compartment holds more
+// than after 98 ft and less than after 99 ft, on every model, in the same
+// water; and its ceiling lies between theirs.
+TEST(StandardAscent, AMetricDepthIsTheSameDepthInFeet)
+{
+    for (const int model : {12, 16, zhl16c_model}) {
+        const auto loaded = [model](bool metric, int depth) {
+            dive d{.metric = metric, .model = model, .descent = 0, .ascent = 0, .density = 1.020, .depth = depth};
+            divesession s(choicefor(d));
+            EXPECT_TRUE(s.segment(0, static_cast<std::int16_t>(depth), 20, [](const planevent&) {}));
+            std::vector<float> loads;
+            for (int i = 0; i < s.compartments(); ++i)
+                loads.push_back(s.compartmentload(i));
+            loads.push_back(s.ceiling());
+            return loads;
+        };
+        const std::vector<float> metres = loaded(true, 30), below = loaded(false, 98), above = loaded(false, 99);
+        for (std::size_t i = 0; i < metres.size(); ++i) {
+            EXPECT_GT(metres[i], below[i]) << model << " " << i;
+            EXPECT_LT(metres[i], above[i]) << model << " " << i;
         }
     }
 }
