@@ -1,8 +1,8 @@
 // The standard ascent on the engine: where each gas is taken, the last stop,
-// the minutes held at a switch, and how the first stop moves with the
-// ascent rate and the gradient factors, and a depth in metres as the same
-// depth in feet. The depths of each switch are worked
-// out by hand from the gas's maximum operating depth.
+// the minutes held at a switch, how the first stop moves with the ascent
+// rate and the gradient factors, and a depth in metres read as the same
+// depth in feet. The depths of each switch are worked out by hand from the
+// gas's maximum operating depth.
 #include <gtest/gtest.h>
 
 #include <cstdint>
