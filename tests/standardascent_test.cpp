@@ -1,5 +1,6 @@
 // The standard ascent on the engine: where each gas is taken, the last stop,
-// the minutes held at a switch, and how the first stop moves with the
+// the minutes held at a switch and at the safety stop, and how the first
+// stop moves with the
 // ascent rate and the gradient factors. The depths of each switch are worked
 // out by hand from the gas's maximum operating depth.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct dive {
     double density = 1.030;  // kg/l; 0: the model's water
     int laststop = 0;
     int switchminutes = 1;
+    int safetyminutes = 0;
     int depth = 40, minutes = 30;
     float deco1 = 50.0f, deco2 = 0.0f;  // oxygen of gases b and c; 0: none
     bool standard = true;
@@ -33,6 +35,7 @@ startchoice choicefor(const dive& d)
     if (d.density > 0.0)
         c.place.water.barpermetre = units::barpermetre(d.density);
     c.switchminutes = d.switchminutes;
+    c.safetyminutes = d.safetyminutes;
     return c;
 }
 
@@ -140,6 +143,82 @@ TEST(StandardAscent, TheLastStopIsTheOneAsked)
         EXPECT_EQ(lines.back().depth, c.laststop) << c.laststop;
         for (const planevent& l : lines)
             EXPECT_GE(l.depth, c.laststop);
+    }
+}
+
+struct safetycase {
+    const char* what;
+    dive d;
+    int laststop;  // the depth of the last line
+};
+
+// Dives that owe decompression on every model: 40 m (130 ft) for 30 minutes
+// at GF 40/85.
+const safetycase decompressiondives[] = {
+    {"metres", {}, 3},
+    {"metres, last stop 6 m", {.laststop = 6}, 6},
+    {"feet", {.metric = false, .descent = 60, .ascent = 30, .density = 0.0, .depth = 130}, 10},
+    {"feet, last stop 20 ft", {.metric = false, .descent = 60, .ascent = 30, .density = 0.0, .laststop = 20, .depth = 130},
+     20},
+};
+
+TEST(StandardAscent, ASafetyStopLengthensTheLastStopAndNoOther)
+{
+    for (const safetycase& c : decompressiondives) {
+        for (const int model : {12, 16, zhl16c_model}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", model " << model);
+            dive d = c.d;
+            d.model = model;
+            const std::vector<planevent> without = plan(d);
+            d.safetyminutes = 3;
+            const std::vector<planevent> with = plan(d);
+            ASSERT_GT(without.size(), 2u);
+            ASSERT_EQ(with.size(), without.size());
+            for (std::size_t i = 0; i + 1 < with.size(); ++i) {
+                EXPECT_EQ(with[i].depth, without[i].depth) << i;
+                EXPECT_EQ(with[i].minutes, without[i].minutes) << i;
+                EXPECT_EQ(with[i].slot, without[i].slot) << i;
+            }
+            EXPECT_EQ(without.back().kind, linekind::stop);
+            EXPECT_EQ(with.back().kind, linekind::stop);
+            EXPECT_EQ(with.back().depth, c.laststop);
+            EXPECT_EQ(without.back().depth, c.laststop);
+            EXPECT_EQ(with.back().minutes, without.back().minutes + 3);
+        }
+    }
+}
+
+// 18 m (60 ft) for 20 minutes on air owes no stop at GF 100/100 on any model.
+const safetycase nostopdives[] = {
+    {"metres", {.gflow = 0, .gfhigh = 0, .switchminutes = 0, .depth = 18, .minutes = 20, .deco1 = 0.0f}, 3},
+    {"metres, last stop 6 m",
+     {.gflow = 0, .gfhigh = 0, .laststop = 6, .switchminutes = 0, .depth = 18, .minutes = 20, .deco1 = 0.0f}, 6},
+    {"feet",
+     {.metric = false, .descent = 60, .ascent = 30, .gflow = 0, .gfhigh = 0, .density = 0.0, .switchminutes = 0,
+      .depth = 60, .minutes = 20, .deco1 = 0.0f},
+     10},
+    {"feet, last stop 20 ft",
+     {.metric = false, .descent = 60, .ascent = 30, .gflow = 0, .gfhigh = 0, .density = 0.0, .laststop = 20,
+      .switchminutes = 0, .depth = 60, .minutes = 20, .deco1 = 0.0f},
+     20},
+};
+
+TEST(StandardAscent, ANoStopDiveHoldsTheSafetyStopAtTheLastStop)
+{
+    for (const safetycase& c : nostopdives) {
+        for (const int model : {12, 16, zhl16c_model}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", model " << model);
+            dive d = c.d;
+            d.model = model;
+            EXPECT_EQ(plan(d).size(), 1u);
+            d.safetyminutes = 3;
+            const std::vector<planevent> lines = plan(d);
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[1].kind, linekind::stop);
+            EXPECT_EQ(lines[1].depth, c.laststop);
+            EXPECT_EQ(lines[1].minutes, 3);
+            EXPECT_EQ(lines[1].slot, 0);
+        }
     }
 }
 
