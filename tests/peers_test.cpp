@@ -93,11 +93,13 @@ const std::vector<peercase>& cases()
         {"gasplanner_stop_distance_5m", "gasplanner_stop_distance_5m", "GasPlanner BuhlmannAlgorithm.spec.ts:98", 5,
          true, {{10, 300}, {5, 240}, {3, 840}}, 3540, {},
          "GasPlanner's stops 5 m apart (10 and 5 m; here 3 m apart)"},
+        // :112 "5m for 30 minutes, last stop depth at 6 m - no safety stop"
+        {"gasplanner_5m_laststop_6m", "gasplanner_5m_laststop_6m", "GasPlanner BuhlmannAlgorithm.spec.ts:112", 3,
+         true, {}, 1830, {}, nullptr},
         // :120 "5m for 30 minutes, last stop depth at 5 m - added safety stop"
         {"gasplanner_5m_laststop_5m", "gasplanner_5m_laststop_5m", "GasPlanner BuhlmannAlgorithm.spec.ts:120", 3,
          true, {{5, 180}}, 2010, {},
-         "GasPlanner's last stop at 5 m (here 3 or 6 m), where its 3-minute safety stop is the whole of the stop; "
-         "here it is held at 5 m only because the dive is shallower than the last stop of 6 m"},
+         "GasPlanner's last stop at 5 m (here 3 or 6 m), where its 3-minute safety stop is the whole of the stop"},
         // :129 "5m for 30 minutes using ean32 - no safety stop"
         {"gasplanner_5m_ean32", "gasplanner_5m_ean32", "GasPlanner BuhlmannAlgorithm.spec.ts:129", 3, true, {}, 1830,
          {}, nullptr},

@@ -222,6 +222,28 @@ TEST(StandardAscent, ANoStopDiveHoldsTheSafetyStopAtTheLastStop)
     }
 }
 
+// A dive shallower than its last stop never reaches it and holds no safety
+// stop: 5 m below a last stop of 6 m, 2 m below one of 3 m, 15 ft below one
+// of 20 ft, 5 ft below one of 10 ft.
+TEST(StandardAscent, ADiveShallowerThanTheLastStopHoldsNoSafetyStop)
+{
+    const dive shallow[] = {
+        {.gflow = 0, .gfhigh = 0, .laststop = 6, .switchminutes = 0, .safetyminutes = 3, .depth = 5, .deco1 = 0.0f},
+        {.gflow = 0, .gfhigh = 0, .switchminutes = 0, .safetyminutes = 3, .depth = 2, .deco1 = 0.0f},
+        {.metric = false, .descent = 60, .ascent = 30, .gflow = 0, .gfhigh = 0, .density = 0.0, .laststop = 20,
+         .switchminutes = 0, .safetyminutes = 3, .depth = 15, .deco1 = 0.0f},
+        {.metric = false, .descent = 60, .ascent = 30, .gflow = 0, .gfhigh = 0, .density = 0.0, .switchminutes = 0,
+         .safetyminutes = 3, .depth = 5, .deco1 = 0.0f},
+    };
+    for (const dive& c : shallow) {
+        for (const int model : {12, 16, zhl16c_model}) {
+            dive d = c;
+            d.model = model;
+            EXPECT_EQ(plan(d).size(), 1u) << d.depth << (d.metric ? " m" : " ft") << ", model " << model;
+        }
+    }
+}
+
 int firststop(const dive& d)
 {
     int first = 0;
