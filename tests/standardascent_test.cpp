@@ -149,22 +149,39 @@ TEST(StandardAscent, TheLastStopIsTheOneAsked)
 struct safetycase {
     const char* what;
     dive d;
+    bool owes;     // whether the dive owes a stop at the last stop without the safety stop
     int laststop;  // the depth of the last line
 };
 
-// Dives that owe decompression on every model: 40 m (130 ft) for 30 minutes
-// at GF 40/85.
-const safetycase decompressiondives[] = {
-    {"metres", {}, 3},
-    {"metres, last stop 6 m", {.laststop = 6}, 6},
-    {"feet", {.metric = false, .descent = 60, .ascent = 30, .density = 0.0, .depth = 130}, 10},
-    {"feet, last stop 20 ft", {.metric = false, .descent = 60, .ascent = 30, .density = 0.0, .laststop = 20, .depth = 130},
-     20},
+// 40 m (130 ft) for 30 minutes at GF 40/85 owes decompression on every
+// model; 18 m (60 ft) for 20 minutes on air at GF 100/100 owes no stop.
+const safetycase safetycases[] = {
+    {"decompression, metres", {}, true, 3},
+    {"decompression, metres, last stop 6 m", {.laststop = 6}, true, 6},
+    {"decompression, feet", {.metric = false, .descent = 60, .ascent = 30, .density = 0.0, .depth = 130}, true, 10},
+    {"decompression, feet, last stop 20 ft",
+     {.metric = false, .descent = 60, .ascent = 30, .density = 0.0, .laststop = 20, .depth = 130}, true, 20},
+    {"no stop, metres", {.gflow = 0, .gfhigh = 0, .switchminutes = 0, .depth = 18, .minutes = 20, .deco1 = 0.0f},
+     false, 3},
+    {"no stop, metres, last stop 6 m",
+     {.gflow = 0, .gfhigh = 0, .laststop = 6, .switchminutes = 0, .depth = 18, .minutes = 20, .deco1 = 0.0f}, false,
+     6},
+    {"no stop, feet",
+     {.metric = false, .descent = 60, .ascent = 30, .gflow = 0, .gfhigh = 0, .density = 0.0, .switchminutes = 0,
+      .depth = 60, .minutes = 20, .deco1 = 0.0f},
+     false, 10},
+    {"no stop, feet, last stop 20 ft",
+     {.metric = false, .descent = 60, .ascent = 30, .gflow = 0, .gfhigh = 0, .density = 0.0, .laststop = 20,
+      .switchminutes = 0, .depth = 60, .minutes = 20, .deco1 = 0.0f},
+     false, 20},
 };
 
-TEST(StandardAscent, ASafetyStopLengthensTheLastStopAndNoOther)
+// A safety stop of 3 min makes the last stop's line 3 min longer and leaves
+// every other line as it was; a dive that owes no stop gets a line of 3 min
+// at the last stop.
+TEST(StandardAscent, ASafetyStopIsHeldAtTheLastStopOnTopOfWhatItOwes)
 {
-    for (const safetycase& c : decompressiondives) {
+    for (const safetycase& c : safetycases) {
         for (const int model : {12, 16, zhl16c_model}) {
             SCOPED_TRACE(testing::Message() << c.what << ", model " << model);
             dive d = c.d;
@@ -172,52 +189,23 @@ TEST(StandardAscent, ASafetyStopLengthensTheLastStopAndNoOther)
             const std::vector<planevent> without = plan(d);
             d.safetyminutes = 3;
             const std::vector<planevent> with = plan(d);
-            ASSERT_GT(without.size(), 2u);
-            ASSERT_EQ(with.size(), without.size());
-            for (std::size_t i = 0; i + 1 < with.size(); ++i) {
+            ASSERT_FALSE(without.empty());
+            const bool owed = without.back().kind == linekind::stop;
+            ASSERT_EQ(owed, c.owes);
+            const std::size_t kept = without.size() - (owed ? 1 : 0);
+            ASSERT_EQ(with.size(), kept + 1);
+            for (std::size_t i = 0; i < kept; ++i) {
                 EXPECT_EQ(with[i].depth, without[i].depth) << i;
                 EXPECT_EQ(with[i].minutes, without[i].minutes) << i;
                 EXPECT_EQ(with[i].slot, without[i].slot) << i;
             }
-            EXPECT_EQ(without.back().kind, linekind::stop);
             EXPECT_EQ(with.back().kind, linekind::stop);
             EXPECT_EQ(with.back().depth, c.laststop);
-            EXPECT_EQ(without.back().depth, c.laststop);
-            EXPECT_EQ(with.back().minutes, without.back().minutes + 3);
-        }
-    }
-}
-
-// 18 m (60 ft) for 20 minutes on air owes no stop at GF 100/100 on any model.
-const safetycase nostopdives[] = {
-    {"metres", {.gflow = 0, .gfhigh = 0, .switchminutes = 0, .depth = 18, .minutes = 20, .deco1 = 0.0f}, 3},
-    {"metres, last stop 6 m",
-     {.gflow = 0, .gfhigh = 0, .laststop = 6, .switchminutes = 0, .depth = 18, .minutes = 20, .deco1 = 0.0f}, 6},
-    {"feet",
-     {.metric = false, .descent = 60, .ascent = 30, .gflow = 0, .gfhigh = 0, .density = 0.0, .switchminutes = 0,
-      .depth = 60, .minutes = 20, .deco1 = 0.0f},
-     10},
-    {"feet, last stop 20 ft",
-     {.metric = false, .descent = 60, .ascent = 30, .gflow = 0, .gfhigh = 0, .density = 0.0, .laststop = 20,
-      .switchminutes = 0, .depth = 60, .minutes = 20, .deco1 = 0.0f},
-     20},
-};
-
-TEST(StandardAscent, ANoStopDiveHoldsTheSafetyStopAtTheLastStop)
-{
-    for (const safetycase& c : nostopdives) {
-        for (const int model : {12, 16, zhl16c_model}) {
-            SCOPED_TRACE(testing::Message() << c.what << ", model " << model);
-            dive d = c.d;
-            d.model = model;
-            EXPECT_EQ(plan(d).size(), 1u);
-            d.safetyminutes = 3;
-            const std::vector<planevent> lines = plan(d);
-            ASSERT_EQ(lines.size(), 2u);
-            EXPECT_EQ(lines[1].kind, linekind::stop);
-            EXPECT_EQ(lines[1].depth, c.laststop);
-            EXPECT_EQ(lines[1].minutes, 3);
-            EXPECT_EQ(lines[1].slot, 0);
+            EXPECT_EQ(with.back().minutes, (owed ? without.back().minutes : 0) + 3);
+            EXPECT_EQ(with.back().slot, (owed ? without.back() : without.front()).slot);
+            if (owed) {
+                EXPECT_EQ(without.back().depth, c.laststop);
+            }
         }
     }
 }
