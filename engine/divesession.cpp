@@ -392,8 +392,9 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
             owed = ceilingafter(depth, next, factorat(next)) > until;
         }
         const int atleast = switched ? chosen.switchminutes : 0;
-        // The last stop holds the safety stop on top of what it owes.
-        const int safety = next == 0 ? chosen.safetyminutes : 0;
+        // The last stop holds the safety stop on top of what it owes; a dive
+        // that never reaches the last stop's depth holds none.
+        const int safety = next == 0 && depth >= p.last() ? chosen.safetyminutes : 0;
         if (owed || atleast > 0 || safety > 0) {
             endleg();
             int minutes = 0;

@@ -46,7 +46,8 @@ struct startchoice {
     // leaving the bottom and each stop takes the best gas for its PO2.
     bool standard = false;
     int switchminutes = 0;
-    // Minutes of a safety stop held at the last stop on top of what it owes.
+    // Minutes of a safety stop held at the last stop on top of what it owes;
+    // none on a dive shallower than the last stop.
     int safetyminutes = 0;
     // Breathing rate on the ascent and its stops, cu ft/min; 0: sacrate.
     float decosac = 0.0f;

@@ -3,13 +3,16 @@
 // safety notes and every writer. Besides what the sanitizers catch, an input
 // is a fault when the outputs disagree: the JSON must parse strictly, the
 // text must be the JSON's text, the CSV read back must hold the JSON's
-// records and units, every stop must lie on the 10 ft grid, run times must
-// add up, the plans run alone must give the tables of the whole file, and a
-// wrong line must lie inside the file.
+// records and units, every stop must lie on its table's grid (10 ft, or 3 m
+// in a metric table), at the last stop the file gives or at the depth of the
+// level the ascent leaves, run times must add up, the plans run alone must
+// give the tables of the whole file, and a wrong line must lie inside the
+// file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,8 +85,12 @@ void checkrows(const planning::plantable& t)
     int runtime = 0;
     double clock = 0.0;
     const bool travel = t.given.descent > 0 || t.given.ascent > 0;
+    const int grid = t.given.metric ? 3 : 10;
+    int left = 0;  // the depth of the last level, which the standard ascent may hold before its grid
     for (const planning::planrow& r : t.rows) {
-        check(!r.stop || r.depth % 10 == 0, "a stop off the 10 ft grid");
+        check(!r.stop || r.depth % grid == 0 || r.depth == t.given.laststop || r.depth == left, "a stop off the grid");
+        if (!r.stop)
+            left = r.depth;
         check(r.minutes >= 0, "a line of fewer than no minutes");
         if (!travel) {
             check(static_cast<long long>(runtime) + r.minutes == r.runtime, "run times do not add up");
@@ -162,21 +169,22 @@ void comparecsv(const std::vector<std::vector<std::string>>& csv, const json& do
            he, cuft, cns, otu, note, base };
     const json& tables = document.at("tables");
     // The columns of every file, then those of travel (5), of the standard
-    // ascent (6) and of the gas plan (14) when the file has them.
+    // ascent (7) and of the gas plan (14) when the file has them.
     check(!csv.empty() && csv[0].size() >= base && csv[0][0] == "table" && csv[0][base - 1] == "note",
           "CSV: no header");
     const std::size_t columns = csv[0].size();
     const bool travelled = columns > base && csv[0][base] == "descent";
     const std::size_t standard = base + (travelled ? 5 : 0);
     const bool named = columns > standard && csv[0][standard] == "units";
-    const std::size_t known = standard + (named ? 6 : 0);
+    static constexpr const char* standardkeys[] = {"units", "water", "surface_mbar", "laststop", "switch",
+                                                   "safety_stop", "rate_deco"};
+    const std::size_t known = standard + (named ? std::size(standardkeys) : 0);
     check(columns == known + (columns == known ? 0 : 14), "CSV: columns of no known group");
     check(!travelled || csv[0][base + 4] == "travel", "CSV: travel columns out of order");
     check(named == document.contains("units"), "CSV: units the JSON does not name");
     const bool metric = named && document["units"]["volume"] == "l";
     const char* volume = metric ? "litres" : "cuft";
     check(csv[0][cuft] == volume, "CSV: a volume in another unit");
-    static constexpr const char* standardkeys[] = {"units", "water", "surface_mbar", "laststop", "switch", "rate_deco"};
     std::size_t at = 1;
     if (named) {
         check(csv.size() > 1 && csv[1].size() == columns && csv[1][record] == "units" && csv[1][table].empty() &&
@@ -199,7 +207,7 @@ void comparecsv(const std::vector<std::vector<std::string>>& csv, const json& do
             check(samevalue(r[model], s["model"]) && r[bias] == s["bias"].get<std::string>() &&
                       samenumber(r[rate], s["rate"]) && samenumber(r[po2], s["po2"]),
                   "CSV: other settings");
-            for (std::size_t k = 0; named && k < 6; ++k)
+            for (std::size_t k = 0; named && k < std::size(standardkeys); ++k)
                 check(samevalue(r[standard + k], s[standardkeys[k]]), "CSV: other settings of the standard ascent");
         }
         return r;

@@ -147,8 +147,8 @@ public:
             surface(name);
         else if (name == "laststop")
             laststop();
-        else if (name == "switch")
-            switchtime();
+        else if (name == "switch" || name == "safetystop")
+            heldminutes(name);
         else if (name == "date")
             date();
         else if (name == "gas")
@@ -176,7 +176,7 @@ private:
     bool rateset = false, modelset = false, biasset = false;
     bool descentset = false, ascentset = false, gfset = false, dateset = false;
     bool unitsset = false, waterset = false, altitudeset = false, surfaceset = false;
-    bool laststopset = false, switchset = false;
+    bool laststopset = false, switchset = false, safetyset = false;
     bool measured = false;  // a directive whose numbers depend on the units has come
 
     // When the dive begins in the logbook formats: once, anywhere, even
@@ -321,14 +321,18 @@ private:
         set.laststop = depth;
     }
 
-    void switchtime()
+    // Minutes held on the ascent: at each gas switch, or at the last stop
+    // on top of what it owes.
+    void heldminutes(std::string_view name)
     {
+        const bool atswitch = name == "switch";
+        settings& set = result.script.set;
         int minutes = 0;
-        if (!lateword("switch", &switchset, "switch MIN") ||
-            !wholeword("switch", "minutes", 0, most_switch_minutes, &minutes))
+        if (!lateword(name, atswitch ? &switchset : &safetyset, atswitch ? "switch MIN" : "safetystop MIN") ||
+            !wholeword(name, "minutes", 0, atswitch ? most_switch_minutes : most_safety_minutes, &minutes))
             return;
-        result.script.set.switchminutes = minutes;
-        result.script.set.switchgiven = true;
+        (atswitch ? set.switchminutes : set.safetyminutes) = minutes;
+        (atswitch ? set.switchgiven : set.safetygiven) = true;
     }
 
     void fail(std::string message)

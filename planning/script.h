@@ -97,6 +97,7 @@ constexpr int most_feet_per_minute = 300;
 constexpr int most_altitude = 6000;  // m
 constexpr int least_surface_mbar = 500, most_surface_mbar = 1100;
 constexpr int most_switch_minutes = 10;
+constexpr int most_safety_minutes = 10;
 
 // The deepest level (the file's unit), and the fastest descent or ascent.
 constexpr int mostdepth(bool metric) { return metric ? most_metres : most_feet_or_minutes; }

@@ -56,6 +56,9 @@ bool wellmade(const Bare&, const settings&, scriptfault*)
     return true;
 }
 
+// Minutes held on the ascent: 0 to `most`, and none unless the file gave them.
+bool heldwithin(int minutes, bool given, int most) { return minutes >= 0 && minutes <= most && (minutes == 0 || given); }
+
 // What is wrong with the settings a plan file adds, or null.
 const char* addedfault(const settings& set)
 {
@@ -85,9 +88,10 @@ const char* addedfault(const settings& set)
     }
     if (set.laststop != 0 && !laststop_allowed(set.laststop, set.metric))
         return set.metric ? "the last stop is at 3 or 6 m" : "the last stop is at 10 or 20 ft";
-    if (set.switchminutes < 0 || set.switchminutes > most_switch_minutes ||
-        (set.switchminutes > 0 && !set.switchgiven))
+    if (!heldwithin(set.switchminutes, set.switchgiven, most_switch_minutes))
         return "a gas switch is held 0 to 10 minutes";
+    if (!heldwithin(set.safetyminutes, set.safetygiven, most_safety_minutes))
+        return "a safety stop is held 0 to 10 minutes";
     return nullptr;
 }
 

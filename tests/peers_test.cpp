@@ -55,8 +55,6 @@ void PrintTo(const peercase& c, std::ostream* out)
     *out << c.name;
 }
 
-constexpr const char* safetystop = "GasPlanner's safety stop of 3 min at the last stop, which this program does not "
-                                   "have";
 constexpr const char* zhl16b = "Baker's ZH-L16B coefficients and water vapour of 0.567 msw (here ZH-L16C); its stops "
                                "end on whole minutes of run time";
 
@@ -75,9 +73,10 @@ std::vector<peerstop> bakerstops(std::vector<peerstop> deepest)
 // af3368619650460e086213a640fb6976173c5447,
 // projects/scuba-physics/src/lib/algorithm/BuhlmannAlgorithm.spec.ts at the
 // line named; a stop is a segment that starts and ends at one depth after the
-// dive's own. GasPlanner holds a safety stop of 3 min at the last stop in
-// every case that asks for one ("always", or "auto" at :189), which this
-// program does not have: those cases are not held to the rule.
+// dive's own. GasPlanner holds a safety stop of 3 min at the last stop on top
+// of what it owes in every case that asks for one ("always", or "auto" at
+// :189 on a dive deeper than its 10 m), which their plan files ask for with
+// `safetystop 3`.
 const std::vector<peercase>& cases()
 {
     static const std::vector<peercase> all = {
@@ -93,7 +92,10 @@ const std::vector<peercase>& cases()
         // :98 "Stop distance is applied"
         {"gasplanner_stop_distance_5m", "gasplanner_stop_distance_5m", "GasPlanner BuhlmannAlgorithm.spec.ts:98", 5,
          true, {{10, 300}, {5, 240}, {3, 840}}, 3540, {},
-         "GasPlanner's stops 5 m apart (10 and 5 m; here 3 m apart) and its 3-minute safety stop"},
+         "GasPlanner's stops 5 m apart (10 and 5 m; here 3 m apart)"},
+        // :112 "5m for 30 minutes, last stop depth at 6 m - no safety stop"
+        {"gasplanner_5m_laststop_6m", "gasplanner_5m_laststop_6m", "GasPlanner BuhlmannAlgorithm.spec.ts:112", 3,
+         true, {}, 1830, {}, nullptr},
         // :120 "5m for 30 minutes, last stop depth at 5 m - added safety stop"
         {"gasplanner_5m_laststop_5m", "gasplanner_5m_laststop_5m", "GasPlanner BuhlmannAlgorithm.spec.ts:120", 3,
          true, {{5, 180}}, 2010, {},
@@ -102,38 +104,38 @@ const std::vector<peercase>& cases()
         {"gasplanner_5m_ean32", "gasplanner_5m_ean32", "GasPlanner BuhlmannAlgorithm.spec.ts:129", 3, true, {}, 1830,
          {}, nullptr},
         // :143 "5m for 30 minutes using ean32 - added safety stop"
-        {"gasplanner_5m_ean32_safety", "gasplanner_5m_ean32", "GasPlanner BuhlmannAlgorithm.spec.ts:143", 3, true,
-         {{3, 180}}, 2010, {}, safetystop},
+        {"gasplanner_5m_ean32_safety", "gasplanner_5m_ean32_safety", "GasPlanner BuhlmannAlgorithm.spec.ts:143", 3, true,
+         {{3, 180}}, 2010, {}, nullptr},
         // :160 "10m for 40 minutes using air with safety stop at 3m - no deco, safety stop added"
         {"gasplanner_10m_air_safety", "gasplanner_10m_air", "GasPlanner BuhlmannAlgorithm.spec.ts:160", 3, true,
-         {{3, 180}}, 2640, {}, safetystop},
+         {{3, 180}}, 2640, {}, nullptr},
         // :182 "30m no deco add safety stop"
         {"gasplanner_30m_ean32_safety", "gasplanner_30m_ean32", "GasPlanner BuhlmannAlgorithm.spec.ts:182", 3, true,
-         {{3, 180}}, 1080, {}, safetystop},
+         {{3, 180}}, 1080, {}, nullptr},
         // :189 "30m no deco automatically added safety stop"
         {"gasplanner_30m_ean32_auto_safety", "gasplanner_30m_ean32", "GasPlanner BuhlmannAlgorithm.spec.ts:189", 3,
-         true, {{3, 180}}, 1080, {}, safetystop},
+         true, {{3, 180}}, 1080, {}, nullptr},
         // :224 "30m for 25 minutes using air"
         {"gasplanner_30m_air", "gasplanner_30m_air", "GasPlanner BuhlmannAlgorithm.spec.ts:224", 3, true,
-         {{9, 60}, {6, 180}, {3, 420}}, 2340, {}, safetystop},
+         {{9, 60}, {6, 180}, {3, 420}}, 2340, {}, nullptr},
         // :239 "40m for 30 minutes using air and ean50"
         {"gasplanner_40m_air_ean50", "gasplanner_40m_air_ean50", "GasPlanner BuhlmannAlgorithm.spec.ts:239", 3, true,
-         {{21, 60}, {15, 60}, {12, 120}, {9, 180}, {6, 360}, {3, 900}}, 3720, {}, safetystop},
+         {{21, 60}, {15, 60}, {12, 120}, {9, 180}, {6, 360}, {3, 900}}, 3720, {}, nullptr},
         // :274 "50m for 30 minutes using 21/35, 50% nitrox and oxygen - no rounding"
         {"gasplanner_50m_trimix_ean50_oxygen", "gasplanner_50m_trimix_ean50_oxygen",
          "GasPlanner BuhlmannAlgorithm.spec.ts:274", 3, true,
-         {{21, 60}, {18, 7}, {15, 84}, {12, 132}, {9, 221}, {6, 267}, {3, 697}}, 3268, {}, safetystop},
+         {{21, 60}, {18, 7}, {15, 84}, {12, 132}, {9, 221}, {6, 267}, {3, 697}}, 3268, {}, nullptr},
         // :302 "using air, ean50 and oxygen - gas switch in 21m and 6m, even no deco"
         {"gasplanner_30m_air_ean50_oxygen", "gasplanner_30m_air_ean50_oxygen",
-         "GasPlanner BuhlmannAlgorithm.spec.ts:302", 3, true, {{21, 60}, {6, 60}, {3, 180}}, 1080, {}, safetystop},
+         "GasPlanner BuhlmannAlgorithm.spec.ts:302", 3, true, {{21, 60}, {6, 60}, {3, 180}}, 1080, {}, nullptr},
         // :327 "using air and two ean50`s - only one gas switch is added"
         {"gasplanner_30m_air_two_ean50", "gasplanner_30m_air_two_ean50", "GasPlanner BuhlmannAlgorithm.spec.ts:327",
-         3, true, {{21, 60}, {3, 180}}, 1020, {}, safetystop},
+         3, true, {{21, 60}, {3, 180}}, 1020, {}, nullptr},
         // :343 "12/60 is used up to the surface, if no better gas is found"
         {"gasplanner_75m_trimix_12_60", "gasplanner_75m_trimix_12_60", "GasPlanner BuhlmannAlgorithm.spec.ts:343", 3,
          true,
          {{27, 60}, {24, 60}, {21, 60}, {18, 180}, {15, 180}, {12, 300}, {9, 540}, {6, 1200}, {3, 3240}}, 6870, {},
-         safetystop},
+         nullptr},
         // Subsurface asserts the run time (within 1 % + 60 s) and the depth
         // of each gas switch: subsurface/subsurface
         // f0dfae794b5b7bf4b6ddd9943f5884659dbfdc6e, tests/testplan.cpp,

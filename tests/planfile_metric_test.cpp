@@ -40,12 +40,14 @@ using planning::variant;
 const float twenty_litres = static_cast<float>(20.0 / 28.316846592);
 
 // ZH-L16C at GF 30/85 in salt water at 1000 m, metric, a last stop at 3 m,
-// a minute at each gas switch and 15 l/min on decompression.
+// a minute at each gas switch, a safety stop of 3 min and 15 l/min on
+// decompression.
 settings metricsettings()
 {
     return settings{.model = planning::zhl16c_model, .gflow = 30, .gfhigh = 85, .date = {}, .metric = true,
                     .unitsgiven = true, .density = 1.03f, .surfacembar = 898.75f, .altitude = 1000, .laststop = 3,
-                    .switchminutes = 1, .switchgiven = true, .metricrate = 20.0f, .decorate = 15.0f};
+                    .switchminutes = 1, .switchgiven = true, .safetyminutes = 3, .safetygiven = true,
+                    .metricrate = 20.0f, .decorate = 15.0f};
 }
 
 // The printed table of a plan to 30 m for 20 min on air with a stop of 3 min
@@ -289,7 +291,7 @@ TEST(MetricTables, JsonNamesTheUnitsAndTheSettingsOfTheStandardAscent)
     const json& plan = written["tables"][0];
     EXPECT_EQ(plan["settings"], json::parse(R"({"model": "zhl16c", "bias": "normal", "rate": 20, "po2": 1.6,
         "descent": null, "ascent": null, "gf_low": 30, "gf_high": 85, "units": "metric", "water": 1.03,
-        "surface_mbar": 898.75, "laststop": 3, "switch": 1, "rate_deco": 15})"));
+        "surface_mbar": 898.75, "laststop": 3, "switch": 1, "safety_stop": 3, "rate_deco": 15})"));
     EXPECT_EQ(plan["lines"][1]["depth"], 3);
     EXPECT_EQ(plan["lines"][1]["stop"], true);
     // 50 cu ft = 1415.842 l, 5 cu ft = 141.584 l, to the millilitre.
@@ -319,7 +321,7 @@ TEST(MetricTables, JsonOfAnImperialFileThatNamesItsUnitsKeepsFeetAndCubicFeet)
     const json& plan = written["tables"][0];
     EXPECT_EQ(plan["settings"], json::parse(R"({"model": 16, "bias": "normal", "rate": 0.5, "po2": 1.6,
         "units": "imperial", "water": null, "surface_mbar": null, "laststop": null, "switch": 0,
-        "rate_deco": null})"));
+        "safety_stop": null, "rate_deco": null})"));
     EXPECT_EQ(plan["gases"][0], json::parse(R"({"slot": "a", "gas": "Air", "cuft": 50})"));
     EXPECT_EQ(written["tables"][1]["contingency"], json::parse(R"({"kind": "deeper", "feet": 3})"));
 }
@@ -328,15 +330,15 @@ TEST(MetricTables, CsvHasTheStandardColumnsAndARowOfUnits)
 {
     const std::string expected =
         "table,contingency,heading,model,bias,rate,po2,record,line,depth,runtime,minutes,slot,gas,o2,he,litres,cns,"
-        "otu,note,descent,ascent,gf_low,gf_high,travel,units,water,surface_mbar,laststop,switch,rate_deco\n"
-        ",,,,,l/min,,units,,m,,,,,,,l,,,,,,,,,metric,,,,,\n"
-        "1,,,zhl16c,normal,20,1.6,segment,3,30,20,20,a,Air,0.21,0,,,,,,,30,85,0,metric,1.03,898.75,3,1,15\n"
-        "1,,,zhl16c,normal,20,1.6,stop,4,3,23,3,f,Nitrox 50,0.5,0,,,,,,,30,85,0,metric,1.03,898.75,3,1,15\n"
-        "1,,,zhl16c,normal,20,1.6,gas,,,,,a,Air,,,1415.842,,,,,,30,85,,metric,1.03,898.75,3,1,15\n"
-        "1,,,zhl16c,normal,20,1.6,gas,,,,,f,Nitrox 50,,,141.584,,,,,,30,85,,metric,1.03,898.75,3,1,15\n"
-        "1,,,zhl16c,normal,20,1.6,total,7,,,,,,,,,0.1,,,,,30,85,,metric,1.03,898.75,3,1,15\n"
+        "otu,note,descent,ascent,gf_low,gf_high,travel,units,water,surface_mbar,laststop,switch,safety_stop,rate_deco\n"
+        ",,,,,l/min,,units,,m,,,,,,,l,,,,,,,,,metric,,,,,,\n"
+        "1,,,zhl16c,normal,20,1.6,segment,3,30,20,20,a,Air,0.21,0,,,,,,,30,85,0,metric,1.03,898.75,3,1,3,15\n"
+        "1,,,zhl16c,normal,20,1.6,stop,4,3,23,3,f,Nitrox 50,0.5,0,,,,,,,30,85,0,metric,1.03,898.75,3,1,3,15\n"
+        "1,,,zhl16c,normal,20,1.6,gas,,,,,a,Air,,,1415.842,,,,,,30,85,,metric,1.03,898.75,3,1,3,15\n"
+        "1,,,zhl16c,normal,20,1.6,gas,,,,,f,Nitrox 50,,,141.584,,,,,,30,85,,metric,1.03,898.75,3,1,3,15\n"
+        "1,,,zhl16c,normal,20,1.6,total,7,,,,,,,,,0.1,,,,,30,85,,metric,1.03,898.75,3,1,3,15\n"
         "2,deeper,\"Contingency: 3 m deeper, 33 m: stop time limit exceeded, no table\",,,,,failed,,,,,,,,,,,,,,,"
-        ",,,,,,,,\n";
+        ",,,,,,,,,\n";
     EXPECT_EQ(writers::writecsv(metricrun()), expected);
 }
 
@@ -345,8 +347,8 @@ TEST(MetricTables, CsvCylindersOfAMetricTableAreInBarAndLitres)
     std::vector<tableout> tables{metricplan()};
     tables[0].carried = psicylinder();
     const std::string csv = writers::writecsv(tables);
-    EXPECT_NE(csv.find(",metric,,,,,,,,bar,,,,,,,,,,,\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",cylinder,0,,,,a,Air,,,,,,,,,30,85,,metric,1.03,898.75,3,1,15,1,11.1,bar,206.8,103.4,2191.7,"
+    EXPECT_NE(csv.find(",metric,,,,,,,,,bar,,,,,,,,,,,\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",cylinder,0,,,,a,Air,,,,,,,,,30,85,,metric,1.03,898.75,3,1,3,15,1,11.1,bar,206.8,103.4,2191.7,"
                        "1095.9,1461.1,,,,,,\n"),
               std::string::npos)
         << csv;
@@ -415,6 +417,7 @@ TEST(MetricTables, TheBriefGivesTheSettingsInTheTablesUnits)
                             "<tr><th>water</th><td>1.03 kg/l</td></tr>",
                             "<tr><th>surface</th><td>898.75 mbar</td></tr>",
                             "<tr><th>last stop</th><td>3 m</td></tr>", "<tr><th>gas switch</th><td>1 min</td></tr>",
+                            "<tr><th>safety stop</th><td>3 min</td></tr>",
                             "<tr><th>rate on decompression</th><td>15 l/min</td></tr>"})
         EXPECT_NE(html.find(row), std::string::npos) << row << "\n" << html;
     EXPECT_NE(html.find("Units: m, l, bar\n--------------------\n 30m / 20min Air\n"), std::string::npos) << html;

@@ -314,7 +314,8 @@ std::string addedsettings(const planning::settings& s)
            (s.metricrate != 0.0f ? g(s.metricrate) + "l" : std::to_string(s.rateindex)) + " deco " + g(s.decorate) +
            " water " + g(s.density) + " surface " + g(s.surfacembar) + " altitude " + std::to_string(s.altitude) +
            " laststop " + std::to_string(s.laststop) + " switch " +
-           (s.switchgiven ? std::to_string(s.switchminutes) : "-") + " travel " + std::to_string(s.descent) + "/" +
+           (s.switchgiven ? std::to_string(s.switchminutes) : "-") + " safety " +
+           (s.safetygiven ? std::to_string(s.safetyminutes) : "-") + " travel " + std::to_string(s.descent) + "/" +
            std::to_string(s.ascent) + " gf " + std::to_string(s.gflow) + "/" + std::to_string(s.gfhigh) +
            " model " + std::to_string(s.model);
 }
@@ -323,71 +324,78 @@ std::string addedsettings(const planning::settings& s)
 // 1013.25 x (1 - 0.0065 h / 288.15)^5.25588 mbar, 898.746 at 1000 m, 471.810
 // at 6000 m.
 const accepted added[] = {
-    {"", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 model 16"},
-    {"units imperial", "units imperial rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - travel 0/0 "
+    {"", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - safety - travel 0/0 gf 0/0 model 16"},
+    {"units imperial", "units imperial rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - safety - travel 0/0 "
                        "gf 0/0 model 16"},
-    {"units metric", "units metric rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
+    {"units metric", "units metric rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - safety - travel 0/0 gf 0/0 "
                      "model 16"},
     // Rates: l/min from 5 to 50 in a metric file, the menu's in an imperial one.
-    {"units metric\nrate 20", "units metric rate 20l deco 0 water 0 surface 0 altitude -1 laststop 0 switch - "
+    {"units metric\nrate 20", "units metric rate 20l deco 0 water 0 surface 0 altitude -1 laststop 0 switch - safety - "
                               "travel 0/0 gf 0/0 model 16"},
-    {"units metric\nrate 5 50", "units metric rate 5l deco 50 water 0 surface 0 altitude -1 laststop 0 switch - "
+    {"units metric\nrate 5 50", "units metric rate 5l deco 50 water 0 surface 0 altitude -1 laststop 0 switch - safety - "
                                 "travel 0/0 gf 0/0 model 16"},
     {"units metric\nrate 12.5 +9.75", "units metric rate 12.5l deco 9.75 water 0 surface 0 altitude -1 laststop 0 "
-                                      "switch - travel 0/0 gf 0/0 model 16"},
-    {"rate 0.6 0.4", "units - rate 4 deco 0.4 water 0 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
+                                      "switch - safety - travel 0/0 gf 0/0 model 16"},
+    {"rate 0.6 0.4", "units - rate 4 deco 0.4 water 0 surface 0 altitude -1 laststop 0 switch - safety - travel 0/0 gf 0/0 "
                      "model 16"},
-    {"units imperial\nrate 1 .2", "units imperial rate 8 deco 0.2 water 0 surface 0 altitude -1 laststop 0 switch - "
+    {"units imperial\nrate 1 .2", "units imperial rate 8 deco 0.2 water 0 surface 0 altitude -1 laststop 0 switch - safety - "
                                   "travel 0/0 gf 0/0 model 16"},
     // Waters by name and by density.
-    {"water salt", "units - rate 3 deco 0 water 1.03 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
+    {"water salt", "units - rate 3 deco 0 water 1.03 surface 0 altitude -1 laststop 0 switch - safety - travel 0/0 gf 0/0 "
                    "model 16"},
-    {"water fresh", "units - rate 3 deco 0 water 1 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
+    {"water fresh", "units - rate 3 deco 0 water 1 surface 0 altitude -1 laststop 0 switch - safety - travel 0/0 gf 0/0 "
                     "model 16"},
-    {"water en13319", "units - rate 3 deco 0 water 1.02 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
+    {"water en13319", "units - rate 3 deco 0 water 1.02 surface 0 altitude -1 laststop 0 switch - safety - travel 0/0 gf 0/0 "
                       "model 16"},
-    {"water 1.025", "units - rate 3 deco 0 water 1.025 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
+    {"water 1.025", "units - rate 3 deco 0 water 1.025 surface 0 altitude -1 laststop 0 switch - safety - travel 0/0 gf 0/0 "
                     "model 16"},
-    {"water 0.990", "units - rate 3 deco 0 water 0.99 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
+    {"water 0.990", "units - rate 3 deco 0 water 0.99 surface 0 altitude -1 laststop 0 switch - safety - travel 0/0 gf 0/0 "
                     "model 16"},
-    {"water 1.05", "units - rate 3 deco 0 water 1.05 surface 0 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
+    {"water 1.05", "units - rate 3 deco 0 water 1.05 surface 0 altitude -1 laststop 0 switch - safety - travel 0/0 gf 0/0 "
                    "model 16"},
     // The surface by altitude or by barometer, for the ZH-L16C model.
-    {"model zhl16c\naltitude 0", "units - rate 3 deco 0 water 0 surface 1013.25 altitude 0 laststop 0 switch - travel 0/0 gf 0/0 "
+    {"model zhl16c\naltitude 0", "units - rate 3 deco 0 water 0 surface 1013.25 altitude 0 laststop 0 switch - safety - travel 0/0 gf 0/0 "
                    "model 1616"},
-    {"model zhl16c\naltitude 1000", "units - rate 3 deco 0 water 0 surface 898.746 altitude 1000 laststop 0 switch - travel 0/0 "
+    {"model zhl16c\naltitude 1000", "units - rate 3 deco 0 water 0 surface 898.746 altitude 1000 laststop 0 switch - safety - travel 0/0 "
                       "gf 0/0 model 1616"},
-    {"model zhl16c\naltitude 6000", "units - rate 3 deco 0 water 0 surface 471.81 altitude 6000 laststop 0 switch - travel 0/0 "
+    {"model zhl16c\naltitude 6000", "units - rate 3 deco 0 water 0 surface 471.81 altitude 6000 laststop 0 switch - safety - travel 0/0 "
                       "gf 0/0 model 1616"},
-    {"model zhl16c\nsurface 500", "units - rate 3 deco 0 water 0 surface 500 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
+    {"model zhl16c\nsurface 500", "units - rate 3 deco 0 water 0 surface 500 altitude -1 laststop 0 switch - safety - travel 0/0 gf 0/0 "
                     "model 1616"},
-    {"model zhl16c\nsurface 1100", "units - rate 3 deco 0 water 0 surface 1100 altitude -1 laststop 0 switch - travel 0/0 gf 0/0 "
+    {"model zhl16c\nsurface 1100", "units - rate 3 deco 0 water 0 surface 1100 altitude -1 laststop 0 switch - safety - travel 0/0 gf 0/0 "
                      "model 1616"},
     // The last stop in the file's unit.
-    {"units metric\nlaststop 3", "units metric rate 3 deco 0 water 0 surface 0 altitude -1 laststop 3 switch - "
+    {"units metric\nlaststop 3", "units metric rate 3 deco 0 water 0 surface 0 altitude -1 laststop 3 switch - safety - "
                                  "travel 0/0 gf 0/0 model 16"},
-    {"units metric\nlaststop 6", "units metric rate 3 deco 0 water 0 surface 0 altitude -1 laststop 6 switch - "
+    {"units metric\nlaststop 6", "units metric rate 3 deco 0 water 0 surface 0 altitude -1 laststop 6 switch - safety - "
                                  "travel 0/0 gf 0/0 model 16"},
-    {"laststop 10", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 10 switch - travel 0/0 gf 0/0 "
+    {"laststop 10", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 10 switch - safety - travel 0/0 gf 0/0 "
                     "model 16"},
-    {"units imperial\nlaststop 20", "units imperial rate 3 deco 0 water 0 surface 0 altitude -1 laststop 20 switch - "
+    {"units imperial\nlaststop 20", "units imperial rate 3 deco 0 water 0 surface 0 altitude -1 laststop 20 switch - safety - "
                                     "travel 0/0 gf 0/0 model 16"},
     // A switch of no minutes is given all the same.
-    {"switch 0", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch 0 travel 0/0 gf 0/0 model 16"},
-    {"switch 10", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch 10 travel 0/0 gf 0/0 "
+    {"switch 0", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch 0 safety - travel 0/0 gf 0/0 model 16"},
+    {"switch 10", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch 10 safety - travel 0/0 gf 0/0 "
                   "model 16"},
+    // So is a safety stop of none.
+    {"safetystop 0", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - safety 0 travel 0/0 "
+                     "gf 0/0 model 16"},
+    {"safetystop 3", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - safety 3 travel 0/0 "
+                     "gf 0/0 model 16"},
+    {"safetystop 10", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - safety 10 travel 0/0 "
+                      "gf 0/0 model 16"},
     // Travel in m/min in a metric file.
     {"units metric\ndescent 90\nascent 1", "units metric rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 "
-                                           "switch - travel 90/1 gf 0/0 model 16"},
-    {"descent 300\nascent 91", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - "
+                                           "switch - safety - travel 90/1 gf 0/0 model 16"},
+    {"descent 300\nascent 91", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - safety - "
                                "travel 300/91 gf 0/0 model 16"},
     // Gradient factors with the ZH-L16C model; without them the model as it is.
-    {"model zhl16c\ngf 30 85", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - travel 0/0 "
+    {"model zhl16c\ngf 30 85", "units - rate 3 deco 0 water 0 surface 0 altitude -1 laststop 0 switch - safety - travel 0/0 "
                                "gf 30/85 model 1616"},
     // All of them, the dialogue's settings first, a date and gases anywhere.
     {"units metric\nmodel zhl16c\nrate 20 15\npo2 1.6\ngas b 50 0\nwater fresh\naltitude 400\ngf 30 85\n"
-     "descent 10\nascent 9\nlaststop 6\nswitch 1\ndate 2024-03-05T07:45\nlevel a 40 20\ndeco b",
-     "units metric rate 20l deco 15 water 1 surface 966.111 altitude 400 laststop 6 switch 1 travel 10/9 gf 30/85 "
+     "descent 10\nascent 9\nlaststop 6\nswitch 1\nsafetystop 3\ndate 2024-03-05T07:45\nlevel a 40 20\ndeco b",
+     "units metric rate 20l deco 15 water 1 surface 966.111 altitude 400 laststop 6 switch 1 safety 3 travel 10/9 gf 30/85 "
      "model 1616"},
 };
 
@@ -469,6 +477,7 @@ const refused addedrefusals[] = {
     // Like travel, the added settings close the dialogue's.
     {"water salt\nrate 0.5", 2, "rate may come only before the first other directive"},
     {"switch 1\nmodel zhl16c", 2, "model may come only before the first other directive"},
+    {"safetystop 3\nbias -5%", 2, "bias may come only before the first other directive"},
     // The surface.
     {"altitude", 1, "usage: altitude M"},
     {"altitude 6001", 1, "altitude must be a whole number of metres from 0 to 6000, not \"6001\""},
@@ -498,6 +507,14 @@ const refused addedrefusals[] = {
     {"switch 1.5", 1, "switch must be a whole number of minutes from 0 to 10, not \"1.5\""},
     {"switch 1\nswitch 1", 2, "switch is given twice"},
     {"level a 10 10\nswitch 1", 2, "switch may come only before the first level"},
+    // The safety stop.
+    {"safetystop", 1, "usage: safetystop MIN"},
+    {"safetystop 3 5", 1, "usage: safetystop MIN"},
+    {"safetystop 11", 1, "safetystop must be a whole number of minutes from 0 to 10, not \"11\""},
+    {"safetystop -1", 1, "safetystop must be a whole number of minutes from 0 to 10, not \"-1\""},
+    {"safetystop 2.5", 1, "safetystop must be a whole number of minutes from 0 to 10, not \"2.5\""},
+    {"safetystop 3\nsafetystop 3", 2, "safetystop is given twice"},
+    {"level a 10 10\nsafetystop 3", 2, "safetystop may come only before the first level"},
 };
 
 TEST(PlanFileParse, RefusesEachWrongAddedSettingWithItsLineAndMessage)

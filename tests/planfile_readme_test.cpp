@@ -141,8 +141,8 @@ TEST(ManualPage, TellsEveryOptionAndWhatAUserLooksUp)
     // Every directive too: ".TP" then ".B", ".BI" or ".BR" and its name, quoted or not.
     const std::string directives = mansection(page, "PLAN FILES");
     for (const char* directive : {"rate", "model", "bias", "po2", "units", "water", "altitude", "surface", "laststop",
-                                "switch", "gas", "optimise", "level", "deco", "reset", "table", "cylinder", "reserve",
-                                "mingas"})
+                                "switch", "safetystop", "gas", "optimise", "level", "deco", "reset", "table",
+                                "cylinder", "reserve", "mingas"})
         EXPECT_TRUE(std::regex_search(directives, std::regex("\\.TP\n\\.B[IR]? \"?" + std::string(directive) + "[ \"\n]")))
             << directive;
     const std::string travel = mansection(page, "TRAVEL AND GRADIENT FACTORS");

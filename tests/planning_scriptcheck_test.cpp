@@ -64,9 +64,9 @@ TEST(ScriptCheck, SettingsOutsideTheirMenusAreRefused)
 TEST(ScriptCheck, TheAddedSettingsAsTheReaderGivesThemPass)
 {
     for (const char* text : {"units metric\nmodel zhl16c\nrate 50 5\nwater 0.99\naltitude 6000\ngf 30 85\n"
-                             "descent 90\nascent 1\nlaststop 3\nswitch 10\nlevel a 3000 10\n",
+                             "descent 90\nascent 1\nlaststop 3\nswitch 10\nsafetystop 10\nlevel a 3000 10\n",
                              "units imperial\nmodel zhl16c\nrate 0.2 1.0\nwater salt\nsurface 500\ndescent 300\n"
-                             "laststop 20\nswitch 0\nlevel a 9999 10\n",
+                             "laststop 20\nswitch 0\nsafetystop 0\nlevel a 9999 10\n",
                              "model zhl16c\naltitude 0\n", "model zhl16c\nsurface 1100\n", "water fresh\n"}) {
         SCOPED_TRACE(text);
         const planfile::parsed p = planfile::parse(text);
@@ -118,6 +118,10 @@ const settingcase settingfaults[] = {
     {[](planning::settings& s) { s.metric = s.unitsgiven = true; s.laststop = 10; }, "the last stop is at 3 or 6 m"},
     {[](planning::settings& s) { s.switchgiven = true; s.switchminutes = 11; }, "a gas switch is held 0 to 10 minutes"},
     {[](planning::settings& s) { s.switchminutes = 2; }, "a gas switch is held 0 to 10 minutes"},
+    {[](planning::settings& s) { s.switchgiven = true; s.switchminutes = -1; }, "a gas switch is held 0 to 10 minutes"},
+    {[](planning::settings& s) { s.safetygiven = true; s.safetyminutes = 11; }, "a safety stop is held 0 to 10 minutes"},
+    {[](planning::settings& s) { s.safetygiven = true; s.safetyminutes = -1; }, "a safety stop is held 0 to 10 minutes"},
+    {[](planning::settings& s) { s.safetyminutes = 3; }, "a safety stop is held 0 to 10 minutes"},
 };
 
 TEST(ScriptCheck, AddedSettingsOutsideTheirRangesAreRefused)

@@ -1,8 +1,8 @@
 // The standard ascent on the engine: where each gas is taken, the last stop,
-// the minutes held at a switch, how the first stop moves with the ascent
-// rate and the gradient factors, and a depth in metres read as the same
-// depth in feet. The depths of each switch are worked out by hand from the
-// gas's maximum operating depth.
+// the minutes held at a switch and at the safety stop, how the first stop
+// moves with the ascent rate and the gradient factors, and a depth in metres
+// read as the same depth in feet. The depths of each switch are worked out
+// by hand from the gas's maximum operating depth.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +20,7 @@ struct dive {
     double density = 1.030;  // kg/l; 0: the model's water
     int laststop = 0;
     int switchminutes = 1;
+    int safetyminutes = 0;
     int depth = 40, minutes = 30;
     float deco1 = 50.0f, deco2 = 0.0f;  // oxygen of gases b and c; 0: none
     bool standard = true;
@@ -34,6 +35,7 @@ startchoice choicefor(const dive& d)
     if (d.density > 0.0)
         c.place.water.barpermetre = units::barpermetre(d.density);
     c.switchminutes = d.switchminutes;
+    c.safetyminutes = d.safetyminutes;
     return c;
 }
 
@@ -141,6 +143,92 @@ TEST(StandardAscent, TheLastStopIsTheOneAsked)
         EXPECT_EQ(lines.back().depth, c.laststop) << c.laststop;
         for (const planevent& l : lines)
             EXPECT_GE(l.depth, c.laststop);
+    }
+}
+
+struct safetycase {
+    const char* what;
+    dive d;
+    bool owes;     // whether the dive owes a stop at the last stop without the safety stop
+    int laststop;  // the depth of the last line
+};
+
+// 40 m (130 ft) for 30 minutes at GF 40/85 owes decompression on every
+// model; 18 m (60 ft) for 20 minutes on air at GF 100/100 owes no stop.
+const safetycase safetycases[] = {
+    {"decompression, metres", {}, true, 3},
+    {"decompression, metres, last stop 6 m", {.laststop = 6}, true, 6},
+    {"decompression, feet", {.metric = false, .descent = 60, .ascent = 30, .density = 0.0, .depth = 130}, true, 10},
+    {"decompression, feet, last stop 20 ft",
+     {.metric = false, .descent = 60, .ascent = 30, .density = 0.0, .laststop = 20, .depth = 130}, true, 20},
+    {"no stop, metres", {.gflow = 0, .gfhigh = 0, .switchminutes = 0, .depth = 18, .minutes = 20, .deco1 = 0.0f},
+     false, 3},
+    {"no stop, metres, last stop 6 m",
+     {.gflow = 0, .gfhigh = 0, .laststop = 6, .switchminutes = 0, .depth = 18, .minutes = 20, .deco1 = 0.0f}, false,
+     6},
+    {"no stop, feet",
+     {.metric = false, .descent = 60, .ascent = 30, .gflow = 0, .gfhigh = 0, .density = 0.0, .switchminutes = 0,
+      .depth = 60, .minutes = 20, .deco1 = 0.0f},
+     false, 10},
+    {"no stop, feet, last stop 20 ft",
+     {.metric = false, .descent = 60, .ascent = 30, .gflow = 0, .gfhigh = 0, .density = 0.0, .laststop = 20,
+      .switchminutes = 0, .depth = 60, .minutes = 20, .deco1 = 0.0f},
+     false, 20},
+};
+
+// A safety stop of 3 min makes the last stop's line 3 min longer and leaves
+// every other line as it was; a dive that owes no stop gets a line of 3 min
+// at the last stop.
+TEST(StandardAscent, ASafetyStopIsHeldAtTheLastStopOnTopOfWhatItOwes)
+{
+    for (const safetycase& c : safetycases) {
+        for (const int model : {12, 16, zhl16c_model}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", model " << model);
+            dive d = c.d;
+            d.model = model;
+            const std::vector<planevent> without = plan(d);
+            d.safetyminutes = 3;
+            const std::vector<planevent> with = plan(d);
+            ASSERT_FALSE(without.empty());
+            const bool owed = without.back().kind == linekind::stop;
+            ASSERT_EQ(owed, c.owes);
+            const std::size_t kept = without.size() - (owed ? 1 : 0);
+            ASSERT_EQ(with.size(), kept + 1);
+            for (std::size_t i = 0; i < kept; ++i) {
+                EXPECT_EQ(with[i].depth, without[i].depth) << i;
+                EXPECT_EQ(with[i].minutes, without[i].minutes) << i;
+                EXPECT_EQ(with[i].slot, without[i].slot) << i;
+            }
+            EXPECT_EQ(with.back().kind, linekind::stop);
+            EXPECT_EQ(with.back().depth, c.laststop);
+            EXPECT_EQ(with.back().minutes, (owed ? without.back().minutes : 0) + 3);
+            EXPECT_EQ(with.back().slot, (owed ? without.back() : without.front()).slot);
+            if (owed) {
+                EXPECT_EQ(without.back().depth, c.laststop);
+            }
+        }
+    }
+}
+
+// A dive shallower than its last stop never reaches it and holds no safety
+// stop: 5 m below a last stop of 6 m, 2 m below one of 3 m, 15 ft below one
+// of 20 ft, 5 ft below one of 10 ft.
+TEST(StandardAscent, ADiveShallowerThanTheLastStopHoldsNoSafetyStop)
+{
+    const dive shallow[] = {
+        {.gflow = 0, .gfhigh = 0, .laststop = 6, .switchminutes = 0, .safetyminutes = 3, .depth = 5, .deco1 = 0.0f},
+        {.gflow = 0, .gfhigh = 0, .switchminutes = 0, .safetyminutes = 3, .depth = 2, .deco1 = 0.0f},
+        {.metric = false, .descent = 60, .ascent = 30, .gflow = 0, .gfhigh = 0, .density = 0.0, .laststop = 20,
+         .switchminutes = 0, .safetyminutes = 3, .depth = 15, .deco1 = 0.0f},
+        {.metric = false, .descent = 60, .ascent = 30, .gflow = 0, .gfhigh = 0, .density = 0.0, .switchminutes = 0,
+         .safetyminutes = 3, .depth = 5, .deco1 = 0.0f},
+    };
+    for (const dive& c : shallow) {
+        for (const int model : {12, 16, zhl16c_model}) {
+            dive d = c;
+            d.model = model;
+            EXPECT_EQ(plan(d).size(), 1u) << d.depth << (d.metric ? " m" : " ft") << ", model " << model;
+        }
     }
 }
 

@@ -23,8 +23,9 @@ namespace {
 struct col {
     enum : std::size_t { table, contingency, heading, model, bias, rate, po2, record, line, depth, runtime, minutes,
                          slot, gas, o2, he, cuft, cns, otu, note, descent, ascent, gflow, gfhigh, travel, units,
-                         density, surface, laststop, switchtime, decorate, count, water, unit, start, end,
-                         startvolume, used, usable, minimum, margin, turn, worst, worstused, worstend, columns };
+                         density, surface, laststop, switchtime, safetystop, decorate, count, water, unit, start,
+                         end, startvolume, used, usable, minimum, margin, turn, worst, worstused, worstend,
+                         columns };
 };
 
 // One row's fields as views: of the table's own strings, of constants, or of
@@ -116,8 +117,9 @@ std::string csvheader(const csvshape& shape)
         "runtime", "minutes", "slot", "gas", "o2", "he", cuftkey.imperial, "cns", "otu", "note", "descent",
         "ascent", "gf_low", "gf_high", "travel", settingkeys[settingkey::units], settingkeys[settingkey::water],
         settingkeys[settingkey::surface], settingkeys[settingkey::laststop], settingkeys[settingkey::switchtime],
-        settingkeys[settingkey::decorate], "count", "water_litres", "unit", "start", "end", "start_volume", "used",
-        "usable", "minimum", "margin", "turn", "worst", "worst_used", "worst_end"};
+        settingkeys[settingkey::safetystop], settingkeys[settingkey::decorate], "count", "water_litres", "unit",
+        "start", "end", "start_volume", "used", "usable", "minimum", "margin", "turn", "worst", "worst_used",
+        "worst_end"};
     csvrow header;
     for (std::size_t c = 0; c < col::columns; ++c)
         header.text(c, names[c]);
@@ -147,6 +149,8 @@ void standardcolumns(csvrow* row, const settings& set)
     row->given(col::laststop, set.laststop);
     if (set.switchgiven)
         row->number(col::switchtime, set.switchminutes);
+    if (set.safetygiven)
+        row->number(col::safetystop, set.safetyminutes);
     row->given(col::decorate, set.decorate);
 }
 

@@ -92,6 +92,8 @@ void settingsof(textout& out, const tableout& t)
             row(out, "last stop", std::to_string(set.laststop) + " " + units.depth);
         if (set.switchgiven)
             row(out, "gas switch", std::to_string(set.switchminutes) + " min");
+        if (set.safetygiven)
+            row(out, "safety stop", std::to_string(set.safetyminutes) + " min");
         if (set.decorate > 0.0f)
             row(out, "rate on decompression", plain(set.decorate) + " " + units.rate);
     }

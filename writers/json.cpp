@@ -222,11 +222,15 @@ void standardsettings(jsonwriter& w, const settings& set)
         w.number(set.laststop);
     else
         w.null();
-    w.key(settingkeys[settingkey::switchtime]);
-    if (set.switchgiven)
-        w.number(set.switchminutes);
-    else
-        w.null();
+    const auto minutesornull = [&w](std::string_view key, bool given, int minutes) {
+        w.key(key);
+        if (given)
+            w.number(minutes);
+        else
+            w.null();
+    };
+    minutesornull(settingkeys[settingkey::switchtime], set.switchgiven, set.switchminutes);
+    minutesornull(settingkeys[settingkey::safetystop], set.safetygiven, set.safetyminutes);
     givenornull(settingkeys[settingkey::decorate], set.decorate);
 }
 

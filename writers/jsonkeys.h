@@ -51,11 +51,12 @@ constexpr jsonkeys<contingencykey> contingencykeys{{"kind", feetkey.imperial, "m
 
 // Those of travel and gradient factors, then those of the standard ascent.
 enum class settingkey {
-    model, bias, rate, po2, descent, ascent, gflow, gfhigh, units, water, surface, laststop, switchtime, decorate,
-    members
+    model, bias, rate, po2, descent, ascent, gflow, gfhigh, units, water, surface, laststop, switchtime, safetystop,
+    decorate, members
 };
 constexpr jsonkeys<settingkey> settingkeys{{"model", "bias", "rate", "po2", "descent", "ascent", "gf_low", "gf_high",
-                                            "units", "water", "surface_mbar", "laststop", "switch", "rate_deco"}};
+                                            "units", "water", "surface_mbar", "laststop", "switch", "safety_stop",
+                                            "rate_deco"}};
 
 // In the order a line writes them, which its frame follows.
 enum class linekey { depth, runtime, minutes, slot, gas, o2, he, stop, line, travel, members };
