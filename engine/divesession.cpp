@@ -356,26 +356,33 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
     // it, and from there the factor rises with the ascent (factorat).
     now.firststop = 0;
     bool anchored = false;
-    // The travel since the last line: its minutes, and where and when it began.
+    // The diver travels only to a line: each depth of the grid on the way is
+    // judged by the ascent from the last line's depth to the depth after it,
+    // the same steady ascent, so that an ascent that holds no more lines
+    // ends at its last one and the summary (or the next level) goes on from
+    // there, every minute of the run time in a line. `travel` is the minutes
+    // travelled since the last line.
     double travel = 0.0;
-    int legfrom = now.here;
-    units::duration legstart = now.clock;
-    const auto endleg = [&] {
+    const auto moveto = [&](int to) {
+        const int from = now.here;
+        if (from == to)
+            return;
+        const units::duration start = now.clock;
+        const double minutes = sampled(0.0, from, to, now.gases[now.breathing], [&] { return travelto(to, true); });
+        travel += minutes;
+        now.clock = later(start, minutes);
         if (follower)
-            followtravel(legstart, now.clock, legfrom, now.here);
-        legfrom = now.here;
-        legstart = now.clock;
+            followtravel(start, now.clock, from, to);
     };
-    for (bool arrived = false;; arrived = true) {
-        const int depth = now.here;
+    for (int depth = now.here, arrived = 0;; depth = p.above(depth), arrived = 1) {
         const int next = p.above(depth);
         // A gas is taken on arriving at a depth of the grid, not where the
-        // bottom ends.
+        // bottom ends, and the line there shows it.
         bool switched = false;
-        if (arrived) {
+        if (arrived != 0) {
             const int slot = modgas_for(choice, now.lastmixpick, marks, depth, p, chosen.maxo2);
             if (slot != now.breathing) {
-                endleg();
+                moveto(depth);
                 if (follower)
                     follow(segmentkind::gasswitch, now.clock, now.clock, depth, depth, slot, now.runminutes);
                 now.breathing = slot;
@@ -383,20 +390,20 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
             }
         }
         const double until = p.tenths(next);
-        bool owed = ceilingafter(depth, next, anchored ? factorat(next) : low) > until;
+        bool owed = ceilingafter(now.here, next, anchored ? factorat(next) : low) > until;
         // The depth GF low holds anchors the factors; the stop there is
         // then owed only if the factor of the next stop asks for it too.
         if (owed && !anchored) {
             anchored = true;
             now.firststop = static_cast<std::int16_t>(depth);
-            owed = ceilingafter(depth, next, factorat(next)) > until;
+            owed = ceilingafter(now.here, next, factorat(next)) > until;
         }
         const int atleast = switched ? chosen.switchminutes : 0;
         // The last stop holds the safety stop on top of what it owes; a dive
         // that never reaches the last stop's depth holds none.
         const int safety = next == 0 && depth >= p.last() ? chosen.safetyminutes : 0;
-        if (owed || atleast > 0 || safety > 0) {
-            endleg();
+        if (owed || switched || safety > 0) {
+            moveto(depth);
             int minutes = 0;
             if (owed || atleast > 0) {
                 minutes = holdat(depth, next, 0.0, owed ? until : nolimit, factorat(next), atleast);
@@ -415,17 +422,10 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
                 follow(segmentkind::stop, arrival, now.clock, depth, depth, now.breathing, runtimeafter(minutes));
             addline(linekind::stop, depth, minutes, now.breathing, travel, sink);
             travel = 0.0;
-            legstart = now.clock;
         }
         // The travel to the surface is the summary's.
-        if (next == 0) {
-            endleg();
+        if (next == 0)
             return true;
-        }
-        const double minutes =
-            sampled(0.0, depth, next, now.gases[now.breathing], [&] { return travelto(next, true); });
-        travel += minutes;
-        now.clock = later(now.clock, minutes);
     }
 }
 

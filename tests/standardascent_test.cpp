@@ -126,8 +126,36 @@ TEST(StandardAscent, ASwitchIsHeldItsMinutesEvenWithoutDecompression)
             EXPECT_EQ(lines[1].minutes, minutes);
         }
     }
-    // With no switch time the gas changes on the way and no line is added.
-    EXPECT_EQ(plan(dive{.gflow = 0, .gfhigh = 0, .switchminutes = 0, .depth = 18, .minutes = 20}).size(), 1u);
+    // With no switch time the line of the switch holds no minute.
+    const std::vector<planevent> lines =
+        plan(dive{.gflow = 0, .gfhigh = 0, .switchminutes = 0, .depth = 18, .minutes = 20});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].depth, 15);
+    EXPECT_EQ(lines[1].slot, 1);
+    EXPECT_EQ(lines[1].minutes, 0);
+}
+
+// An ascent that owes no stop leaves the diver where the bottom ended, so a
+// level after it travels from there within its own minutes and every minute
+// of the run time stands in a line: 40 m for 10 min, then 10 m for 40 min,
+// surface at 50 min plus the 1 minute from 10 m at 10 m/min.
+TEST(StandardAscent, ANoStopAscentLeavesNoMinuteOutOfTheLines)
+{
+    for (const int model : {16, zhl16c_model}) {
+        divesession s(choicefor(dive{.model = model, .gflow = 0, .gfhigh = 0}));
+        std::vector<planevent> lines;
+        const auto add = [&lines](const planevent& l) { lines.push_back(l); };
+        const std::int16_t marks[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(s.segment(0, 40, 10, add));
+        ASSERT_TRUE(s.ascent(marks, add));
+        ASSERT_EQ(lines.size(), 1u) << model;
+        ASSERT_TRUE(s.segment(0, 10, 40, add));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1].runtime, 50) << model;
+        ASSERT_TRUE(s.ascent(marks, add));
+        ASSERT_TRUE(s.summary());
+        EXPECT_EQ(s.plan().summary()->surface, 51) << model;
+    }
 }
 
 TEST(StandardAscent, TheLastStopIsTheOneAsked)
