@@ -349,17 +349,7 @@ int zhl16c::holdbefore(const mix* gas, units::depth at, units::depth to, double 
 template <class Minute>
 int zhl16c::hold(const mix* gas, units::depth at, double until, double gf, int atleast, Minute&& minute)
 {
-    stopplan s;
-    planof(&s, gas, at, until, gf);
-#if defined(__x86_64__)
-    if (lanewidth::fours())
-        return holdfours(s, atleast, minute);
-#endif
-    double tn2[compartments];
-    double the[compartments];
-    widen(n2, tn2);
-    widen(he, the);
-    return holdwith(s, atleast, minute, tn2, the);
+    return holdbefore(gas, at, at, 0.0, until, gf, atleast, minute);
 }
 
 // The tensions stay in doubles that hold their floats, each minute's rounded
