@@ -18,6 +18,7 @@ struct dive {
     int descent = 20, ascent = 10, gflow = 40, gfhigh = 85;
     float po2 = 1.6f;
     double density = 1.030;  // kg/l; 0: the model's water
+    double surface = 0.0;    // bar; 0: one atmosphere
     int laststop = 0;
     int switchminutes = 1;
     int safetyminutes = 0;
@@ -34,6 +35,8 @@ startchoice choicefor(const dive& d)
     c.place.laststop = d.laststop;
     if (d.density > 0.0)
         c.place.water.barpermetre = units::barpermetre(d.density);
+    if (d.surface > 0.0)
+        c.place.water.surfacebar = d.surface;
     c.switchminutes = d.switchminutes;
     c.safetyminutes = d.safetyminutes;
     return c;
@@ -322,6 +325,28 @@ TEST(StandardAscent, TheFirstStopAndTheStopsMoveTheWayTheSettingsSay)
                     shortest = sum;
                 }
             }
+        }
+    }
+}
+
+// Altitude never shortens the stops: ZH-L16C's tissues start saturated at
+// the lower surface pressure, and every stop is nearer it.
+TEST(StandardAscent, AltitudeNeverShortensTheStops)
+{
+    for (const int depth : {30, 45, 60}) {
+        for (const int minutes : {20, 40}) {
+            int shortest = 0, sealevel = -1;
+            for (const double surface : {1.01325, 0.95461, 0.89875, 0.79495, 0.70109}) {
+                const dive d{.model = zhl16c_model, .surface = surface, .switchminutes = 0, .depth = depth,
+                             .minutes = minutes, .deco1 = 0.0f};
+                const int sum = stopminutes(plan(d));
+                EXPECT_GE(sum, shortest) << depth << " m " << minutes << " min at " << surface << " bar";
+                shortest = sum;
+                if (sealevel < 0)
+                    sealevel = sum;
+            }
+            // 3000 m up, the surface at 0.70 bar, asks for more than the sea.
+            EXPECT_GT(shortest, sealevel) << depth << " m " << minutes << " min";
         }
     }
 }
