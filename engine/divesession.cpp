@@ -357,8 +357,8 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
     now.firststop = 0;
     bool anchored = false;
     // The diver travels only to a line: each depth of the grid on the way is
-    // judged by the ascent from the last line's depth to the depth after it,
-    // the same steady ascent, so that an ascent that holds no more lines
+    // judged by the steady ascent from the last line's depth to the depth
+    // after it, so that an ascent that holds no more lines
     // ends at its last one and the summary (or the next level) goes on from
     // there, every minute of the run time in a line. `travel` is the minutes
     // travelled since the last line.
@@ -374,6 +374,28 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
         if (follower)
             followtravel(start, now.clock, from, to);
     };
+    // The model as the diver would have it at a depth passed since the last
+    // line: that steady ascent taken a step of the grid at a time, each step
+    // as long as the one before, so that its shares are worked out once.
+    tissuemodel ahead = now.model;
+    int aheadat = now.here;
+    const auto judged = [&](int depth, int next, double factor) {
+        const mix* gas = &now.gases[now.breathing];
+        if (aheadat != depth) {
+            ahead.travel(p.at(aheadat), p.at(depth), traveltime(aheadat, depth), gas);
+            aheadat = depth;
+        }
+        // The surface as the summary judges it, from where the diver is.
+        if (next == 0)
+            return ceilingafter(now.here, 0, factor);
+        tissuemodel trial = ahead;
+        trial.travel(p.at(depth), p.at(next), traveltime(depth, next), gas);
+        return trial.ceilingat(factor);
+    };
+    const auto restart = [&] {
+        ahead = now.model;
+        aheadat = now.here;
+    };
     for (int depth = now.here, arrived = 0;; depth = p.above(depth), arrived = 1) {
         const int next = p.above(depth);
         // A gas is taken on arriving at a depth of the grid, not where the
@@ -387,16 +409,17 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
                     follow(segmentkind::gasswitch, now.clock, now.clock, depth, depth, slot, now.runminutes);
                 now.breathing = slot;
                 switched = true;
+                restart();
             }
         }
         const double until = p.tenths(next);
-        bool owed = ceilingafter(now.here, next, anchored ? factorat(next) : low) > until;
+        bool owed = judged(depth, next, anchored ? factorat(next) : low) > until;
         // The depth GF low holds anchors the factors; the stop there is
         // then owed only if the factor of the next stop asks for it too.
         if (owed && !anchored) {
             anchored = true;
             now.firststop = static_cast<std::int16_t>(depth);
-            owed = ceilingafter(now.here, next, factorat(next)) > until;
+            owed = judged(depth, next, factorat(next)) > until;
         }
         const int atleast = switched ? chosen.switchminutes : 0;
         // The last stop holds the safety stop on top of what it owes; a dive
@@ -422,6 +445,7 @@ bool divesession::standardascent(const std::int16_t marks[9], linesink sink)
                 follow(segmentkind::stop, arrival, now.clock, depth, depth, now.breathing, runtimeafter(minutes));
             addline(linekind::stop, depth, minutes, now.breathing, travel, sink);
             travel = 0.0;
+            restart();
         }
         // The travel to the surface is the summary's.
         if (next == 0)
