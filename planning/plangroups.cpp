@@ -117,6 +117,13 @@ planoutcome plangroups(const planscript& script, const planrequest& request, gro
                     t.lostslot = a.lostslot;
                     heading(a, request.steps, main->table, &t.heading);
                     runresult& alone = changed.run(a.script, keep);
+                    // A contingency past what a plan holds is refused as the plan would be.
+                    if (alone.failed == runresult::failure::toolong) {
+                        outcome.failed = planoutcome::failure::error;
+                        outcome.line = alone.line;
+                        outcome.message = "contingency " + std::string(contingencyname(t.heading)) + ": " + alone.message;
+                        return false;
+                    }
                     if (alone.failed != runresult::failure::none || alone.tables.empty()) {
                         t.failed = true;
                         t.heading = failedheading(t.heading, alone);

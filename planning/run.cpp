@@ -61,7 +61,9 @@ public:
     int atline = 0;             // the line of the directive being run
     gassetup carried;           // the gas plan's directives so far
     bool toolong = false;       // the plan passed most_plan_lines
-    bool toomany = false;       // the plan passed most_plan_samples
+    // Of the samples: one kept in `stride`, and how many passed since the last kept.
+    std::size_t stride = 1;
+    std::size_t passed = 0;
 
     const keeping keep;         // what the tables keep beside their lines
 
@@ -87,12 +89,22 @@ public:
         else
             timeline.push_back(s);
     }
+    // A plan longer than most_plan_samples is pictured more coarsely: each
+    // time the samples fill, every other one is dropped, and from then on
+    // one in twice as many is kept.
     void operator()(const modelsample& s)
     {
-        if (samples.size() == most_plan_samples)
-            toomany = true;
-        else
-            samples.push_back(s);
+        if (++passed < stride)
+            return;
+        passed = 0;
+        if (samples.size() == most_plan_samples) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < samples.size(); i += 2)
+                samples[kept++] = samples[i];
+            samples.resize(kept);
+            stride *= 2;
+        }
+        samples.push_back(s);
     }
 
     // Called by the engine for every plan line, as the screen shows it.
@@ -183,13 +195,8 @@ public:
     // A plan that passed what one plan holds, refused at `line`.
     void overflow(int line)
     {
-        if (toolong)
-            return failed(runresult::failure::error, line,
-                          "a plan of more than " + std::to_string(most_plan_lines) +
-                              " lines: end it with table sooner");
-        return failed(runresult::failure::error, line,
-                      "a plan too long to picture: more than " + std::to_string(most_plan_samples) +
-                          " samples of the model, about one a minute");
+        return failed(runresult::failure::toolong, line,
+                      "a plan of more than " + std::to_string(most_plan_lines) + " lines: end it with table sooner");
     }
 
     // Each directive played as the dialogue would play it; false when the
@@ -277,14 +284,12 @@ public:
             atline = lineof(d);
             if (!std::visit([this](const auto& each) { return play(each); }, d))
                 return;
-            if (toolong || toomany)
+            if (toolong)
                 return overflow(atline);
         }
         if (segments && !finish(lastline))
             return failed(runresult::failure::error, lastline,
                           "a stop is still owed at the end of the file: add deco");
-        if (toomany)
-            return overflow(lastline);
         result.tables.resize(made);
     }
 };

@@ -133,9 +133,10 @@ constexpr bool laststop_allowed(int depth, bool metric)
 }
 
 // The most that one plan holds, so that memory stays bounded whatever a file
-// asks: its lines (bottom segments and stops), and, for the pictures, the
-// model's samples, one a minute and one at the end of each line and travel.
-// A plan that passes either is refused at the directive that passes it.
+// asks: its lines (bottom segments and stops), a plan that passes them
+// refused at the directive that passes them; and, for the pictures, the
+// model's samples, one a minute and one at the end of each line and travel,
+// a longer plan pictured more coarsely.
 constexpr std::size_t most_plan_lines = 10000;
 constexpr std::size_t most_plan_samples = 10000;
 // Each line's travel, gas switch and the line itself, and the travel to the

@@ -59,7 +59,8 @@ struct plantable {
 // What running a script gives: its tables in order, or where it stopped.
 struct runresult {
     std::vector<plantable> tables;
-    enum class failure { none, error, stoplimit } failed = failure::none;
+    // toolong: the plan passed most_plan_lines, an error too.
+    enum class failure { none, error, toolong, stoplimit } failed = failure::none;
     int line = 0;          // the directive that failed
     std::string message;   // what is wrong, for an error
 };

@@ -423,15 +423,19 @@ const edgecase edgecases[] = {
      "`FILE:LINE: a plan of more than 10000 lines: end it with table sooner`",
      "a plan of more than 10000 lines: end it with table sooner"},
     // 9999 samples at the end of each minute of the first level, then one per
-    // level of a minute: the third level is the 10 001st sample. Text takes
-    // no samples.
+    // level of a minute: the third level is the 10 001st sample, and the
+    // picture takes every other one from there on. Text takes no samples.
     {"picture_of_the_most_samples", shortlevels("level a 10 9999\n", 1), {"--format", "svg"}, edgecase::file, 0, "",
-     "</svg>", "a plan of more than 10 000 samples is refused there likewise",
-     "a plan of more than 10000 samples is refused there likewise"},
-    {"picture_of_too_many_samples", shortlevels("level a 10 9999\n", 2), {"--format", "html"}, edgecase::file, 2,
-     "<stdin>:3: a plan too long to picture: more than 10000 samples of the model, about one a minute\n", "",
-     "`FILE:LINE: a plan too long to picture: more than 10000 samples of the model, about one a minute`",
-     "a plan too long to picture: more than 10000 samples of the model, about one a minute"},
+     "</svg>", "at most 10 000 of them", "hold at most 10000 samples of the model a plan"},
+    {"picture_of_too_many_samples", shortlevels("level a 10 9999\n", 2), {"--format", "html"}, edgecase::file, 0, "",
+     "</html>", "a plan of more than 10 000 samples is pictured more coarsely",
+     "than 10000 samples is pictured more coarsely"},
+    // The most lines a plan holds, and a contingency that passes them: 20 ft
+    // owes a stop that 10 ft does not.
+    {"contingency_of_too_many_lines", shortlevels("", 10000), {"--contingency"}, edgecase::file, 2,
+     "<stdin>:10001: contingency 10 ft deeper, 20 ft: a plan of more than 10000 lines: end it with table sooner\n", "",
+     "A contingency that passes 10 000 lines is refused as a plan is",
+     "A contingency that passes 10000 lines is refused as a plan is"},
     {"text_of_many_samples", shortlevels("level a 10 9999\n", 2), {}, edgecase::file, 0, "",
      " 10ft / 10001min Air", "", ""},
     {"plan_cut_in_the_text", "level a 9999 9999\ndeco\n", {}, edgecase::file, 0, "", "*** plan cut: too many lines",
@@ -477,6 +481,28 @@ TEST(EdgeFigures, AWideVolumeLosesItsUnitInTheTextOnly)
     ASSERT_NE(cuft, std::string::npos);
     EXPECT_EQ(json.out.substr(cuft + 8, 8), digits) << "the figure printed is the volume's whole part";
     EXPECT_EQ(json.out.at(cuft + 16), '.');
+}
+
+}  // namespace
+
+namespace {
+
+// A plan and contingencies past the samples a picture holds (nearly 10 000
+// minutes at 100 ft): every format gives its tables, with the same safety
+// notes and status as the text.
+TEST(LongPlans, EveryFormatGivesTheSameNotes)
+{
+    const std::string plan = "gas b 50 0\nlevel b 100 9910\ndeco\n";
+    const outcome text = runprogram({"--plan", "-", "--contingency"}, plan);
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.err.find("<stdin>:2: warning: contingency 10 ft deeper, 110 ft: PO2 2.14 atm"), std::string::npos)
+        << text.err;
+    for (const char* format : {"csv", "json", "svg", "html", "slate", "uddf", "ssrf"}) {
+        const outcome o = runprogram({"--plan", "-", "--contingency", "--format", format}, plan);
+        EXPECT_EQ(o.status, text.status) << format;
+        EXPECT_EQ(o.err, text.err) << format;
+        EXPECT_EQ(o.out.find("no table"), std::string::npos) << format;
+    }
 }
 
 }  // namespace
