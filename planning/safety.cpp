@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/stopgas.h"
+#include "engine/po2limits.h"
 #include "tabletext/numbertext.h"
 
 namespace planning {
